@@ -1,0 +1,67 @@
+#include "ByteImage.h"
+
+#include <array>
+
+#include "EConvertError.h"
+#include "LineSource.h"
+#include "VectorLineSource.h"
+
+namespace bytrow {
+
+namespace {
+
+// 0-15 for a hexadecimal digit, 0xFF for any other byte.
+constexpr auto DigitTable = [] {
+    std::array<std::uint8_t, 256> table{};
+    table.fill(0xFF);
+    for (int c = '0'; c <= '9'; ++c)
+        table[c] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) {
+        table[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+        table[c - 'A' + 'a'] = static_cast<std::uint8_t>(c - 'A' + 10);
+    }
+    return table;
+}();
+
+} // namespace
+
+std::optional<std::uint32_t> HexValue(std::string_view digits)
+{
+    if (digits.empty())
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : digits) {
+        const std::uint8_t digit = DigitTable[static_cast<unsigned char>(c)];
+        if (digit > 0x0F || value > 0x0FFFFFFFu)
+            return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+std::string BuildByteImage(LineSource& lines, const std::function<void()>& afterByte)
+{
+    const std::size_t count = lines.Count();
+    std::string bytes;
+    bytes.reserve(count);
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::string_view line = lines.Line(j);
+        if (Trimmed(line).empty())
+            continue;
+        const auto value = HexValue(line);
+        if (!value)
+            throw EConvertError("'$" + std::string(line) + "' is not a valid integer value", j);
+        bytes.push_back(static_cast<char>(*value & 0xFFu));
+        if (afterByte)
+            afterByte();
+    }
+    return bytes;
+}
+
+std::string BuildByteImage(const LineList& lines, const std::function<void()>& afterByte)
+{
+    VectorLineSource source(lines);
+    return BuildByteImage(source, afterByte);
+}
+
+} // namespace bytrow

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "LineList.h"
+
+namespace bytrow {
+
+class LineSource;
+
+// The value of the hexadecimal digits that follow a "$": at least one digit,
+// nothing but 0-9, A-F and a-f, and a result that fits in 32 bits (leading
+// zeros are free). Anything else gives no value.
+std::optional<std::uint32_t> HexValue(std::string_view digits);
+
+// Reads the lines first to last (the count taken once at the start, each line
+// when the scan reaches it). A blank line stores nothing; any other line,
+// exactly as read, must be a hexadecimal value, and its low 8 bits are stored.
+// `afterByte` runs once after each stored byte.
+// Throws EConvertError "'$<line>' is not a valid integer value" carrying the
+// index of the failing line; nothing gathered so far is returned then.
+std::string BuildByteImage(LineSource& lines, const std::function<void()>& afterByte = {});
+std::string BuildByteImage(const LineList& lines, const std::function<void()>& afterByte = {});
+
+} // namespace bytrow

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Exception.h"
+
+namespace bytrow {
+
+// A file could not be opened for reading: "Cannot open file \"<path>\". <reason>".
+class EFOpenError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+} // namespace bytrow

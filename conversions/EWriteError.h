@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Exception.h"
+
+namespace bytrow {
+
+// A file took fewer bytes than were written to it: "Stream write error".
+class EWriteError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+} // namespace bytrow

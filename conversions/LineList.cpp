@@ -1,0 +1,57 @@
+#include "LineList.h"
+
+namespace bytrow {
+
+namespace {
+
+constexpr bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+} // namespace
+
+std::string TextForm(const LineList& lines)
+{
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+LineList SplitFileLines(std::string_view bytes)
+{
+    LineList lines;
+    std::size_t pos = 0;
+    const std::size_t size = bytes.size();
+    while (pos < size && bytes[pos] != '\0') {
+        const std::size_t start = pos;
+        while (pos < size && bytes[pos] != '\r' && bytes[pos] != '\n' && bytes[pos] != '\0')
+            ++pos;
+        lines.emplace_back(bytes.substr(start, pos - start));
+        if (pos < size && bytes[pos] == '\r')
+            ++pos;
+        if (pos < size && bytes[pos] == '\n')
+            ++pos;
+    }
+    return lines;
+}
+
+} // namespace bytrow

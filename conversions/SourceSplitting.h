@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "LineList.h"
+
+namespace bytrow {
+
+// The file lines of a file (see SplitFileLines). Throws EFOpenError.
+LineList LoadFileLines(const std::string& name);
+
+// Splits a text at spaces into tokens. A space ends the token before it, so
+// two spaces in a row give an empty token; every other byte, CR and LF
+// included, stays inside its token. The last value is kept even without a
+// space after it: what is left at the end, less the CR and LF bytes that close
+// it, becomes a token when anything remains.
+LineList SplitSourceText(std::string_view text);
+
+// The whole "load A.txt" conversion: file lines of `name`, their text form,
+// split into tokens, and the text form of the tokens, which is what the left
+// memo shows. Throws EFOpenError.
+std::string LoadSourceTokens(const std::string& name);
+
+} // namespace bytrow
