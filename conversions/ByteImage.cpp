@@ -4,7 +4,6 @@
 
 #include "EConvertError.h"
 #include "LineSource.h"
-#include "VectorLineSource.h"
 
 namespace bytrow {
 
@@ -22,6 +21,36 @@ constexpr auto DigitTable = [] {
     }
     return table;
 }();
+
+// Whether the trimmed line would be empty: it holds only bytes 0x00 to 0x20.
+bool IsBlank(std::string_view line)
+{
+    for (const char c : line)
+        if (static_cast<unsigned char>(c) > 0x20)
+            return false;
+    return true;
+}
+
+// The scan over `count` lines, reading line j through lineAt(j) when it
+// reaches it.
+template <class LineAt>
+std::string ConvertLines(std::size_t count, LineAt lineAt, const std::function<void()>& afterByte)
+{
+    std::string bytes;
+    bytes.reserve(count);
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::string_view line = lineAt(j);
+        if (IsBlank(line))
+            continue;
+        const auto value = HexValue(line);
+        if (!value)
+            throw EConvertError("'$" + std::string(line) + "' is not a valid integer value", j);
+        bytes.push_back(static_cast<char>(*value & 0xFFu));
+        if (afterByte)
+            afterByte();
+    }
+    return bytes;
+}
 
 } // namespace
 
@@ -41,27 +70,13 @@ std::optional<std::uint32_t> HexValue(std::string_view digits)
 
 std::string BuildByteImage(LineSource& lines, const std::function<void()>& afterByte)
 {
-    const std::size_t count = lines.Count();
-    std::string bytes;
-    bytes.reserve(count);
-    for (std::size_t j = 0; j < count; ++j) {
-        const std::string_view line = lines.Line(j);
-        if (Trimmed(line).empty())
-            continue;
-        const auto value = HexValue(line);
-        if (!value)
-            throw EConvertError("'$" + std::string(line) + "' is not a valid integer value", j);
-        bytes.push_back(static_cast<char>(*value & 0xFFu));
-        if (afterByte)
-            afterByte();
-    }
-    return bytes;
+    return ConvertLines(lines.Count(), [&lines](std::size_t j) { return lines.Line(j); }, afterByte);
 }
 
 std::string BuildByteImage(const LineList& lines, const std::function<void()>& afterByte)
 {
-    VectorLineSource source(lines);
-    return BuildByteImage(source, afterByte);
+    return ConvertLines(
+        lines.size(), [&lines](std::size_t j) { return std::string_view(lines[j]); }, afterByte);
 }
 
 } // namespace bytrow

@@ -56,15 +56,32 @@ private:
     throw EWriteError("Stream write error");
 }
 
+// A file locked by another program refuses us; a file system that cannot
+// lock at all does not.
+bool LockRefused(int fd, int operation)
+{
+    return ::flock(fd, operation | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// Opened without blocking, so a pipe with no one at the other end cannot hang
+// the window; the reads and writes after it block as usual.
+int OpenWithoutWaiting(const std::string& name, int flags)
+{
+    const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 } // namespace
 
 std::string ReadFileBytes(const std::string& name)
 {
-    FileHandle file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    FileHandle file(OpenWithoutWaiting(name, O_RDONLY));
     if (file.Get() < 0)
         ThrowOpenError(name, errno);
     // Readers share the file; a writer that holds it locked keeps us out.
-    if (::flock(file.Get(), LOCK_SH | LOCK_NB) != 0)
+    if (LockRefused(file.Get(), LOCK_SH))
         ThrowOpenError(name, errno);
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0)
@@ -94,10 +111,10 @@ void WriteFileBytes(const std::string& name, std::string_view bytes)
 {
     // Opened without O_TRUNC: the file is emptied only once we hold the lock,
     // so a file another writer has locked is left as it was.
-    FileHandle file(::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    FileHandle file(OpenWithoutWaiting(name, O_WRONLY | O_CREAT));
     if (file.Get() < 0)
         ThrowCreateError(name, errno);
-    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+    if (LockRefused(file.Get(), LOCK_EX))
         ThrowCreateError(name, errno);
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0)

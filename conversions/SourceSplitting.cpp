@@ -1,8 +1,63 @@
 #include "SourceSplitting.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "FileIo.h"
 
 namespace bytrow {
+
+namespace {
+
+constexpr bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// The size of `part` once every line end in it (CR LF, a lone CR, a lone LF)
+// is written as CR LF, and with SpacesBreak every space too.
+template <bool SpacesBreak>
+std::size_t BrokenSize(std::string_view part)
+{
+    // A lone CR, a lone LF and a space each grow by one byte; a CR LF pair
+    // stays as it is, so it takes back the two bytes its CR and LF added.
+    std::size_t extra = 0;
+    const std::size_t size = part.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = part[i];
+        extra += static_cast<std::size_t>(c == '\r') + static_cast<std::size_t>(c == '\n');
+        if constexpr (SpacesBreak)
+            extra += static_cast<std::size_t>(c == ' ');
+    }
+    for (std::size_t i = 0; i + 1 < size; ++i)
+        extra -= 2 * static_cast<std::size_t>(part[i] == '\r' && part[i + 1] == '\n');
+    return size + extra;
+}
+
+// Writes `part` as BrokenSize counts it and returns the end of what it wrote.
+template <bool SpacesBreak>
+char* WriteBroken(std::string_view part, char* out)
+{
+    const char* in = part.data();
+    const char* const end = in + part.size();
+    while (in != end) {
+        const char c = *in++;
+        if (c == '\r') {
+            *out++ = '\r';
+            *out++ = '\n';
+            if (in != end && *in == '\n')
+                ++in;
+        } else if (c == '\n' || (SpacesBreak && c == ' ')) {
+            *out++ = '\r';
+            *out++ = '\n';
+        } else {
+            *out++ = c;
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 LineList LoadFileLines(const std::string& name)
 {
@@ -12,23 +67,62 @@ LineList LoadFileLines(const std::string& name)
 LineList SplitSourceText(std::string_view text)
 {
     LineList tokens;
-    std::size_t start = 0;
-    for (std::size_t pos = text.find(' '); pos != std::string_view::npos;
-         pos = text.find(' ', start)) {
-        tokens.emplace_back(text.substr(start, pos - start));
-        start = pos + 1;
+    // One token per space, and perhaps the last value after the last space.
+    tokens.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) + 1);
+    // Tokens are short, so a plain scan beats searching for each space.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* start = begin;
+    for (const char* at = begin; at != end; ++at) {
+        if (*at == ' ') {
+            tokens.emplace_back(start, static_cast<std::size_t>(at - start));
+            start = at + 1;
+        }
     }
-    std::string_view rest = text.substr(start);
-    while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n'))
+    std::string_view rest(start, static_cast<std::size_t>(end - start));
+    while (!rest.empty() && IsLineEnd(rest.back()))
         rest.remove_suffix(1);
     if (!rest.empty())
         tokens.emplace_back(rest);
     return tokens;
 }
 
+std::string SourceTokensText(std::string_view bytes)
+{
+    // The file lines hold nothing from the first NUL on. Their text form is
+    // these bytes with every line end written as CR LF, and a CR LF after a
+    // last line that has none.
+    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+
+    // Up to the last space, every space ends a token and every token gets a
+    // CR LF in the memo text: so each space turns into CR LF.
+    const std::size_t lastSpace = text.rfind(' ');
+    const std::size_t restStart = lastSpace == std::string_view::npos ? 0 : lastSpace + 1;
+    const std::string_view split = text.substr(0, restStart);
+
+    // After it stands the last value, less the line ends that close it; it is
+    // kept when anything remains.
+    std::string_view rest = text.substr(restStart);
+    while (!rest.empty() && IsLineEnd(rest.back()))
+        rest.remove_suffix(1);
+
+    std::size_t size = BrokenSize<true>(split);
+    if (!rest.empty())
+        size += BrokenSize<false>(rest) + 2;
+    std::string tokensText(size, '\0');
+    char* out = WriteBroken<true>(split, tokensText.data());
+    if (!rest.empty()) {
+        out = WriteBroken<false>(rest, out);
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    assert(out == tokensText.data() + tokensText.size());
+    return tokensText;
+}
+
 std::string LoadSourceTokens(const std::string& name)
 {
-    return TextForm(SplitSourceText(TextForm(LoadFileLines(name))));
+    return SourceTokensText(ReadFileBytes(name));
 }
 
 } // namespace bytrow

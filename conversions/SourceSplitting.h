@@ -17,9 +17,14 @@ LineList LoadFileLines(const std::string& name);
 // it, becomes a token when anything remains.
 LineList SplitSourceText(std::string_view text);
 
+// The text form of the tokens of the text form of the file lines of `bytes`:
+// TextForm(SplitSourceText(TextForm(SplitFileLines(bytes)))), made in one pass
+// without the line lists in between.
+std::string SourceTokensText(std::string_view bytes);
+
 // The whole "load A.txt" conversion: file lines of `name`, their text form,
 // split into tokens, and the text form of the tokens, which is what the left
-// memo shows. Throws EFOpenError.
+// memo shows (see SourceTokensText). Throws EFOpenError.
 std::string LoadSourceTokens(const std::string& name);
 
 } // namespace bytrow

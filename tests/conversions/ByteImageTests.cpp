@@ -1,0 +1,216 @@
+#include <cstddef>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ByteImage.h"
+#include "EAbort.h"
+#include "EConvertError.h"
+#include "ExpectFailure.h"
+#include "ScriptedLineSource.h"
+#include "TestFiles.h"
+
+namespace {
+
+using bytrow::LineList;
+using namespace std::string_literals;
+
+// ---- Lines that convert ------------------------------------------------------
+
+struct ImageRow {
+    const char* name;
+    LineList lines;
+    std::string bytes;
+
+    // Shown in test listings by its name alone.
+    friend void PrintTo(const ImageRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class BuildByteImageTest : public ::testing::TestWithParam<ImageRow> {};
+
+TEST_P(BuildByteImageTest, StoresTheLowByteOfEveryNonBlankLine)
+{
+    EXPECT_EQ(bytrow::BuildByteImage(GetParam().lines), GetParam().bytes);
+}
+
+TEST_P(BuildByteImageTest, GivesTheSameBytesThroughALineSource)
+{
+    ScriptedLineSource source(GetParam().lines);
+    EXPECT_EQ(bytrow::BuildByteImage(source), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BuildByteImageTest,
+    ::testing::Values(
+        ImageRow{"NoLines", {}, ""},
+        ImageRow{"ThreeValues", {"55", "8B", "EC"}, "\x55\x8B\xEC"},
+        ImageRow{"BlankLinesSkipped", {"55", "", "  ", "8b"}, "\x55\x8B"},
+        ImageRow{"OnlyBlankLines", {"", " ", "\t"}, ""},
+        ImageRow{"ControlByteLinesAreBlank", {"\t", "\x01\x1F", "\0"s, "\r\n", "55"}, "\x55"},
+        ImageRow{"Zero", {"0"}, "\0"s},
+        ImageRow{"LargestValueKeepsFF", {"FFFFFFFF"}, "\xFF"},
+        ImageRow{"LeadingZerosThenFF", {"00000000FF"}, "\xFF"},
+        ImageRow{"NineBitsKeepsFF", {"1FF"}, "\xFF"},
+        ImageRow{"HundredKeepsZero", {"100"}, "\0"s},
+        ImageRow{"DeadBeefKeepsEF", {"DEADBEEF"}, "\xEF"},
+        ImageRow{"OneDigit", {"7"}, "\x07"},
+        ImageRow{"LowerAndUpperCase", {"ab", "AB", "aB"}, "\xAB\xAB\xAB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BuildByteImage, StoresEveryByteValue)
+{
+    LineList lower;
+    LineList upper;
+    for (int b = 0; b <= 0xFF; ++b) {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02x", b);
+        lower.emplace_back(text);
+        std::snprintf(text, sizeof text, "%02X", b);
+        upper.emplace_back(text);
+    }
+    EXPECT_EQ(bytrow::BuildByteImage(lower), AllByteValues());
+    EXPECT_EQ(bytrow::BuildByteImage(upper), AllByteValues());
+}
+
+TEST(BuildByteImage, HasNoLimitOnTheNumberOfValues)
+{
+    // One more value than 800 KiB.
+    const std::size_t count = 800 * 1024 + 1;
+    LineList lines;
+    lines.reserve(count);
+    std::string expected;
+    expected.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02zX", i & 0xFF);
+        lines.emplace_back(text);
+        expected.push_back(static_cast<char>(i & 0xFF));
+    }
+    lines.back() = "A5";
+    expected.back() = '\xA5';
+    EXPECT_EQ(bytrow::BuildByteImage(lines), expected);
+}
+
+// ---- Lines that stop the conversion -----------------------------------------
+
+struct FailureRow {
+    const char* name;
+    LineList lines;
+    std::string message;
+    std::size_t line;
+
+    // Shown in test listings by its name alone.
+    friend void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class BuildByteImageFailureTest : public ::testing::TestWithParam<FailureRow> {};
+
+TEST_P(BuildByteImageFailureTest, FailsWithTheLineAndItsIndex)
+{
+    const auto failure = ExpectFailure<bytrow::EConvertError>(
+        [this] { bytrow::BuildByteImage(GetParam().lines); }, GetParam().message);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Line(), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BuildByteImageFailureTest,
+    ::testing::Values(
+        FailureRow{"BlankBefore", {" 55"}, "'$ 55' is not a valid integer value", 0},
+        FailureRow{"BlankAfter", {"55 "}, "'$55 ' is not a valid integer value", 0},
+        FailureRow{"TabBefore", {"\t55"}, "'$\t55' is not a valid integer value", 0},
+        FailureRow{"CPrefix", {"0x55"}, "'$0x55' is not a valid integer value", 0},
+        FailureRow{"PlusSign", {"+1"}, "'$+1' is not a valid integer value", 0},
+        FailureRow{"MinusSign", {"-1"}, "'$-1' is not a valid integer value", 0},
+        FailureRow{"HSuffix", {"55h"}, "'$55h' is not a valid integer value", 0},
+        FailureRow{"NineSignificantDigits", {"100000000"}, "'$100000000' is not a valid integer value", 0},
+        FailureRow{"NotHexadecimal", {"zz"}, "'$zz' is not a valid integer value", 0},
+        FailureRow{"AfterGoodLines", {"55", "8B", "zz"}, "'$zz' is not a valid integer value", 2},
+        FailureRow{"BlankLinesCount", {"55", "", "  ", "+1"}, "'$+1' is not a valid integer value", 3},
+        FailureRow{"FirstBadLineWins", {"55", "yy", "zz"}, "'$yy' is not a valid integer value", 1},
+        FailureRow{"HighBytesCarried", {"\x80\xFF"}, "'$\x80\xFF' is not a valid integer value", 0},
+        FailureRow{"NulCarried", {"5\0"s}, "'$5\0' is not a valid integer value"s, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The callback and the line source ---------------------------------------
+
+TEST(BuildByteImage, CallsBackOnceAfterEachStoredByte)
+{
+    int calls = 0;
+    const std::string bytes = bytrow::BuildByteImage({"55", "", "8B", "  ", "EC"}, [&] { ++calls; });
+    EXPECT_EQ(bytes, "\x55\x8B\xEC");
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(BuildByteImage, CallsBackForTheGoodLinesBeforeAFailure)
+{
+    int calls = 0;
+    ExpectFailure<bytrow::EConvertError>(
+        [&] { bytrow::BuildByteImage({"55", "8B", "zz", "EC"}, [&] { ++calls; }); },
+        "'$zz' is not a valid integer value");
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(BuildByteImage, StopsWhenTheCallbackAborts)
+{
+    int calls = 0;
+    ExpectFailure<bytrow::EAbort>(
+        [&] {
+            bytrow::BuildByteImage({"55", "8B", "EC"}, [&] {
+                if (++calls == 2)
+                    throw bytrow::EAbort();
+            });
+        },
+        "Operation aborted");
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(BuildByteImage, AsksTheCountOnceAndReadsEachLineOnceInOrder)
+{
+    ScriptedLineSource source({"55", "", "8B", " ", "EC"});
+    bytrow::BuildByteImage(source, [] {});
+    EXPECT_EQ(source.countCalls, 1);
+    EXPECT_EQ(source.reads, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+}
+
+TEST(BuildByteImage, ReadsEachLineAsItStandsWhenReached)
+{
+    ScriptedLineSource source({"01", "02", "03"});
+    int calls = 0;
+    const std::string bytes = bytrow::BuildByteImage(source, [&] {
+        if (++calls == 1)
+            source.lines = {"AA", "BB", "CC"};
+    });
+    EXPECT_EQ(bytes, "\x01\xBB\xCC");
+}
+
+TEST(BuildByteImage, KeepsTheCountTakenAtTheStart)
+{
+    ScriptedLineSource source({"01", "02"});
+    const std::string bytes = bytrow::BuildByteImage(source, [&] { source.lines.push_back("FF"); });
+    EXPECT_EQ(bytes, "\x01\x02");
+    EXPECT_EQ(source.reads, (std::vector<std::size_t>{0, 1}));
+}
+
+TEST(BuildByteImage, SkipsLinesRemovedWhileItRuns)
+{
+    ScriptedLineSource source({"01", "02", "03"});
+    const std::string bytes = bytrow::BuildByteImage(source, [&] { source.lines.resize(1); });
+    EXPECT_EQ(bytes, "\x01");
+    EXPECT_EQ(source.reads, (std::vector<std::size_t>{0, 1, 2}));
+}
+
+TEST(BuildByteImage, FailsOnALineChangedWhileItRuns)
+{
+    ScriptedLineSource source({"01", "02", "03"});
+    const auto failure = ExpectFailure<bytrow::EConvertError>(
+        [&] { bytrow::BuildByteImage(source, [&] { source.lines[2] = "0x03"; }); },
+        "'$0x03' is not a valid integer value");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Line(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "EFCreateError.h"
+#include "EFOpenError.h"
+#include "EWriteError.h"
+#include "ExpectFailure.h"
+#include "FileIo.h"
+#include "HeldFileLock.h"
+#include "TempDirTest.h"
+#include "TestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bytes enough to need several reads: every byte value over and over.
+std::string ManyBytes()
+{
+    std::string bytes;
+    for (int i = 0; i < 1200; ++i)
+        bytes += AllByteValues();
+    return bytes;
+}
+
+// ---- Reading and writing byte for byte --------------------------------------
+
+using FileBytesTest = TempDirTest;
+
+TEST_F(FileBytesTest, ReadGivesEveryByteOfTheFile)
+{
+    PutFile("a.txt", ManyBytes());
+    EXPECT_EQ(bytrow::ReadFileBytes("a.txt"), ManyBytes());
+}
+
+TEST_F(FileBytesTest, ReadOfAnEmptyFileGivesNothing)
+{
+    PutFile("a.txt", "");
+    EXPECT_EQ(bytrow::ReadFileBytes("a.txt"), "");
+}
+
+TEST_F(FileBytesTest, WriteCreatesTheFileWithExactlyTheBytes)
+{
+    bytrow::WriteFileBytes("b.bin", ManyBytes());
+    EXPECT_EQ(FileBytes("b.bin"), ManyBytes());
+}
+
+TEST_F(FileBytesTest, WriteThenReadGivesEveryByteBack)
+{
+    bytrow::WriteFileBytes("b.txt", AllByteValues());
+    EXPECT_EQ(bytrow::ReadFileBytes("b.txt"), AllByteValues());
+}
+
+TEST_F(FileBytesTest, WriteTruncatesALongerFile)
+{
+    PutFile("b.bin", ManyBytes());
+    bytrow::WriteFileBytes("b.bin", "\x55\x8B");
+    EXPECT_EQ(FileBytes("b.bin"), "\x55\x8B");
+}
+
+TEST_F(FileBytesTest, WriteOfNothingCreatesAnEmptyFile)
+{
+    bytrow::WriteFileBytes("b.bin", "");
+    ASSERT_TRUE(fs::is_regular_file("b.bin"));
+    EXPECT_EQ(fs::file_size("b.bin"), 0u);
+}
+
+TEST_F(FileBytesTest, WriteOfNothingEmptiesAFile)
+{
+    PutFile("b.txt", "0x55,\r\n");
+    bytrow::WriteFileBytes("b.txt", "");
+    EXPECT_EQ(fs::file_size("b.txt"), 0u);
+}
+
+TEST_F(FileBytesTest, ReadIsAllowedWhileAnotherReaderHasTheFile)
+{
+    PutFile("a.txt", "55 8B ");
+    HeldFileLock reader("a.txt", LOCK_SH);
+    EXPECT_EQ(bytrow::ReadFileBytes("a.txt"), "55 8B ");
+}
+
+// ---- Files that cannot be opened for reading --------------------------------
+
+struct OpenFailureRow {
+    const char* name;
+    void (*prepare)();
+    std::string file;
+    std::string reason;
+
+    // Shown in test listings by its name alone.
+    friend void PrintTo(const OpenFailureRow& row, std::ostream* out) { *out << row.name; }
+};
+
+using ReadFileFailureTest = TempDirTestWithParam<OpenFailureRow>;
+
+TEST_P(ReadFileFailureTest, FailsWithTheAbsolutePathAndTheReason)
+{
+    GetParam().prepare();
+    ExpectFailure<bytrow::EFOpenError>(
+        [this] { bytrow::ReadFileBytes(GetParam().file); },
+        "Cannot open file \"" + Dir().string() + "/" + GetParam().file + "\". " + GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadFileFailureTest,
+    ::testing::Values(
+        OpenFailureRow{"Missing", [] {}, "a.txt", "No such file or directory"},
+        OpenFailureRow{"Directory", [] { fs::create_directory("a.txt"); }, "a.txt", "Is a directory"},
+        OpenFailureRow{"DanglingLink", [] { fs::create_symlink("nowhere", "a.txt"); }, "a.txt",
+                       "No such file or directory"},
+        OpenFailureRow{"LinkLoop", [] { fs::create_symlink("a.txt", "a.txt"); }, "a.txt",
+                       "Too many levels of symbolic links"},
+        OpenFailureRow{"MissingDirectory", [] {}, "sub/a.txt", "No such file or directory"},
+        OpenFailureRow{"FileAsDirectory", [] { PutFile("sub", "55 "); }, "sub/a.txt", "Not a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using ReadFileFailure = TempDirTest;
+
+TEST_F(ReadFileFailure, RefusedWhileAWriterHasTheFile)
+{
+    PutFile("a.txt", "55 8B ");
+    HeldFileLock writer("a.txt", LOCK_EX);
+    ExpectFailure<bytrow::EFOpenError>(
+        [] { bytrow::ReadFileBytes("a.txt"); },
+        "Cannot open file \"" + (Dir() / "a.txt").string() + "\". Resource temporarily unavailable");
+}
+
+TEST_F(ReadFileFailure, CarriesEveryByteOfThePath)
+{
+    const std::string dir = "d ir\x01\x80\xFF";
+    fs::create_directory(dir);
+    fs::current_path(dir);
+    ExpectFailure<bytrow::EFOpenError>(
+        [] { bytrow::ReadFileBytes("a.txt"); },
+        "Cannot open file \"" + Dir().string() + "/" + dir + "/a.txt\". No such file or directory");
+}
+
+// A pipe nobody writes to must not hang the window: it reads as empty.
+TEST_F(ReadFileFailure, PipeWithoutAWriterReadsAsEmptyInsteadOfWaiting)
+{
+    ASSERT_EQ(::mkfifo("a.txt", 0600), 0) << std::strerror(errno);
+    EXPECT_EQ(bytrow::ReadFileBytes("a.txt"), "");
+}
+
+// ---- Files that cannot be created -------------------------------------------
+
+using WriteFileFailureTest = TempDirTestWithParam<OpenFailureRow>;
+
+TEST_P(WriteFileFailureTest, FailsWithTheAbsolutePathAndTheReason)
+{
+    GetParam().prepare();
+    ExpectFailure<bytrow::EFCreateError>(
+        [this] { bytrow::WriteFileBytes(GetParam().file, "\x55"); },
+        "Cannot create file \"" + Dir().string() + "/" + GetParam().file + "\". " + GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WriteFileFailureTest,
+    ::testing::Values(
+        OpenFailureRow{"Directory", [] { fs::create_directory("b.bin"); }, "b.bin", "Is a directory"},
+        OpenFailureRow{"LinkToADirectory",
+                       [] {
+                           fs::create_directory("out");
+                           fs::create_symlink("out", "b.bin");
+                       },
+                       "b.bin", "Is a directory"},
+        OpenFailureRow{"LinkLoop", [] { fs::create_symlink("b.txt", "b.txt"); }, "b.txt",
+                       "Too many levels of symbolic links"},
+        OpenFailureRow{"MissingDirectory", [] {}, "sub/b.bin", "No such file or directory"},
+        OpenFailureRow{"FileAsDirectory", [] { PutFile("sub", ""); }, "sub/b.txt", "Not a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using WriteFileFailure = TempDirTest;
+
+TEST_F(WriteFileFailure, RefusedWhileAnotherProgramHasTheFileLeavesItAsItWas)
+{
+    PutFile("b.bin", "old bytes");
+    {
+        HeldFileLock reader("b.bin", LOCK_SH);
+        ExpectFailure<bytrow::EFCreateError>(
+            [] { bytrow::WriteFileBytes("b.bin", "\x55"); },
+            "Cannot create file \"" + (Dir() / "b.bin").string() + "\". Resource temporarily unavailable");
+    }
+    EXPECT_EQ(FileBytes("b.bin"), "old bytes");
+}
+
+// A pipe nobody reads from must not hang the window either.
+TEST_F(WriteFileFailure, PipeWithoutAReaderIsRefusedInsteadOfWaiting)
+{
+    ASSERT_EQ(::mkfifo("b.bin", 0600), 0) << std::strerror(errno);
+    ExpectFailure<bytrow::EFCreateError>(
+        [] { bytrow::WriteFileBytes("b.bin", "\x55"); },
+        "Cannot create file \"" + (Dir() / "b.bin").string() + "\". No such device or address");
+}
+
+TEST_F(WriteFileFailure, FullDeviceGivesStreamWriteError)
+{
+    fs::create_symlink("/dev/full", "b.bin");
+    ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", "\x55"); },
+                                       "Stream write error");
+    ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", ManyBytes()); },
+                                       "Stream write error");
+}
+
+// ---- The system's error text and the absolute path ---------------------------
+
+struct ErrorTextRow {
+    const char* name;
+    int error;
+    std::string text;
+
+    // Shown in test listings by its name alone.
+    friend void PrintTo(const ErrorTextRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class OsErrorTextTest : public ::testing::TestWithParam<ErrorTextRow> {};
+
+TEST_P(OsErrorTextTest, IsTheSystemText)
+{
+    EXPECT_EQ(bytrow::OsErrorText(GetParam().error), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, OsErrorTextTest,
+    ::testing::Values(
+        ErrorTextRow{"NoEntry", ENOENT, "No such file or directory"},
+        ErrorTextRow{"IsADirectory", EISDIR, "Is a directory"},
+        ErrorTextRow{"NotADirectory", ENOTDIR, "Not a directory"},
+        ErrorTextRow{"NoAccess", EACCES, "Permission denied"},
+        ErrorTextRow{"NoSpace", ENOSPC, "No space left on device"},
+        ErrorTextRow{"WouldBlock", EWOULDBLOCK, "Resource temporarily unavailable"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OsErrorText, IsTheSystemTextLessTrailingBlanksAndPeriods)
+{
+    for (int error = 0; error < 300; ++error) {
+        SCOPED_TRACE(error);
+        const std::string full = std::strerror(error);
+        const std::string text = bytrow::OsErrorText(error);
+        ASSERT_FALSE(text.empty());
+        EXPECT_GT(static_cast<unsigned char>(text.back()), 0x20);
+        EXPECT_NE(text.back(), '.');
+        ASSERT_EQ(full.compare(0, text.size(), text), 0) << full;
+        for (std::size_t i = text.size(); i < full.size(); ++i)
+            EXPECT_TRUE(static_cast<unsigned char>(full[i]) <= 0x20 || full[i] == '.') << full;
+    }
+}
+
+using AbsolutePathTest = TempDirTest;
+
+TEST_F(AbsolutePathTest, PutsTheCurrentDirectoryBeforeARelativeName)
+{
+    EXPECT_EQ(bytrow::AbsolutePath("a.txt"), Dir().string() + "/a.txt");
+    EXPECT_EQ(bytrow::AbsolutePath("sub/b.bin"), Dir().string() + "/sub/b.bin");
+}
+
+TEST_F(AbsolutePathTest, LeavesAnAbsoluteNameAlone)
+{
+    EXPECT_EQ(bytrow::AbsolutePath("/somewhere/b.txt"), "/somewhere/b.txt");
+}
+
+TEST_F(AbsolutePathTest, DoesNotResolveLinks)
+{
+    fs::create_directory("real");
+    fs::create_symlink("real", "link");
+    EXPECT_EQ(bytrow::AbsolutePath("link/a.txt"), Dir().string() + "/link/a.txt");
+}
+
+TEST_F(AbsolutePathTest, AddsNoSecondSlashAtTheRoot)
+{
+    fs::current_path("/");
+    EXPECT_EQ(bytrow::AbsolutePath("a.txt"), "/a.txt");
+}
+
+TEST_F(AbsolutePathTest, FollowsTheCurrentDirectory)
+{
+    fs::create_directory("sub");
+    fs::current_path("sub");
+    EXPECT_EQ(bytrow::AbsolutePath("b.bin"), Dir().string() + "/sub/b.bin");
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LiteralRows.h"
+#include "TestFiles.h"
+
+namespace {
+
+using bytrow::LineList;
+using namespace std::string_literals;
+
+// Lines "00", "01", ... in upper case hexadecimal, and their items.
+LineList NumberedLines(std::size_t count)
+{
+    LineList lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02zX", i & 0xFF);
+        lines.emplace_back(text);
+    }
+    return lines;
+}
+
+// ---- How many items go into which row ---------------------------------------
+
+struct RowCountRow {
+    const char* name;
+    std::size_t lines;
+    std::vector<std::size_t> itemsPerRow;
+
+    // Shown in test listings by its name alone.
+    friend void PrintTo(const RowCountRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class LiteralRowCountTest : public ::testing::TestWithParam<RowCountRow> {};
+
+TEST_P(LiteralRowCountTest, FillsRowsOfSixteenInOrder)
+{
+    const LineList lines = NumberedLines(GetParam().lines);
+    const LineList rows = bytrow::BuildLiteralRows(lines);
+
+    std::vector<std::size_t> itemsPerRow;
+    for (const auto& row : rows)
+        itemsPerRow.push_back(static_cast<std::size_t>(std::count(row.begin(), row.end(), ',')));
+    EXPECT_EQ(itemsPerRow, GetParam().itemsPerRow);
+
+    std::string items;
+    for (const auto& line : lines)
+        items += "0x" + line + ",";
+    EXPECT_EQ(std::accumulate(rows.begin(), rows.end(), std::string()), items);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineCounts, LiteralRowCountTest,
+    ::testing::Values(
+        RowCountRow{"None", 0, {}},
+        RowCountRow{"One", 1, {1}},
+        RowCountRow{"Fifteen", 15, {15}},
+        RowCountRow{"Sixteen", 16, {16}},
+        RowCountRow{"Seventeen", 17, {16, 1}},
+        RowCountRow{"ThirtyOne", 31, {16, 15}},
+        RowCountRow{"ThirtyTwo", 32, {16, 16}},
+        RowCountRow{"ThirtyThree", 33, {16, 16, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BuildLiteralRows, ThreeValuesGiveOneRow)
+{
+    EXPECT_EQ(bytrow::BuildLiteralRows({"55", "8B", "EC"}), LineList{"0x55,0x8B,0xEC,"});
+}
+
+TEST(BuildLiteralRows, SeventeenValuesGiveAFullRowAndARowOfOne)
+{
+    EXPECT_EQ(bytrow::BuildLiteralRows(NumberedLines(17)),
+              (LineList{"0x00,0x01,0x02,0x03,0x04,0x05,0x06,0x07,"
+                        "0x08,0x09,0x0A,0x0B,0x0C,0x0D,0x0E,0x0F,",
+                        "0x10,"}));
+}
+
+TEST(BuildLiteralRows, BlankLinesStillFillTheRow)
+{
+    const LineList lines(16, "");
+    EXPECT_EQ(bytrow::BuildLiteralRows(lines), LineList{"0x,0x,0x,0x,0x,0x,0x,0x,0x,0x,0x,0x,0x,0x,0x,0x,"});
+}
+
+// ---- What one line turns into -------------------------------------------
+
+struct ItemRow {
+    const char* name;
+    std::string line;
+    std::string item;
+
+    // Shown in test listings by its name alone.
+    friend void PrintTo(const ItemRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class LiteralItemTest : public ::testing::TestWithParam<ItemRow> {};
+
+TEST_P(LiteralItemTest, IsZeroXTrimmedLineComma)
+{
+    EXPECT_EQ(bytrow::BuildLiteralRows({GetParam().line}), LineList{GetParam().item});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LiteralItemTest,
+    ::testing::Values(
+        ItemRow{"Plain", "55", "0x55,"},
+        ItemRow{"Empty", "", "0x,"},
+        ItemRow{"Blank", "  ", "0x,"},
+        ItemRow{"TabAndSpacesTrimmed", "\t55  ", "0x55,"},
+        ItemRow{"ControlBytesTrimmed", "\0\x01\x1F" "55\r\n\x7F"s, "0x55\r\n\x7F,"},
+        ItemRow{"InsideStays", " 5 \t5 ", "0x5 \t5,"},
+        ItemRow{"NotValidated", "zz", "0xzz,"},
+        ItemRow{"PrefixNotRecognised", "0x55", "0x0x55,"},
+        ItemRow{"LongText", "DEADBEEF00", "0xDEADBEEF00,"},
+        ItemRow{"HighBytesStay", " \x80\xFF ", "0x\x80\xFF,"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BuildLiteralRows, CarriesEveryByteAbove0x20AndTrimsEveryOther)
+{
+    for (int b = 0; b <= 0xFF; ++b) {
+        SCOPED_TRACE(b);
+        const std::string line(1, static_cast<char>(b));
+        const std::string item = b <= 0x20 ? "0x," : "0x" + line + ",";
+        EXPECT_EQ(bytrow::BuildLiteralRows({line}), LineList{item});
+    }
+}
+
+TEST(BuildLiteralRows, CarriesEveryByteInsideALine)
+{
+    const std::string line = "5" + AllByteValues() + "5";
+    EXPECT_EQ(bytrow::BuildLiteralRows({line}), LineList{"0x" + line + ","});
+}
+
+} // namespace

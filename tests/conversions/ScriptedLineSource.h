@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LineList.h"
+#include "LineSource.h"
+
+// A line source whose lines a test may change while a conversion runs, as the
+// user may edit the memo then. It records how it is asked, and hands out each
+// line from one reused buffer, so a view is good only until the next call.
+class ScriptedLineSource : public bytrow::LineSource {
+public:
+    explicit ScriptedLineSource(bytrow::LineList lines) : lines(std::move(lines)) {}
+
+    std::size_t Count() override
+    {
+        ++countCalls;
+        return lines.size();
+    }
+
+    std::string_view Line(std::size_t j) override
+    {
+        reads.push_back(j);
+        current_ = j < lines.size() ? lines[j] : std::string();
+        return current_;
+    }
+
+    bytrow::LineList lines;
+    int countCalls = 0;
+    std::vector<std::size_t> reads;
+
+private:
+    std::string current_;
+};

@@ -1,0 +1,188 @@
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "EFOpenError.h"
+#include "ExpectFailure.h"
+#include "SourceSplitting.h"
+#include "TempDirTest.h"
+#include "TestFiles.h"
+
+namespace {
+
+using bytrow::LineList;
+using namespace std::string_literals;
+
+// ---- Splitting a text at spaces -------------------------------------------
+
+struct SplitRow {
+    const char* name;
+    std::string text;
+    LineList tokens;
+
+    // Shown in test listings by its name alone.
+    friend void PrintTo(const SplitRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class SplitSourceTextTest : public ::testing::TestWithParam<SplitRow> {};
+
+TEST_P(SplitSourceTextTest, GivesTheTokens)
+{
+    EXPECT_EQ(bytrow::SplitSourceText(GetParam().text), GetParam().tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spaces, SplitSourceTextTest,
+    ::testing::Values(
+        SplitRow{"EmptyText", "", {}},
+        SplitRow{"OnlyALineBreak", "\r\n", {}},
+        SplitRow{"OnlyLineBreaks", "\r\n\r\n", {}},
+        SplitRow{"SpaceAfterEveryValue", "55 8B EC \r\n", {"55", "8B", "EC"}},
+        SplitRow{"TwoSpacesGiveAnEmptyToken", "AA  BB \r\n", {"AA", "", "BB"}},
+        SplitRow{"OneSpace", " ", {""}},
+        SplitRow{"TwoSpaces", "  ", {"", ""}},
+        SplitRow{"LeadingSpace", " AA \r\n", {"", "AA"}},
+        SplitRow{"LineBreakJoinsTwoValues", "AA BB\r\nCC DD \r\n", {"AA", "BB\r\nCC", "DD"}},
+        SplitRow{"LineBreakAfterSpaceStartsTheNextToken", "AA \r\nBB \r\n", {"AA", "\r\nBB"}},
+        SplitRow{"LineBreakAloneBetweenSpaces", "AA \r\n \r\n", {"AA", "\r\n"}},
+        SplitRow{"TabsStayInside", "AA\tBB \t\r\n", {"AA\tBB", "\t"}},
+        SplitRow{"NulStaysInside", "A\0B C \r\n"s, {"A\0B"s, "C"}},
+        SplitRow{"HighBytesStay", "\x80\xFF \xC3\xA9 \r\n", {"\x80\xFF", "\xC3\xA9"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The last value is kept even without a space after it: what is left at the
+// end, less the CR and LF bytes that close it, is a token when anything remains.
+INSTANTIATE_TEST_SUITE_P(
+    LastValue, SplitSourceTextTest,
+    ::testing::Values(
+        SplitRow{"KeptBeforeCrLf", "55 8B EC\r\n", {"55", "8B", "EC"}},
+        SplitRow{"KeptWithoutAnyLineBreak", "55 8B EC", {"55", "8B", "EC"}},
+        SplitRow{"KeptBeforeLoneLf", "55 8B\n", {"55", "8B"}},
+        SplitRow{"KeptBeforeLoneCr", "55 8B\r", {"55", "8B"}},
+        SplitRow{"KeptBeforeSeveralLineBreaks", "55 8B\r\n\r\n", {"55", "8B"}},
+        SplitRow{"OneValuePerLineIsOneToken", "55\r\n8B\r\nEC\r\n", {"55\r\n8B\r\nEC"}},
+        SplitRow{"LineBreaksInsideStay", "AA\r\n\r\nBB", {"AA\r\n\r\nBB"}},
+        SplitRow{"TextFormOfALoneCrFile", "AA\r\nBB \r\n", {"AA\r\nBB"}},
+        SplitRow{"TrailingTabKept", "AA\t\r\n", {"AA\t"}},
+        SplitRow{"TrailingBlankByteKept", "AA \x01\r\n", {"AA", "\x01"}},
+        SplitRow{"TrailingNulKept", "AA \0\r\n"s, {"AA", "\0"s}},
+        SplitRow{"OnlyCrAndLfAreCut", "AA\r\n\t\r\n", {"AA\r\n\t"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SplitSourceText, CarriesEveryByteButSpaceInsideOneToken)
+{
+    std::string token;
+    for (const char c : AllByteValues())
+        if (c != ' ')
+            token.push_back(c);
+    EXPECT_EQ(bytrow::SplitSourceText(token + " "), LineList{token});
+    EXPECT_EQ(bytrow::SplitSourceText(token + " " + token + " "), (LineList{token, token}));
+}
+
+TEST(SplitSourceText, CarriesEveryByteButSpaceAsATokenOfItsOwn)
+{
+    std::string text;
+    LineList expected;
+    for (const char c : AllByteValues()) {
+        if (c == ' ')
+            continue;
+        text.push_back(c);
+        text.push_back(' ');
+        expected.emplace_back(1, c);
+    }
+    EXPECT_EQ(bytrow::SplitSourceText(text), expected);
+}
+
+// ---- The whole "load A.txt" conversion through a real file -----------------
+
+struct LoadRow {
+    const char* name;
+    std::string file;
+    std::string memoText;
+
+    // Shown in test listings by its name alone.
+    friend void PrintTo(const LoadRow& row, std::ostream* out) { *out << row.name; }
+};
+
+using LoadSourceTokensTest = TempDirTestWithParam<LoadRow>;
+
+TEST_P(LoadSourceTokensTest, GivesTheTextOfTheLeftMemo)
+{
+    PutFile("a.txt", GetParam().file);
+    EXPECT_EQ(bytrow::LoadSourceTokens("a.txt"), GetParam().memoText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadSourceTokensTest,
+    ::testing::Values(
+        LoadRow{"EmptyFile", "", ""},
+        LoadRow{"OnlyLineBreaks", "\r\n\r\n", ""},
+        LoadRow{"ValuesEndingWithSpace", "55 8B EC \r\n", "55\r\n8B\r\nEC\r\n"},
+        LoadRow{"LastValueWithoutSpace", "55 8B EC\r\n", "55\r\n8B\r\nEC\r\n"},
+        LoadRow{"NoLineBreakAtTheEnd", "55 8B EC", "55\r\n8B\r\nEC\r\n"},
+        LoadRow{"OneValuePerCrLfLine", "55\r\n8B\r\nEC\r\n", "55\r\n8B\r\nEC\r\n"},
+        LoadRow{"OneValuePerLfLine", "55\n8B\nEC\n", "55\r\n8B\r\nEC\r\n"},
+        LoadRow{"OneValuePerCrLine", "55\r8B\rEC\r", "55\r\n8B\r\nEC\r\n"},
+        LoadRow{"ValuesOnTwoLines", "AA BB\r\nCC DD ", "AA\r\nBB\r\nCC\r\nDD\r\n"},
+        LoadRow{"TwoSpacesGiveAnEmptyLine", "AA  BB ", "AA\r\n\r\nBB\r\n"},
+        LoadRow{"LoneCrBetweenValues", "AA\rBB ", "AA\r\nBB\r\n"},
+        LoadRow{"LfCrGivesAnEmptyLine", "AA\n\rBB ", "AA\r\n\r\nBB\r\n"},
+        LoadRow{"SpaceBeforeEveryLineBreak", "55 \r\n8B \r\n", "55\r\n\r\n8B\r\n"},
+        LoadRow{"NulEndsTheInput", "AA BB\0CC DD "s, "AA\r\nBB\r\n"},
+        LoadRow{"NulFirst", "\0AA BB "s, ""},
+        LoadRow{"HighBytesStay", "\x80\xFF \xC3\xA9\r\n", "\x80\xFF\r\n\xC3\xA9\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using LoadSourceTokens = TempDirTest;
+
+TEST_F(LoadSourceTokens, CarriesEveryByteButLineEndsNulAndSpace)
+{
+    std::string token;
+    for (const char c : AllByteValues())
+        if (c != '\r' && c != '\n' && c != '\0' && c != ' ')
+            token.push_back(c);
+    PutFile("a.txt", token + " " + token + "\r\n");
+    EXPECT_EQ(bytrow::LoadSourceTokens("a.txt"), token + "\r\n" + token + "\r\n");
+}
+
+TEST_F(LoadSourceTokens, GivesTheSameTextTwice)
+{
+    PutFile("a.txt", "AA BB\r\nCC  DD\rEE\n");
+    const std::string first = bytrow::LoadSourceTokens("a.txt");
+    EXPECT_EQ(first, "AA\r\nBB\r\nCC\r\n\r\nDD\r\nEE\r\n");
+    EXPECT_EQ(bytrow::LoadSourceTokens("a.txt"), first);
+}
+
+TEST_F(LoadSourceTokens, LeavesTheFileAsItWas)
+{
+    const std::string bytes = "55 8B\r\nEC";
+    PutFile("a.txt", bytes);
+    bytrow::LoadSourceTokens("a.txt");
+    EXPECT_EQ(FileBytes("a.txt"), bytes);
+}
+
+TEST_F(LoadSourceTokens, MissingFileFails)
+{
+    ExpectFailure<bytrow::EFOpenError>(
+        [] { bytrow::LoadSourceTokens("a.txt"); },
+        "Cannot open file \"" + (Dir() / "a.txt").string() + "\". No such file or directory");
+}
+
+using LoadFileLines = TempDirTest;
+
+TEST_F(LoadFileLines, SplitsTheFileIntoLines)
+{
+    PutFile("a.txt", "AA\r\nBB\rCC\n\nDD\0EE"s);
+    EXPECT_EQ(bytrow::LoadFileLines("a.txt"), (LineList{"AA", "BB", "CC", "", "DD"}));
+}
+
+TEST_F(LoadFileLines, DirectoryFails)
+{
+    std::filesystem::create_directory("a.txt");
+    ExpectFailure<bytrow::EFOpenError>(
+        [] { bytrow::LoadFileLines("a.txt"); },
+        "Cannot open file \"" + (Dir() / "a.txt").string() + "\". Is a directory");
+}
+
+} // namespace
