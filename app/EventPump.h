@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+// Event processing during a long conversion ("Sqve B.bin"): called after
+// every stored byte, it lets the window handle what is waiting - once right
+// after the run has started, then whenever at least EventInterval has passed
+// since the last time. So the window repaints, takes input and runs other
+// commands while a long list is converted, and the run is not slowed by
+// asking the event loop after every single byte.
+class EventPump {
+public:
+    // `closing` is the window's flag, set once it has been closed.
+    explicit EventPump(const bool& closing) : closing_(closing) {}
+
+    // Throws EAbort when the window was closed during the events handled.
+    void operator()()
+    {
+        // Reading the clock costs more than a byte; look at it every few bytes.
+        if (--untilClockCheck_ != 0)
+            return;
+        untilClockCheck_ = BytesPerClockCheck;
+        HandleEventsWhenDue();
+    }
+
+private:
+    static constexpr unsigned BytesPerClockCheck = 64;
+    static constexpr qint64 EventIntervalNs = 10'000'000;
+
+    void HandleEventsWhenDue();
+
+    const bool& closing_;
+    QElapsedTimer sinceEvents_;
+    unsigned untilClockCheck_ = BytesPerClockCheck;
+};

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <Qsci/qsciscintilla.h>
+
+#include "LineList.h"
+
+class QEvent;
+class QKeyEvent;
+class QPaintEvent;
+class QResizeEvent;
+class QShowEvent;
+class QWheelEvent;
+
+// A plain multi-line memo on a QScintilla editor: 8-bit text stored byte for
+// byte, CR LF line breaks, no margins, no folding; Tab moves the focus.
+// Besides the whole text it shows its text as lines, the way the memo
+// displays them (a wrapped line counts once per displayed piece).
+//
+// Line breaks: Enter and paste put CR LF into the text, but text set or
+// pasted from elsewhere may hold a lone CR or a lone LF. The memo shows each
+// of them as a line break too, so each ends a line here as CR LF does.
+class TMemo : public QsciScintilla {
+    Q_OBJECT
+
+public:
+    enum class Wrapping { Words, None };
+
+    TMemo(Wrapping wrapping, QWidget* parent);
+
+    // The whole text, byte for byte. Replacing it is no step to undo: it
+    // empties the memo's undo history.
+    std::string Text() const;
+    void SetText(std::string_view text);
+
+    // The number of displayed lines; an empty last line is not counted, so an
+    // empty memo has none and a text ending with CR LF has no extra line.
+    // The wrapping memo wraps at the width it has on screen; until it has
+    // been shown once it has none, and its lines are the lines of its text.
+    std::size_t LineCount();
+
+    // Displayed line j without its line break, cut to its first 4,096 bytes.
+    // A line past the end reads as empty. The view is valid until the memo
+    // changes or Line is called again.
+    std::string_view Line(std::size_t j);
+
+    // All displayed lines, first to last (as Line gives them).
+    bytrow::LineList Lines();
+
+    // Appends each line in one edit: when the text is empty or ends with a
+    // line break, every line followed by CR LF; otherwise CR LF before every
+    // line, so the text then ends without a line break. One undo step takes
+    // the lines back. Like SetText it reports the change by textChanged()
+    // and linesChanged(); QScintilla's SCN_MODIFIED is sent for these two
+    // edits only while an assistive technology is active.
+    void AppendLines(const bytrow::LineList& lines);
+
+    // Selects displayed line j and scrolls it into view.
+    void SelectLine(std::size_t j);
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    // A document line that the memo shows in more than one piece.
+    struct WrappedLine {
+        std::size_t docLine;      // its number among the lines of the text
+        std::size_t firstDisplay; // the displayed line of its first piece
+        std::size_t pieces;       // how many pieces it shows as
+        std::size_t firstStart;   // where its later pieces start, in starts_
+    };
+
+    using Range = std::pair<std::size_t, std::size_t>;
+
+    // Where the later pieces of a line start, relative to the line, by the
+    // line's bytes; empty for a line that does not wrap.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using PieceCache = std::unordered_map<std::string, std::vector<std::uint32_t>, TextHash, std::equal_to<>>;
+
+    long MuteChangeNotices();
+    void UnmuteChangeNotices(long mask);
+    void ApplyFont();
+    void ForgetLayout();
+    bool MapIsCurrent() const;
+    void UpdateDisplayMap();
+    std::size_t WrapWidth() const;
+    void MapWrappedLine(std::size_t docLine, std::size_t start, std::size_t end, PieceCache& measured);
+    std::vector<std::uint32_t> MeasurePieces(std::size_t docLine, std::size_t start, std::size_t end) const;
+    Range DisplayRange(std::size_t j);
+    Range DocLineRange(std::size_t docLine) const;
+
+    const Wrapping wrapping_;
+    long mutedLines_ = 0;
+
+    // Upper bound of the width in pixels that each byte value takes on
+    // screen, so lines that cannot reach the wrap width are passed over.
+    std::array<unsigned, 256> byteWidth_{};
+
+    // The display map, made in one pass over the text when first needed
+    // after a change of the text, the width or the font: where each line of
+    // the text starts, and the pieces of the lines that wrap. The editor
+    // keeps its text below 2 GB, so 32 bits hold a position.
+    bool mapValid_ = false;
+    bool widthChanged_ = true;
+    const char* text_ = nullptr;
+    std::size_t length_ = 0;
+    std::vector<std::uint32_t> lineStarts_;
+    std::size_t displayCount_ = 0;
+    std::vector<WrappedLine> wrapped_;
+    std::vector<std::size_t> starts_;
+    PieceCache pieceCache_;
+};

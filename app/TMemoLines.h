@@ -1,0 +1,18 @@
+#pragma once
+
+#include "LineSource.h"
+
+class TMemo;
+
+// The lines of a memo as a conversion reads them: each line is read from the
+// memo as it stands when asked for.
+class TMemoLines : public bytrow::LineSource {
+public:
+    explicit TMemoLines(TMemo& memo) : memo_(memo) {}
+
+    std::size_t Count() override;
+    std::string_view Line(std::size_t j) override;
+
+private:
+    TMemo& memo_;
+};

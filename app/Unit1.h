@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+
+#include <QSize>
+#include <QWidget>
+
+class QPushButton;
+class TMemo;
+
+// The program's only window: the two memos that hold all working data and the
+// four buttons that start the commands.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Owned by the window, created with it and released with it.
+    TMemo* Memo1;
+    TMemo* Memo2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+
+    // "Save B.txt": Memo2's whole text to "b.txt", byte for byte.
+    void Button1Click();
+    // "load A.txt": Memo1's text replaced with the tokens of "a.txt".
+    void Button2Click();
+    // "-->>": rows of literals made from Memo1's lines appended to Memo2.
+    void Button3Click();
+    // "Sqve B.bin": Memo1's lines as bytes to "b.bin", then "ok".
+    void Button4Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Runs one command to its end. A failure leaving it is shown in the
+    // failure box and stops there, so nothing is thrown back into the event
+    // loop.
+    void RunCommand(const std::function<void()>& command);
+
+    // Once the platform tells the frame's size, shrinks the client area so
+    // that the window's outer size is the designed one.
+    void FitFrame();
+
+    QPoint outerPosition_;
+    QSize outerSize_;
+    bool frameFitted_ = false;
+    bool closing_ = false;
+};

@@ -1,0 +1,131 @@
+#include "FormTest.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "TMemo.h"
+
+namespace {
+
+// Looks for a modal message box every few milliseconds while a click runs
+// (also from inside the event processing of a long command), adds what it
+// shows to `seen` and closes it with a mouse click on its button. With clicks
+// inside clicks, whichever watcher comes first takes the box.
+class BoxWatcher {
+public:
+    BoxWatcher(TForm1& form, std::vector<SeenBox>& seen) : seen_(seen), form_(form)
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start();
+    }
+
+private:
+    void Look()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        SeenBox seen;
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.textFormat = box->textFormat();
+        seen.modality = box->windowModality();
+        for (QAbstractButton* button : box->buttons())
+            seen.buttons << button->text();
+        seen.frame = box->frameGeometry();
+        seen.screen = box->screen()->availableGeometry();
+        seen.memo1HasSelection = form_.Memo1->hasSelectedText();
+        seen_.push_back(seen);
+
+        if (!box->buttons().isEmpty())
+            QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+        else
+            box->done(QDialog::Rejected);
+    }
+
+    std::vector<SeenBox>& seen_;
+    TForm1& form_;
+    QTimer timer_;
+};
+
+} // namespace
+
+void FormTest::SetUp()
+{
+    std::string pattern = ::testing::TempDir() + "bytrow-window-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    ASSERT_NE(::mkdtemp(name.data()), nullptr) << "cannot make a directory from " << pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(name.data());
+    dir_ = std::filesystem::current_path();
+
+    form = std::make_unique<TForm1>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void FormTest::TearDown()
+{
+    form.reset();
+    if (!previous_.empty())
+        std::filesystem::current_path(previous_);
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+}
+
+std::vector<SeenBox> FormTest::Click(QAbstractButton* button)
+{
+    const std::size_t first = seenBoxes_.size();
+    {
+        BoxWatcher watcher(*form, seenBoxes_);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    return {seenBoxes_.begin() + static_cast<std::ptrdiff_t>(first), seenBoxes_.end()};
+}
+
+void PutFile(const std::string& name, const std::string& bytes)
+{
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    ASSERT_TRUE(out) << "cannot write " << name;
+}
+
+std::string FileBytes(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot read " << name;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FileExists(const std::string& name)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(name, ignored));
+}
+
+std::string CrLfLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+QString Latin1(const std::string& bytes)
+{
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}

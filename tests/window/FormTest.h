@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "Unit1.h"
+
+class QAbstractButton;
+
+// What a modal message box showed while a click ran.
+struct SeenBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat textFormat = Qt::AutoText;
+    Qt::WindowModality modality = Qt::NonModal;
+    QStringList buttons;
+    QRect frame;          // the box on the screen
+    QRect screen;         // the screen's available area
+    bool memo1HasSelection = false;
+};
+
+// A real TForm1, shown, in a fresh empty directory that is also the current
+// directory, so "a.txt", "b.txt" and "b.bin" land there. The previous
+// current directory comes back and the directory is removed at the end.
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Clicks the button with the mouse and returns every message box that
+    // came up until the click's command ended (commands run in its middle
+    // included); each was closed with its own "OK" button.
+    std::vector<SeenBox> Click(QAbstractButton* button);
+
+    // The current directory as the system reports it.
+    const std::filesystem::path& Dir() const { return dir_; }
+
+    std::unique_ptr<TForm1> form;
+
+private:
+    std::vector<SeenBox> seenBoxes_;
+    std::filesystem::path previous_;
+    std::filesystem::path dir_;
+};
+
+template <typename Row>
+class FormTestWithParam : public FormTest, public ::testing::WithParamInterface<Row> {};
+
+// Byte-for-byte file helpers, apart from the code under test.
+void PutFile(const std::string& name, const std::string& bytes);
+std::string FileBytes(const std::string& name);
+bool FileExists(const std::string& name);
+
+// The memo text of lines, each followed by CR LF.
+std::string CrLfLines(const std::vector<std::string>& lines);
+
+// QString from 8-bit bytes, for comparing with what a box shows.
+QString Latin1(const std::string& bytes);
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

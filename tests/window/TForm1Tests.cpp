@@ -1,0 +1,550 @@
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+#include "FormTest.h"
+#include "TMemo.h"
+
+namespace {
+
+// The boxes are captioned with the title made from this test program's name.
+const QString Caption = QStringLiteral("window_tests");
+
+void ExpectInformationBox(const SeenBox& box, const QString& text)
+{
+    EXPECT_EQ(box.caption, Caption);
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.buttons, QStringList{"OK"});
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+}
+
+void ExpectFailureBox(const SeenBox& box, const QString& text)
+{
+    EXPECT_EQ(box.caption, Caption);
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QStringList{"OK"});
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    // The message quotes the user's data: nothing in it is markup.
+    EXPECT_EQ(box.textFormat, Qt::PlainText);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The window's layout.
+
+class TForm1Layout : public FormTest {
+protected:
+    // The designed numbers, scaled by the font's text height against 13.
+    int Scaled(int designed) const
+    {
+        const int textHeight = QFontMetrics(form->font()).height();
+        return static_cast<int>(std::lround(designed * textHeight / 13.0));
+    }
+    QRect ScaledRect(int left, int top, int width, int height) const
+    {
+        return {Scaled(left), Scaled(top), Scaled(width), Scaled(height)};
+    }
+    std::vector<QWidget*> ControlsInTabOrder() const
+    {
+        return {form->Memo1, form->Memo2, form->Button1, form->Button2, form->Button3, form->Button4};
+    }
+    std::vector<QRect> DesignedPlaces() const
+    {
+        return {
+            ScaledRect(40, 32, 233, 369),
+            ScaledRect(288, 32, 265, 369),
+            ScaledRect(440, 408, 113, 25),
+            ScaledRect(40, 416, 89, 25),
+            ScaledRect(216, 416, 75, 25),
+            ScaledRect(440, 440, 113, 25),
+        };
+    }
+};
+
+TEST_F(TForm1Layout, WindowOpensAtItsPlaceWithItsOuterSize)
+{
+    EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(199, 117));
+    EXPECT_EQ(form->frameGeometry().size(), QSize(Scaled(605), Scaled(507)));
+}
+
+TEST_F(TForm1Layout, EveryControlSitsAtItsPlaceWithItsSize)
+{
+    const std::vector<QWidget*> controls = ControlsInTabOrder();
+    const std::vector<QRect> places = DesignedPlaces();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_EQ(controls[i]->parentWidget(), form.get()) << "control " << i;
+        EXPECT_EQ(controls[i]->geometry(), places[i]) << "control " << i;
+        EXPECT_TRUE(controls[i]->isVisible()) << "control " << i;
+    }
+}
+
+TEST_F(TForm1Layout, ResizingMovesAndResizesNoControl)
+{
+    const std::vector<QRect> places = DesignedPlaces();
+    for (const QSize size : {QSize(900, 700), QSize(200, 150)}) {
+        form->resize(size);
+        QApplication::processEvents();
+        const std::vector<QWidget*> controls = ControlsInTabOrder();
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            EXPECT_EQ(controls[i]->geometry(), places[i]) << "control " << i;
+    }
+}
+
+TEST_F(TForm1Layout, CaptionsAreExactlyAsWritten)
+{
+    EXPECT_EQ(form->windowTitle(), "Bytrow");
+    EXPECT_EQ(form->Button1->text(), "Save B.txt");
+    EXPECT_EQ(form->Button2->text(), "load A.txt");
+    EXPECT_EQ(form->Button3->text(), "-->>");
+    EXPECT_EQ(form->Button4->text(), "Sqve B.bin");
+}
+
+TEST_F(TForm1Layout, TabMovesThroughMemosThenButtonsInOrder)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Memo1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->Memo1);
+
+    const std::vector<QWidget*> controls = ControlsInTabOrder();
+    for (std::size_t i = 1; i <= controls.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), controls[i % controls.size()]) << "after Tab " << i;
+    }
+    for (std::size_t i = controls.size(); i-- > 0;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), controls[i]) << "after Shift+Tab to " << i;
+    }
+}
+
+TEST_F(TForm1Layout, EveryControlHasTheWindowsElevenPixelFont)
+{
+    EXPECT_EQ(form->font().pixelSize(), 11);
+    for (QWidget* control : ControlsInTabOrder())
+        EXPECT_EQ(control->font(), form->font()) << control->metaObject()->className();
+}
+
+TEST_F(TForm1Layout, BackgroundIsTheButtonFaceColour)
+{
+    const QImage image = form->grab().toImage();
+    // Between the top of the window and the memos nothing but background shows.
+    EXPECT_EQ(image.pixelColor(Scaled(10), Scaled(10)), form->palette().color(QPalette::Button));
+    EXPECT_EQ(image.pixelColor(Scaled(580), Scaled(480)), form->palette().color(QPalette::Button));
+}
+
+TEST_F(TForm1Layout, Memo1WrapsLongLinesAndMemo2DoesNot)
+{
+    EXPECT_EQ(form->Memo1->wrapMode(), QsciScintilla::WrapWord);
+    EXPECT_EQ(form->Memo2->wrapMode(), QsciScintilla::WrapNone);
+}
+
+TEST_F(TForm1Layout, MemosStartEmpty)
+{
+    EXPECT_EQ(form->Memo1->Text(), "");
+    EXPECT_EQ(form->Memo2->Text(), "");
+}
+
+// ---------------------------------------------------------------------------
+// "Save B.txt"
+
+using SaveBTxt = FormTest;
+
+TEST_F(SaveBTxt, WritesMemo2sTextByteForByte)
+{
+    const std::string text = "0x55,0x8B,\r\nabc\tdef\rghi\n\x01\x7F\x80\xFF";
+    form->Memo2->SetText(text);
+
+    EXPECT_TRUE(Click(form->Button1).empty());
+
+    EXPECT_EQ(FileBytes("b.txt"), text);
+    EXPECT_EQ(form->Memo2->Text(), text);
+}
+
+TEST_F(SaveBTxt, EmptyMemo2TruncatesBTxtToNothing)
+{
+    PutFile("b.txt", "earlier rows\r\n");
+
+    EXPECT_TRUE(Click(form->Button1).empty());
+
+    EXPECT_EQ(FileBytes("b.txt"), "");
+}
+
+TEST_F(SaveBTxt, WritesTheRowsOfLiteralRows)
+{
+    form->Memo1->SetText("55\r\n8B\r\n");
+
+    Click(form->Button3);
+    Click(form->Button1);
+
+    EXPECT_EQ(FileBytes("b.txt"), "0x55,0x8B,\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// "load A.txt"
+
+struct LoadCase {
+    const char* name;
+    std::string file;
+    std::string memo1;
+};
+
+void PrintTo(const LoadCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LoadATxt : public FormTestWithParam<LoadCase> {};
+
+TEST_P(LoadATxt, ReplacesMemo1WithTheTokensAndLeavesMemo2)
+{
+    PutFile("a.txt", GetParam().file);
+    form->Memo1->SetText("earlier\r\ntext\r\n");
+    form->Memo2->SetText("kept");
+
+    EXPECT_TRUE(Click(form->Button2).empty());
+
+    EXPECT_EQ(form->Memo1->Text(), GetParam().memo1);
+    EXPECT_EQ(form->Memo2->Text(), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadATxt,
+    ::testing::Values(
+        LoadCase{"SpaceAfterEveryValue", "55 8B EC \r\n", "55\r\n8B\r\nEC\r\n"},
+        LoadCase{"LastValueWithoutSpace", "55 8B EC\r\n", "55\r\n8B\r\nEC\r\n"},
+        LoadCase{"LineBreakInsideAToken", "AA BB\r\nCC DD ", "AA\r\nBB\r\nCC\r\nDD\r\n"},
+        LoadCase{"TwoSpacesGiveAnEmptyLine", "AA  BB ", "AA\r\n\r\nBB\r\n"},
+        LoadCase{"NulEndsTheInput", std::string("AA BB \0CC DD ", 13), "AA\r\nBB\r\n"},
+        LoadCase{"EmptyFile", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using LoadATxtTwice = FormTest;
+
+TEST_F(LoadATxtTwice, GivesTheSameTextBothTimes)
+{
+    PutFile("a.txt", "55 8B\r\nEC 00 ");
+
+    Click(form->Button2);
+    const std::string first = form->Memo1->Text();
+    Click(form->Button2);
+
+    EXPECT_EQ(form->Memo1->Text(), first);
+    EXPECT_EQ(first, "55\r\n8B\r\nEC\r\n00\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// "-->>"
+
+using LiteralRowsCommand = FormTest;
+
+TEST_F(LiteralRowsCommand, AppendsOneRowOfItemsAndLeavesMemo1)
+{
+    form->Memo1->SetText("55\r\n8B\r\nEC\r\n");
+
+    EXPECT_TRUE(Click(form->Button3).empty());
+
+    EXPECT_EQ(form->Memo2->Text(), "0x55,0x8B,0xEC,\r\n");
+    EXPECT_EQ(form->Memo1->Text(), "55\r\n8B\r\nEC\r\n");
+}
+
+TEST_F(LiteralRowsCommand, SixteenItemsToARow)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 17; ++i)
+        lines.push_back(std::to_string(10 + i));
+    form->Memo1->SetText(CrLfLines(lines));
+
+    Click(form->Button3);
+
+    EXPECT_EQ(form->Memo2->Text(),
+        "0x10,0x11,0x12,0x13,0x14,0x15,0x16,0x17,0x18,0x19,0x20,0x21,0x22,0x23,0x24,0x25,\r\n"
+        "0x26,\r\n");
+}
+
+TEST_F(LiteralRowsCommand, EmptyMemo1AppendsNothing)
+{
+    form->Memo2->SetText("kept");
+
+    Click(form->Button3);
+
+    EXPECT_EQ(form->Memo2->Text(), "kept");
+}
+
+TEST_F(LiteralRowsCommand, RunningTwiceAppendsTheRowsTwice)
+{
+    form->Memo1->SetText("55\r\n");
+
+    Click(form->Button3);
+    Click(form->Button3);
+
+    EXPECT_EQ(form->Memo2->Text(), "0x55,\r\n0x55,\r\n");
+}
+
+TEST_F(LiteralRowsCommand, TypedTextWithoutLineBreakGetsTheRowOnALineOfItsOwn)
+{
+    form->Memo1->SetText("55\r\n");
+    QTest::keyClicks(form->Memo2, "abc");
+    ASSERT_EQ(form->Memo2->Text(), "abc");
+
+    Click(form->Button3);
+
+    EXPECT_EQ(form->Memo2->Text(), "abc\r\n0x55,");
+}
+
+// ---------------------------------------------------------------------------
+// "Sqve B.bin"
+
+using SqveBBin = FormTest;
+
+TEST_F(SqveBBin, WritesOneBytePerLineThenSaysOk)
+{
+    form->Memo1->SetText("55\r\n8B\r\nEC\r\n");
+
+    const std::vector<SeenBox> boxes = Click(form->Button4);
+
+    EXPECT_EQ(FileBytes("b.bin"), "\x55\x8B\xEC");
+    ASSERT_EQ(boxes.size(), 1u);
+    ExpectInformationBox(boxes[0], "ok");
+    EXPECT_EQ(form->Memo1->Text(), "55\r\n8B\r\nEC\r\n");
+}
+
+TEST_F(SqveBBin, OkBoxIsCentredOnTheScreen)
+{
+    form->Memo1->SetText("55\r\n");
+
+    const std::vector<SeenBox> boxes = Click(form->Button4);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    const QPoint offCentre = boxes[0].frame.center() - boxes[0].screen.center();
+    EXPECT_LE(offCentre.manhattanLength(), 2) << "box at " << boxes[0].frame.x() << "," << boxes[0].frame.y();
+}
+
+TEST_F(SqveBBin, BlankLinesStoreNothing)
+{
+    form->Memo1->SetText("55\r\n\r\n  \r\n8b\r\n");
+
+    Click(form->Button4);
+
+    EXPECT_EQ(FileBytes("b.bin"), "\x55\x8B");
+}
+
+TEST_F(SqveBBin, LowEightBitsOfEachValue)
+{
+    form->Memo1->SetText("FFFFFFFF\r\n00000000FF\r\n100\r\nDEADBEEF\r\n0\r\n");
+
+    Click(form->Button4);
+
+    EXPECT_EQ(FileBytes("b.bin"), std::string("\xFF\xFF\x00\xEF\x00", 5));
+}
+
+TEST_F(SqveBBin, EmptyMemo1TruncatesBBinAndSaysOk)
+{
+    PutFile("b.bin", "earlier");
+
+    const std::vector<SeenBox> boxes = Click(form->Button4);
+
+    EXPECT_EQ(FileBytes("b.bin"), "");
+    ASSERT_EQ(boxes.size(), 1u);
+    ExpectInformationBox(boxes[0], "ok");
+}
+
+struct BadLineCase {
+    const char* name;
+    std::string line;
+    std::string message;
+};
+
+void PrintTo(const BadLineCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SqveBBinBadLine : public FormTestWithParam<BadLineCase> {};
+
+TEST_P(SqveBBinBadLine, ShowsTheFailureLeavesBBinAndSelectsTheLine)
+{
+    PutFile("b.bin", "earlier");
+    const std::string text = "55\r\n8B\r\n" + GetParam().line + "\r\nEC\r\n";
+    form->Memo1->SetText(text);
+
+    const std::vector<SeenBox> boxes = Click(form->Button4);
+
+    ASSERT_EQ(boxes.size(), 1u) << "the failure, and no \"ok\"";
+    ExpectFailureBox(boxes[0], Latin1(GetParam().message));
+    EXPECT_FALSE(boxes[0].memo1HasSelection) << "the line is selected once the box is closed";
+    EXPECT_EQ(FileBytes("b.bin"), "earlier");
+    EXPECT_EQ(form->Memo1->Text(), text);
+
+    int lineFrom = -1, indexFrom = -1, lineTo = -1, indexTo = -1;
+    form->Memo1->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+    EXPECT_EQ(lineFrom, 2);
+    EXPECT_EQ(indexFrom, 0);
+    EXPECT_EQ(lineTo, 2);
+    EXPECT_EQ(indexTo, static_cast<int>(GetParam().line.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SqveBBinBadLine,
+    ::testing::Values(
+        BadLineCase{"NotHex", "zz", "'$zz' is not a valid integer value."},
+        BadLineCase{"CPrefix", "0x55", "'$0x55' is not a valid integer value."},
+        BadLineCase{"LeadingBlank", " 55", "'$ 55' is not a valid integer value."},
+        BadLineCase{"TrailingBlank", "55 ", "'$55 ' is not a valid integer value."},
+        BadLineCase{"NineSignificantDigits", "100000000", "'$100000000' is not a valid integer value."},
+        BadLineCase{"LooksLikeMarkup", "<b>55</b>", "'$<b>55</b>' is not a valid integer value."},
+        BadLineCase{"HighByte", "5\xE9", "'$5\xE9' is not a valid integer value."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using SqveBBinFarBadLine = FormTest;
+
+TEST_F(SqveBBinFarBadLine, LineIsScrolledIntoView)
+{
+    std::vector<std::string> lines(1000, "55");
+    lines[900] = "zz";
+    form->Memo1->SetText(CrLfLines(lines));
+    ASSERT_EQ(form->Memo1->firstVisibleLine(), 0);
+
+    const std::vector<SeenBox> boxes = Click(form->Button4);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "'$zz' is not a valid integer value.");
+    EXPECT_EQ(form->Memo1->selectedText(), "zz");
+    const int first = form->Memo1->firstVisibleLine();
+    const int shown = static_cast<int>(form->Memo1->SendScintilla(QsciScintilla::SCI_LINESONSCREEN));
+    EXPECT_LE(first, 900);
+    EXPECT_LT(900, first + shown);
+}
+
+// ---------------------------------------------------------------------------
+// Failures of the files, each in the failure box; the memos stay as they were.
+
+struct FileFaultCase {
+    const char* name;
+    int button;                 // 1 to 4
+    void (*arrange)();          // makes the fault in the current directory
+    std::string message;        // "%DIR%" stands for the current directory
+};
+
+void PrintTo(const FileFaultCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FileFault : public FormTestWithParam<FileFaultCase> {
+protected:
+    QAbstractButton* Button() const
+    {
+        const std::array<QPushButton*, 4> buttons{form->Button1, form->Button2, form->Button3, form->Button4};
+        return buttons.at(static_cast<std::size_t>(GetParam().button - 1));
+    }
+    std::string Message() const
+    {
+        std::string message = GetParam().message;
+        if (const auto at = message.find("%DIR%"); at != std::string::npos)
+            message.replace(at, 5, Dir().string());
+        return message;
+    }
+};
+
+TEST_P(FileFault, ShowsTheFailureAndLeavesTheMemos)
+{
+    GetParam().arrange();
+    form->Memo1->SetText("55\r\n");
+    form->Memo2->SetText("0x55,\r\n");
+
+    const std::vector<SeenBox> boxes = Click(Button());
+
+    ASSERT_EQ(boxes.size(), 1u) << "the failure, and no \"ok\"";
+    ExpectFailureBox(boxes[0], Latin1(Message()));
+    EXPECT_EQ(form->Memo1->Text(), "55\r\n");
+    EXPECT_EQ(form->Memo2->Text(), "0x55,\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileFault,
+    ::testing::Values(
+        FileFaultCase{"ATxtMissing", 2, [] {},
+            "Cannot open file \"%DIR%/a.txt\". No such file or directory."},
+        FileFaultCase{"ATxtADirectory", 2, [] { std::filesystem::create_directory("a.txt"); },
+            "Cannot open file \"%DIR%/a.txt\". Is a directory."},
+        FileFaultCase{"ATxtABrokenLink", 2, [] { std::filesystem::create_symlink("gone.txt", "a.txt"); },
+            "Cannot open file \"%DIR%/a.txt\". No such file or directory."},
+        FileFaultCase{"BTxtADirectory", 1, [] { std::filesystem::create_directory("b.txt"); },
+            "Cannot create file \"%DIR%/b.txt\". Is a directory."},
+        FileFaultCase{"BTxtInAMissingDirectory", 1,
+            [] { std::filesystem::create_symlink("missing/b.txt", "b.txt"); },
+            "Cannot create file \"%DIR%/b.txt\". No such file or directory."},
+        FileFaultCase{"BTxtOnAFullDisk", 1, [] { std::filesystem::create_symlink("/dev/full", "b.txt"); },
+            "Stream write error."},
+        FileFaultCase{"BBinADirectory", 4, [] { std::filesystem::create_directory("b.bin"); },
+            "Cannot create file \"%DIR%/b.bin\". Is a directory."},
+        FileFaultCase{"BBinInAMissingDirectory", 4,
+            [] { std::filesystem::create_symlink("missing/b.bin", "b.bin"); },
+            "Cannot create file \"%DIR%/b.bin\". No such file or directory."},
+        FileFaultCase{"BBinOnAFullDisk", 4, [] { std::filesystem::create_symlink("/dev/full", "b.bin"); },
+            "Stream write error."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// 8-bit text from "a.txt" through the memos to "b.txt" and "b.bin".
+
+using EightBitFidelity = FormTest;
+
+TEST_F(EightBitFidelity, EveryByteTheLoadLetsThroughReachesBTxtUnchanged)
+{
+    // The load stops at NUL, ends lines at CR and LF and splits at spaces;
+    // every other byte value stays inside its token. The letters around it
+    // keep it from being trimmed by "-->>".
+    std::vector<std::string> tokens;
+    std::string file;
+    for (int b = 0x01; b <= 0xFF; ++b) {
+        if (b == '\r' || b == '\n' || b == ' ')
+            continue;
+        tokens.push_back(std::string("A") + static_cast<char>(b) + "A");
+        file += tokens.back() + " ";
+    }
+    PutFile("a.txt", file);
+
+    Click(form->Button2);
+    ASSERT_EQ(form->Memo1->Text(), CrLfLines(tokens));
+    ASSERT_EQ(form->Memo1->LineCount(), tokens.size());
+
+    Click(form->Button3);
+    Click(form->Button1);
+
+    std::vector<std::string> rows(1);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        rows.back() += "0x" + tokens[i] + ",";
+        if (i % 16 == 15 && i + 1 < tokens.size())
+            rows.emplace_back();
+    }
+    EXPECT_EQ(FileBytes("b.txt"), CrLfLines(rows));
+}
+
+TEST_F(EightBitFidelity, EveryByteValueReachesBBin)
+{
+    static const char* const digits[2] = {"0123456789ABCDEF", "0123456789abcdef"};
+    std::string file;
+    std::string bytes;
+    for (int b = 0x00; b <= 0xFF; ++b) {
+        const char* const d = digits[b % 2];
+        file += std::string{d[b >> 4], d[b & 0x0F], ' '};
+        bytes.push_back(static_cast<char>(b));
+    }
+    PutFile("a.txt", file);
+
+    Click(form->Button2);
+    const std::vector<SeenBox> boxes = Click(form->Button4);
+
+    EXPECT_EQ(FileBytes("b.bin"), bytes);
+    ASSERT_EQ(boxes.size(), 1u);
+    ExpectInformationBox(boxes[0], "ok");
+}

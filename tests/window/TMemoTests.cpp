@@ -1,0 +1,541 @@
+#include "TMemo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A shown window of a fixed size holding one memo of each kind, laid out like
+// the program's window: a narrow wrapping memo and a wider one that scrolls.
+class MemoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host_ = std::make_unique<QWidget>();
+        host_->resize(600, 480);
+        words_ = new TMemo(TMemo::Wrapping::Words, host_.get());
+        words_->setGeometry(40, 32, 233, 369);
+        none_ = new TMemo(TMemo::Wrapping::None, host_.get());
+        none_->setGeometry(288, 32, 265, 369);
+        button_ = new QPushButton("Button", host_.get());
+        button_->setGeometry(440, 408, 113, 25);
+        host_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
+    }
+
+    static Lines AllLines(TMemo& memo)
+    {
+        Lines lines;
+        const std::size_t count = memo.LineCount();
+        for (std::size_t j = 0; j < count; ++j) {
+            lines.emplace_back(memo.Line(j));
+        }
+        return lines;
+    }
+
+    static std::pair<long, long> Selection(const TMemo& memo)
+    {
+        return {memo.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
+            memo.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)};
+    }
+
+    // Words separated by single blanks, long enough to wrap several times in
+    // the narrow memo.
+    static std::string LongSentence(int words)
+    {
+        std::string text;
+        for (int i = 0; i < words; ++i) {
+            text += (i == 0 ? "" : " ") + std::string("word") + std::to_string(i);
+        }
+        return text;
+    }
+
+    std::unique_ptr<QWidget> host_;
+    TMemo* words_ = nullptr;
+    TMemo* none_ = nullptr;
+    QPushButton* button_ = nullptr;
+};
+
+// Byte values --------------------------------------------------------------
+
+TEST_F(MemoTest, EveryByteValueComesBackUnchanged)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all += static_cast<char>(b);
+    }
+    all += all; // a NUL in the middle and bytes after it
+    for (TMemo* memo : {words_, none_}) {
+        memo->SetText(all);
+        EXPECT_EQ(memo->Text(), all);
+        EXPECT_EQ(memo->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 512);
+    }
+}
+
+TEST_F(MemoTest, HighBytesComeBackInLines)
+{
+    const std::string text = "\x80\xff\xe9\r\n\x00\x01\xa0"s;
+    none_->SetText(text);
+    EXPECT_EQ(AllLines(*none_), (Lines{"\x80\xff\xe9", "\x00\x01\xa0"s}));
+}
+
+TEST_F(MemoTest, SetTextReplacesTheTextAndIsNoUndoStep)
+{
+    none_->SetText("first");
+    none_->SetText("second");
+    EXPECT_FALSE(none_->isUndoAvailable());
+    EXPECT_EQ(none_->Text(), "second");
+}
+
+// Line view ------------------------------------------------------------------
+
+struct LineCase {
+    std::string text;
+    Lines lines;
+};
+
+class MemoLineTest : public MemoTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(MemoLineTest, LinesAsDisplayed)
+{
+    for (TMemo* memo : {words_, none_}) {
+        memo->SetText(GetParam().text);
+        EXPECT_EQ(memo->LineCount(), GetParam().lines.size());
+        EXPECT_EQ(AllLines(*memo), GetParam().lines);
+        EXPECT_EQ(memo->Lines(), GetParam().lines);
+    }
+}
+
+// CR LF ends a line; so do a lone CR and a lone LF, as the memo shows them on
+// lines of their own. An empty last line is not counted.
+INSTANTIATE_TEST_SUITE_P(Breaks, MemoLineTest,
+    ::testing::Values(LineCase{"", {}},
+        LineCase{"a", {"a"}},
+        LineCase{"a\r\n", {"a"}},
+        LineCase{"a\r\nb", {"a", "b"}},
+        LineCase{"\r\n", {""}},
+        LineCase{"\r\n\r\n", {"", ""}},
+        LineCase{"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        LineCase{"a\nb", {"a", "b"}},
+        LineCase{"a\rb", {"a", "b"}},
+        LineCase{"a\n", {"a"}},
+        LineCase{"a\r", {"a"}},
+        LineCase{"a\n\rb", {"a", "", "b"}},
+        LineCase{"  55 \r\n\t8B", {"  55 ", "\t8B"}}));
+
+TEST_F(MemoTest, LinePastTheEndIsEmpty)
+{
+    for (TMemo* memo : {words_, none_}) {
+        memo->SetText("a\r\nb\r\n");
+        EXPECT_EQ(memo->Line(2), "");
+        EXPECT_EQ(memo->Line(1000000), "");
+        memo->SetText("");
+        EXPECT_EQ(memo->Line(0), "");
+    }
+}
+
+TEST_F(MemoTest, LongLineIsCutToItsFirst4096Bytes)
+{
+    std::string line;
+    for (int i = 0; i < 100000; ++i) {
+        line += static_cast<char>('a' + i % 26);
+    }
+    none_->SetText(line + "\r\nnext");
+    ASSERT_EQ(none_->LineCount(), 2U);
+    EXPECT_EQ(none_->Line(0), line.substr(0, 4096));
+    EXPECT_EQ(none_->Line(1), "next");
+}
+
+// Wrapping -------------------------------------------------------------------
+
+TEST_F(MemoTest, WrappingMemoCountsEachPieceOfALongLine)
+{
+    const std::string sentence = LongSentence(60);
+    words_->SetText("top\r\n" + sentence + "\r\nbottom\r\n");
+    const std::size_t count = words_->LineCount();
+    ASSERT_GT(count, 4U);
+    EXPECT_EQ(words_->Line(0), "top");
+    EXPECT_EQ(words_->Line(count - 1), "bottom");
+    std::string joined;
+    for (std::size_t j = 1; j + 1 < count; ++j) {
+        const std::string piece(words_->Line(j));
+        EXPECT_FALSE(piece.empty()) << j;
+        EXPECT_NE(piece.front(), ' ') << "piece " << j << " starts inside a word gap";
+        joined += piece;
+    }
+    EXPECT_EQ(joined, sentence);
+}
+
+TEST_F(MemoTest, WrappedPiecesBreakBetweenWords)
+{
+    const std::string sentence = LongSentence(60);
+    words_->SetText(sentence);
+    const Lines pieces = AllLines(*words_);
+    ASSERT_GT(pieces.size(), 1U);
+    for (std::size_t j = 0; j + 1 < pieces.size(); ++j) {
+        EXPECT_EQ(pieces[j].back(), ' ') << "piece " << j << ": " << pieces[j];
+    }
+}
+
+TEST_F(MemoTest, ScrollingMemoDoesNotWrap)
+{
+    const std::string sentence = LongSentence(60);
+    none_->SetText("top\r\n" + sentence + "\r\nbottom");
+    EXPECT_EQ(AllLines(*none_), (Lines{"top", sentence, "bottom"}));
+}
+
+TEST_F(MemoTest, NarrowerMemoWrapsIntoMorePieces)
+{
+    const std::string sentence = LongSentence(60);
+    words_->SetText(sentence);
+    const std::size_t wide = words_->LineCount();
+    words_->resize(120, 369); // read at once, before the memo paints again
+    const std::size_t narrow = words_->LineCount();
+    EXPECT_GT(narrow, wide);
+    std::string joined;
+    for (const auto& piece : AllLines(*words_)) {
+        joined += piece;
+    }
+    EXPECT_EQ(joined, sentence);
+}
+
+TEST_F(MemoTest, RepeatedLongLinesWrapAlike)
+{
+    const std::string sentence = LongSentence(60);
+    words_->SetText(sentence + "\r\n" + sentence + "\r\n" + sentence);
+    const Lines lines = AllLines(*words_);
+    ASSERT_EQ(lines.size() % 3, 0U);
+    const std::size_t pieces = lines.size() / 3;
+    ASSERT_GT(pieces, 1U);
+    for (std::size_t j = 0; j < pieces; ++j) {
+        EXPECT_EQ(lines[pieces + j], lines[j]) << j;
+        EXPECT_EQ(lines[2 * pieces + j], lines[j]) << j;
+    }
+}
+
+TEST_F(MemoTest, EditingOneWrappedLineLeavesTheOthers)
+{
+    const std::string first = LongSentence(50);
+    const std::string second = LongSentence(70);
+    words_->SetText(first + "\r\n" + second + "\r\n" + first);
+    const Lines before = AllLines(*words_);
+    // Shorten the middle line to a word.
+    words_->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(first.size() + 2),
+        static_cast<long>(first.size() + 2 + second.size()));
+    words_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, "middle");
+    const Lines after = AllLines(*words_);
+    const std::size_t pieces = (after.size() - 1) / 2;
+    ASSERT_EQ(after.size(), 2 * pieces + 1);
+    EXPECT_EQ(after[pieces], "middle");
+    EXPECT_EQ(Lines(after.begin(), after.begin() + pieces), Lines(before.begin(), before.begin() + pieces));
+    EXPECT_EQ(Lines(after.end() - pieces, after.end()), Lines(before.end() - pieces, before.end()));
+}
+
+// Lines just below and just above the memo's width, of narrow and wide
+// letters, tabs, control bytes and high bytes: every line is counted in as
+// many pieces as the editor lays it out in.
+TEST_F(MemoTest, PiecesMatchTheEditorsLayout)
+{
+    std::string text;
+    for (const std::string unit : {"i", "W", "m", "ab ", "\t", "\x01", "\x1b", "\x7f", "\x85", "\xe9", "\xff"}) {
+        for (std::size_t length = 1; length <= 70; ++length) {
+            std::string line;
+            while (line.size() < length) {
+                line += unit;
+            }
+            text += line + "\r\n";
+        }
+    }
+    words_->SetText(text);
+    const std::size_t count = words_->LineCount();
+    const long docLines = words_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1; // less the empty last
+    std::size_t laidOut = 0;
+    for (long line = 0; line < docLines; ++line) {
+        laidOut += static_cast<std::size_t>(
+            words_->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, static_cast<unsigned long>(line)));
+    }
+    EXPECT_GT(laidOut, static_cast<std::size_t>(docLines));
+    EXPECT_EQ(count, laidOut);
+    std::string joined;
+    for (std::size_t j = 0; j < count; ++j) {
+        joined += words_->Line(j);
+    }
+    std::string unbroken = text;
+    std::erase(unbroken, '\r');
+    std::erase(unbroken, '\n');
+    EXPECT_EQ(joined, unbroken);
+}
+
+TEST_F(MemoTest, MemoNeverShownReadsTheLinesOfItsText)
+{
+    QWidget hidden;
+    auto* memo = new TMemo(TMemo::Wrapping::Words, &hidden);
+    memo->setGeometry(0, 0, 120, 200);
+    const std::string sentence = LongSentence(60);
+    memo->SetText(sentence + "\r\nb");
+    EXPECT_EQ(AllLines(*memo), (Lines{sentence, "b"}));
+}
+
+TEST_F(MemoTest, LongWordWithoutBlanksWrapsToo)
+{
+    const std::string word(2000, 'x');
+    words_->SetText(word);
+    const Lines pieces = AllLines(*words_);
+    ASSERT_GT(pieces.size(), 1U);
+    std::string joined;
+    for (const auto& piece : pieces) {
+        joined += piece;
+    }
+    EXPECT_EQ(joined, word);
+}
+
+TEST_F(MemoTest, ManyLinesAfterAWrappedLineKeepTheirPlaces)
+{
+    std::string text = LongSentence(40) + "\r\n";
+    for (int i = 0; i < 2000; ++i) {
+        text += std::to_string(i) + "\r\n";
+    }
+    text += LongSentence(40) + "\r\nend";
+    words_->SetText(text);
+    const std::size_t count = words_->LineCount();
+    std::size_t first = 0;
+    while (words_->Line(first) != "0") {
+        ASSERT_LT(++first, count);
+    }
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(words_->Line(first + i), std::to_string(i));
+    }
+    EXPECT_EQ(words_->Line(count - 1), "end");
+}
+
+// The view follows changes ---------------------------------------------------
+
+TEST_F(MemoTest, LinesFollowEveryChange)
+{
+    for (TMemo* memo : {words_, none_}) {
+        memo->SetText("a\r\nb");
+        ASSERT_EQ(memo->LineCount(), 2U);
+        memo->SetText("x\r\ny\r\nz");
+        EXPECT_EQ(AllLines(*memo), (Lines{"x", "y", "z"}));
+        memo->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 1UL, "1\r\n2");
+        EXPECT_EQ(AllLines(*memo), (Lines{"x1", "2", "y", "z"}));
+        memo->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 7L);
+        EXPECT_EQ(AllLines(*memo), (Lines{"y", "z"}));
+        memo->AppendLines({"w"});
+        EXPECT_EQ(AllLines(*memo), (Lines{"y", "z", "w"}));
+    }
+}
+
+TEST_F(MemoTest, WrappedLineFollowsAChange)
+{
+    words_->SetText(LongSentence(60));
+    ASSERT_GT(words_->LineCount(), 1U);
+    words_->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0UL, static_cast<long>(words_->Text().size()));
+    words_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, "short");
+    EXPECT_EQ(AllLines(*words_), (Lines{"short"}));
+}
+
+// Appending lines ------------------------------------------------------------
+
+struct AppendCase {
+    std::string before;
+    Lines added;
+    std::string after;
+};
+
+class MemoAppendTest : public MemoTest, public ::testing::WithParamInterface<AppendCase> {};
+
+TEST_P(MemoAppendTest, AppendsAfterTheText)
+{
+    for (TMemo* memo : {words_, none_}) {
+        memo->SetText(GetParam().before);
+        memo->AppendLines(GetParam().added);
+        EXPECT_EQ(memo->Text(), GetParam().after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, MemoAppendTest,
+    ::testing::Values(AppendCase{"", {"0x55,"}, "0x55,\r\n"},
+        AppendCase{"", {"a", "b"}, "a\r\nb\r\n"},
+        AppendCase{"x\r\n", {"a", "b"}, "x\r\na\r\nb\r\n"},
+        AppendCase{"abc", {"0x55,"}, "abc\r\n0x55,"},
+        AppendCase{"abc", {"a", "b"}, "abc\r\na\r\nb"},
+        AppendCase{"x\n", {"a"}, "x\na\r\n"},
+        AppendCase{"x\r", {"a"}, "x\ra\r\n"},
+        AppendCase{"abc", {}, "abc"},
+        AppendCase{"", {""}, "\r\n"},
+        AppendCase{"", {"\x00\xff"s}, "\x00\xff\r\n"s}));
+
+TEST_F(MemoTest, AppendedLinesAreOneUndoStep)
+{
+    none_->SetText("abc\r\n");
+    none_->AppendLines({"1", "2", "3"});
+    ASSERT_EQ(none_->Text(), "abc\r\n1\r\n2\r\n3\r\n");
+    none_->undo();
+    EXPECT_EQ(none_->Text(), "abc\r\n");
+}
+
+TEST_F(MemoTest, ReplacingAndAppendingReportTheChange)
+{
+    int texts = 0;
+    int lines = 0;
+    QObject::connect(none_, &QsciScintilla::textChanged, [&] { ++texts; });
+    QObject::connect(none_, &QsciScintilla::linesChanged, [&] { ++lines; });
+    none_->SetText("a\r\nb");
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(lines, 1);
+    none_->AppendLines({"c"});
+    EXPECT_EQ(texts, 2);
+    EXPECT_EQ(lines, 2);
+    none_->SetText("x\r\ny\r\nz"); // as many lines as before
+    EXPECT_EQ(texts, 3);
+    EXPECT_EQ(lines, 2);
+}
+
+// Selecting a line -----------------------------------------------------------
+
+TEST_F(MemoTest, SelectLineSelectsItsTextWithoutTheBreak)
+{
+    none_->SetText("aa\r\nbbb\r\nc");
+    none_->SelectLine(1);
+    EXPECT_EQ(Selection(*none_), std::make_pair(4L, 7L));
+    none_->SelectLine(2);
+    EXPECT_EQ(Selection(*none_), std::make_pair(9L, 10L));
+}
+
+TEST_F(MemoTest, SelectLineSelectsAWrappedPiece)
+{
+    const std::string sentence = LongSentence(60);
+    words_->SetText(sentence);
+    ASSERT_GT(words_->LineCount(), 2U);
+    const std::string first(words_->Line(0));
+    const std::string second(words_->Line(1));
+    words_->SelectLine(1);
+    const auto start = static_cast<long>(first.size());
+    EXPECT_EQ(Selection(*words_), std::make_pair(start, start + static_cast<long>(second.size())));
+}
+
+TEST_F(MemoTest, SelectLineScrollsTheLineIntoView)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        text += std::to_string(i) + "\r\n";
+    }
+    for (TMemo* memo : {words_, none_}) {
+        memo->SetText(text);
+        memo->SelectLine(900);
+        QApplication::processEvents();
+        const long top = memo->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+        const long shown = memo->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+        EXPECT_LE(top, 900);
+        EXPECT_GT(top + shown, 900);
+    }
+}
+
+TEST_F(MemoTest, SelectLineShowsAPieceBelowManyWrappedLines)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        text += LongSentence(40) + "\r\n";
+    }
+    words_->SetText(text + "end");
+    const std::size_t last = words_->LineCount() - 1;
+    ASSERT_EQ(words_->Line(last), "end");
+    words_->SelectLine(last - 3);
+    const long start = Selection(*words_).first;
+    // Let the memo finish wrapping the lines above, then look where the
+    // selection shows.
+    for (int i = 0; i < 50; ++i) {
+        QApplication::processEvents();
+    }
+    const long y = words_->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, start);
+    EXPECT_GE(y, 0);
+    EXPECT_LT(y, words_->viewport()->height());
+}
+
+// Keys -----------------------------------------------------------------------
+
+TEST_F(MemoTest, EnterStartsALineWithCrLf)
+{
+    for (TMemo* memo : {words_, none_}) {
+        memo->SetText("");
+        memo->setFocus();
+        QTest::keyClicks(memo, "ab");
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, "c");
+        EXPECT_EQ(memo->Text(), "ab\r\nc");
+    }
+}
+
+TEST_F(MemoTest, TabMovesTheFocusInsteadOfTyping)
+{
+    QApplication::setActiveWindow(host_.get());
+    words_->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return words_->hasFocus(); }));
+    QTest::keyClick(words_, Qt::Key_Tab);
+    EXPECT_TRUE(none_->hasFocus());
+    QTest::keyClick(none_, Qt::Key_Tab);
+    EXPECT_TRUE(button_->hasFocus());
+    QTest::keyClick(button_, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(none_->hasFocus());
+    QTest::keyClick(none_, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(words_->hasFocus());
+    EXPECT_EQ(words_->Text(), "");
+    EXPECT_EQ(none_->Text(), "");
+}
+
+TEST_F(MemoTest, ZoomKeysLeaveTheFontSize)
+{
+    words_->setFocus();
+    QTest::keyClick(words_, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(words_, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(words_, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(words_->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 0);
+}
+
+TEST_F(MemoTest, PastedLineBreaksBecomeCrLf)
+{
+    QApplication::clipboard()->setText("a\nb\rc");
+    none_->paste();
+    EXPECT_EQ(none_->Text(), "a\r\nb\r\nc");
+}
+
+// Font -----------------------------------------------------------------------
+
+TEST_F(MemoTest, TextTakesTheWidgetFont)
+{
+    QFont font("DejaVu Sans");
+    font.setPointSize(20);
+    static_cast<QWidget*>(words_)->setFont(font);
+    none_->setFont(font);
+    for (TMemo* memo : {words_, none_}) {
+        for (int style : {static_cast<int>(QsciScintillaBase::STYLE_DEFAULT), 0}) {
+            EXPECT_EQ(memo->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, static_cast<unsigned long>(style)), 20);
+        }
+    }
+}
+
+TEST_F(MemoTest, LargerFontWrapsIntoMorePieces)
+{
+    words_->SetText(LongSentence(60));
+    const std::size_t small = words_->LineCount();
+    QFont font = words_->font();
+    font.setPointSize(font.pointSize() * 2);
+    words_->setFont(font);
+    EXPECT_GT(words_->LineCount(), small);
+}
+
+} // namespace
