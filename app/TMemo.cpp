@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -27,12 +28,88 @@ constexpr const char* kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "E
 // Room the editor leaves around such a box.
 constexpr double kControlPadding = 3;
 
+// A line of at least this many pieces that the editor has not wrapped for
+// display yet is worth an off-screen paint to make it do so.
+constexpr long kPiecesWorthAPaint = 128;
+
+// The editor keeps the places of a line's characters as single-precision
+// numbers of pixels. A point this far left of the text stays left of the
+// first character of every row of a line narrower than kRowsLineWidth.
+constexpr long kFarLeft = -1'000'000'000;
+constexpr std::size_t kRowsLineWidth = std::size_t{1} << 29;
+
+// Where the later pieces of a wrapped line start, from the editor's rows.
+// The editor finds the first position of a displayed row from the row's
+// number in one step, while finding the row of a position costs it a walk
+// over the rows of the line before it: for a line of megabytes, hundreds of
+// thousands of pieces, only the first way ends in time. The rows of a line
+// are known once the editor has wrapped it for display, as it does for the
+// lines it paints; a long line not yet wrapped is painted off screen at the
+// top. False, with `later` undefined, when the rows are not known.
+bool PieceStartsFromRows(const QsciScintillaBase& editor, std::size_t docLine, std::size_t start,
+    std::size_t end, long pieces, std::vector<std::uint32_t>& later)
+{
+    const auto send = [&](unsigned int message, unsigned long w = 0, long l = 0) {
+        return editor.SendScintilla(message, w, l);
+    };
+    const auto rowOf = [&](std::size_t line) { return send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line); };
+    if (rowOf(docLine + 1) - rowOf(docLine) != pieces) {
+        if (pieces < kPiecesWorthAPaint || !editor.isVisible()) {
+            return false;
+        }
+        // Scroll the line to the top, paint into an image, scroll back to the
+        // same piece of the same line as before.
+        const long top = send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+        const long topLine = send(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(top));
+        const long topPiece = top - rowOf(static_cast<std::size_t>(topLine));
+        send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(rowOf(docLine)));
+        QImage canvas(editor.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        editor.viewport()->render(&canvas);
+        send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
+            static_cast<unsigned long>(rowOf(static_cast<std::size_t>(topLine)) + topPiece));
+        if (rowOf(docLine + 1) - rowOf(docLine) != pieces) {
+            return false;
+        }
+    }
+    // A point left of the text in a row stands for the row's first position.
+    // Not just left of it: at millions of pixels into a long line a place
+    // is rounded to several pixels, so that a point 0 would fall on the
+    // row's second or third character.
+    const long height = std::max(1L, send(QsciScintillaBase::SCI_TEXTHEIGHT, docLine));
+    const long first = rowOf(docLine) - send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    later.clear();
+    std::size_t previous = start;
+    for (long piece = 1; piece < pieces; ++piece) {
+        const long y = (first + piece) * height + height / 2;
+        const auto at = static_cast<std::size_t>(
+            send(QsciScintillaBase::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(kFarLeft), y));
+        if (at <= previous || at >= end) {
+            return false;
+        }
+        later.push_back(static_cast<std::uint32_t>(at - start));
+        previous = at;
+    }
+    return true;
+}
+
 } // namespace
 
 TMemo::TMemo(Wrapping wrapping, QWidget* parent)
     : QsciScintilla(parent)
     , wrapping_(wrapping)
 {
+    // The memo styles nothing, so its text goes into a document that keeps
+    // no style byte beside each byte of text: half the memory, and half the
+    // copying when a big text goes in. The document is swapped below
+    // QScintilla's own bookkeeping, which only matters to setDocument(), and
+    // the memo never calls that. Done first: the swap resets the settings
+    // that belong to the document.
+    const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+    if (document != 0) {
+        SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<void*>(document));
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<void*>(document));
+    }
+
     // 8-bit text: every byte is one character, shown as Latin-1.
     SendScintilla(SCI_SETCODEPAGE, 0L);
     SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_CRLF));
@@ -88,12 +165,17 @@ TMemo::TMemo(Wrapping wrapping, QWidget* parent)
 
 std::string TMemo::Text() const
 {
+    return std::string(TextView());
+}
+
+std::string_view TMemo::TextView() const
+{
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
     if (length == 0) {
         return {};
     }
     const auto* bytes = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return std::string(bytes, length);
+    return std::string_view(bytes, length);
 }
 
 void TMemo::SetText(std::string_view text)
@@ -131,44 +213,99 @@ std::string_view TMemo::Line(std::size_t j)
 bytrow::LineList TMemo::Lines()
 {
     bytrow::LineList lines;
-    const std::size_t count = LineCount();
-    lines.reserve(count);
-    for (std::size_t j = 0; j < count; ++j) {
-        lines.emplace_back(Line(j));
-    }
+    ReadLines(0, LineCount(), lines);
     return lines;
+}
+
+void TMemo::ReadLines(std::size_t first, std::size_t count, bytrow::LineList& lines)
+{
+    // The map is looked at once for the whole batch, not once a line.
+    if (!MapIsCurrent()) {
+        UpdateDisplayMap();
+    }
+    lines.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Range range = MappedRange(first + i);
+        const std::size_t size = range.second > range.first ? range.second - range.first : 0;
+        lines[i].assign(text_ + range.first, std::min(size, kLineLimit));
+    }
 }
 
 void TMemo::AppendLines(const bytrow::LineList& lines)
 {
-    if (lines.empty()) {
-        return;
-    }
+    bool handed = false;
+    AppendLines([&]() -> const bytrow::LineList* {
+        if (handed) {
+            return nullptr;
+        }
+        handed = true;
+        return &lines;
+    });
+}
+
+void TMemo::AppendLines(const std::function<const bytrow::LineList*()>& next)
+{
+    // Whether the text ends with a line break now decides for every line:
+    // after "s CR LF" it still does, after "CR LF s" it still does not.
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
     bool endsWithBreak = length == 0;
     if (!endsWithBreak) {
         const auto last = static_cast<char>(SendScintilla(SCI_GETCHARAT, length - 1));
         endsWithBreak = last == '\r' || last == '\n';
     }
-    std::size_t total = 0;
-    for (const auto& line : lines) {
-        total += line.size() + 2;
-    }
+
+    // The edit starts with the first line; the pieces go in as one undo step.
+    long notices = 0;
+    bool editing = false;
+    const auto endEdit = [&] {
+        if (editing) {
+            editing = false;
+            SendScintilla(SCI_ENDUNDOACTION);
+            UnmuteChangeNotices(notices);
+        }
+    };
     std::string added;
-    added.reserve(total);
-    for (const auto& line : lines) {
-        if (!endsWithBreak) {
-            added += "\r\n";
+    try {
+        while (const bytrow::LineList* lines = next()) {
+            if (lines->empty()) {
+                continue;
+            }
+            std::size_t total = 0;
+            for (const auto& line : *lines) {
+                total += line.size() + 2;
+            }
+            added.clear();
+            added.reserve(total);
+            for (const auto& line : *lines) {
+                if (!endsWithBreak) {
+                    added += "\r\n";
+                }
+                added += line;
+                if (endsWithBreak) {
+                    added += "\r\n";
+                }
+            }
+            if (!editing) {
+                notices = MuteChangeNotices();
+                SendScintilla(SCI_BEGINUNDOACTION);
+                editing = true;
+            }
+            SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(added.size()), added.data());
         }
-        added += line;
-        if (endsWithBreak) {
-            added += "\r\n";
-        }
+    } catch (...) {
+        endEdit();
+        throw;
     }
-    // One edit, so one undo step takes all the lines back.
-    const long notices = MuteChangeNotices();
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(added.size()), added.data());
-    UnmuteChangeNotices(notices);
+    endEdit();
+}
+
+void TMemo::MakeRoom(std::size_t bytes)
+{
+    // Two bytes over: the editor wants a spare byte after the text when its
+    // whole text is asked for (Text, TextView), and grows all it holds to
+    // get one.
+    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + bytes + 2));
 }
 
 void TMemo::SelectLine(std::size_t j)
@@ -431,6 +568,16 @@ std::vector<std::uint32_t> TMemo::MeasurePieces(std::size_t docLine, std::size_t
     if (pieces <= 1) {
         return later;
     }
+    // From the rows when the editor knows them (see PieceStartsFromRows),
+    // for a line too wide for that, or if it fails, by a search below.
+    std::size_t lineWidth = 0;
+    for (std::size_t i = start; i < end; ++i) {
+        lineWidth += byteWidth_[static_cast<unsigned char>(text_[i])];
+    }
+    if (lineWidth < kRowsLineWidth && PieceStartsFromRows(*this, docLine, start, end, pieces, later)) {
+        return later;
+    }
+    later.clear();
 
     // The piece a position shows in, from how far below the line's first
     // row the editor puts it. Only differences within this one line are
@@ -471,9 +618,18 @@ std::vector<std::uint32_t> TMemo::MeasurePieces(std::size_t docLine, std::size_t
 
 TMemo::Range TMemo::DisplayRange(std::size_t j)
 {
-    if (!MapIsCurrent()) {
+    // Asked once a line, so only the change notification is trusted here:
+    // asking the editor for its length each time took a third of a long
+    // "Sqve B.bin". The line count, taken as every command starts, compares
+    // the length as well.
+    if (!mapValid_) {
         UpdateDisplayMap();
     }
+    return MappedRange(j);
+}
+
+TMemo::Range TMemo::MappedRange(std::size_t j) const
+{
     if (j >= displayCount_) {
         return {0, 0};
     }

@@ -42,6 +42,10 @@ public:
     std::string Text() const;
     void SetText(std::string_view text);
 
+    // The whole text where the editor keeps it, without a copy: valid until
+    // the memo changes.
+    std::string_view TextView() const;
+
     // The number of displayed lines; an empty last line is not counted, so an
     // empty memo has none and a text ending with CR LF has no extra line.
     // The wrapping memo wraps at the width it has on screen; until it has
@@ -56,6 +60,10 @@ public:
     // All displayed lines, first to last (as Line gives them).
     bytrow::LineList Lines();
 
+    // Displayed lines first to first + count - 1 (as Line gives them) into
+    // `lines`, whose strings are reused.
+    void ReadLines(std::size_t first, std::size_t count, bytrow::LineList& lines);
+
     // Appends each line in one edit: when the text is empty or ends with a
     // line break, every line followed by CR LF; otherwise CR LF before every
     // line, so the text then ends without a line break. One undo step takes
@@ -63,6 +71,16 @@ public:
     // and linesChanged(); QScintilla's SCN_MODIFIED is sent for these two
     // edits only while an assistive technology is active.
     void AppendLines(const bytrow::LineList& lines);
+
+    // The same for lines that come in batches: `next` hands over the next
+    // batch, or nullptr when there are no more. All of them go in as one edit
+    // and one undo step, without ever being held all at once.
+    void AppendLines(const std::function<const bytrow::LineList*()>& next);
+
+    // Has the editor make room for `bytes` more bytes of text in one step,
+    // so that text appended in many pieces does not make it grow again and
+    // again (each time copying all it holds).
+    void MakeRoom(std::size_t bytes);
 
     // Selects displayed line j and scrolls it into view.
     void SelectLine(std::size_t j);
@@ -104,6 +122,7 @@ private:
     void MapWrappedLine(std::size_t docLine, std::size_t start, std::size_t end, PieceCache& measured);
     std::vector<std::uint32_t> MeasurePieces(std::size_t docLine, std::size_t start, std::size_t end) const;
     Range DisplayRange(std::size_t j);
+    Range MappedRange(std::size_t j) const;
     Range DocLineRange(std::size_t docLine) const;
 
     const Wrapping wrapping_;

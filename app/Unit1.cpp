@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <new>
@@ -33,6 +34,9 @@ struct DesignedPlace {
 };
 
 constexpr int DesignedTextHeight = 13;
+
+// Lines of Memo1 made into rows at a time by "-->>": 256 rows of 16.
+constexpr std::size_t RowBatchLines = 16 * 256;
 
 constexpr std::array<DesignedPlace, 7> Layout{{
     {"Form1", 199, 117, 605, 507, "Bytrow"},
@@ -121,7 +125,9 @@ TForm1::TForm1(QWidget* parent)
 
 void TForm1::Button1Click()
 {
-    RunCommand([this] { bytrow::WriteFileBytes("b.txt", Memo2->Text()); });
+    // Written from where the editor keeps the text: nothing runs in between
+    // that could change it.
+    RunCommand([this] { bytrow::WriteFileBytes("b.txt", Memo2->TextView()); });
 }
 
 void TForm1::Button2Click()
@@ -132,7 +138,35 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    RunCommand([this] { Memo2->AppendLines(bytrow::BuildLiteralRows(Memo1->Lines())); });
+    RunCommand([this] {
+        // Memo1's lines are read and made into rows a batch at a time, and each
+        // batch of rows goes straight into Memo2: all of them one edit, and no
+        // copy of all the lines or all the rows at once. A batch is a whole
+        // number of rows, so only the last can end in a short row.
+        const std::size_t count = Memo1->LineCount();
+        // No row takes more than its lines, "0x" and "," for each line and a
+        // CR LF: Memo1's bytes bound what all the rows can take.
+        const std::size_t mostBytes = Memo1->TextView().size() + 3 * count + 2 * (count / 16 + 1);
+        std::size_t first = 0;
+        bytrow::LineList lines;
+        bytrow::LineList rows;
+        Memo2->AppendLines([&]() -> const bytrow::LineList* {
+            if (first >= count)
+                return nullptr;
+            const std::size_t batch = std::min(RowBatchLines, count - first);
+            Memo1->ReadLines(first, batch, lines);
+            first += batch;
+            rows = bytrow::BuildLiteralRows(lines);
+            if (first == batch && first < count) {
+                // Room for all the rows at once, judged by the first batch.
+                std::size_t bytes = 0;
+                for (const auto& row : rows)
+                    bytes += row.size() + 2;
+                Memo2->MakeRoom(std::min(mostBytes, bytes * count / batch));
+            }
+            return &rows;
+        });
+    });
 }
 
 void TForm1::Button4Click()

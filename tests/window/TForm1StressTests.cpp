@@ -1,0 +1,368 @@
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QPushButton>
+
+#include "FormTest.h"
+#include "TMemo.h"
+
+// Huge and hostile input through the real window: nothing crashes, hangs or
+// writes past an end, and every command afterwards does what the memos show.
+
+namespace {
+
+// Under AddressSanitizer laying out the biggest texts for display takes
+// minutes; there those sizes shrink and the rules checked stay the same.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+#else
+constexpr bool Sanitized = false;
+#endif
+
+constexpr std::size_t MB = 1024 * 1024;
+constexpr std::size_t RandomTextSize = (Sanitized ? 2 : 50) * MB;
+constexpr std::size_t LongLineSize = (Sanitized ? 2 : 10) * MB;
+
+// The same bytes on every run: byte values from `lowest` to 0xFF.
+std::string RandomBytes(std::size_t size, unsigned lowest, std::uint64_t seed)
+{
+    std::string bytes(size, '\0');
+    std::uint64_t state = seed;
+    const unsigned span = 256 - lowest;
+    for (char& byte : bytes) {
+        // splitmix64
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        byte = static_cast<char>(lowest + static_cast<unsigned>(z >> 32) % span);
+    }
+    return bytes;
+}
+
+// What "load A.txt" puts into Memo1, step by step: the file lines (up to the
+// first NUL; CR LF, CR and LF each end a line), their text form, the tokens
+// before each space and the last value after the last space (less the line
+// breaks that close it, kept when anything remains), their text form.
+std::string LoadedText(std::string_view file)
+{
+    file = file.substr(0, file.find('\0'));
+    std::vector<std::string_view> lines;
+    std::size_t at = 0;
+    while (at < file.size()) {
+        const std::size_t end = std::min(file.find_first_of("\r\n", at), file.size());
+        lines.push_back(file.substr(at, end - at));
+        at = end;
+        if (at < file.size() && file[at] == '\r')
+            ++at;
+        if (at < file.size() && file[at] == '\n')
+            ++at;
+    }
+    std::string textForm;
+    textForm.reserve(file.size() + 2 * lines.size());
+    for (const std::string_view line : lines) {
+        textForm += line;
+        textForm += "\r\n";
+    }
+    std::string memo;
+    memo.reserve(textForm.size() * 2);
+    std::size_t tokenStart = 0;
+    for (std::size_t i = 0; i < textForm.size(); ++i) {
+        if (textForm[i] == ' ') {
+            memo.append(textForm, tokenStart, i - tokenStart);
+            memo += "\r\n";
+            tokenStart = i + 1;
+        }
+    }
+    std::string_view last = std::string_view(textForm).substr(tokenStart);
+    while (!last.empty() && (last.back() == '\r' || last.back() == '\n'))
+        last.remove_suffix(1);
+    if (!last.empty()) {
+        memo += last;
+        memo += "\r\n";
+    }
+    return memo;
+}
+
+std::string_view Trimmed(std::string_view line)
+{
+    while (!line.empty() && static_cast<unsigned char>(line.front()) <= 0x20)
+        line.remove_prefix(1);
+    while (!line.empty() && static_cast<unsigned char>(line.back()) <= 0x20)
+        line.remove_suffix(1);
+    return line;
+}
+
+// The rows "-->>" makes: "0x" + trimmed line + "," for each line, 16 to a row.
+std::string RowsText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += "0x";
+        text += Trimmed(lines[i]);
+        text += ',';
+        if (i % 16 == 15 || i + 1 == lines.size())
+            text += "\r\n";
+    }
+    return text;
+}
+
+// The byte a line stands for: only hexadecimal digits, at most 8 of them
+// after the leading zeros, its low 8 bits.
+std::optional<char> HexByte(std::string_view line)
+{
+    if (line.empty() || line.find_first_not_of("0123456789ABCDEFabcdef") != std::string_view::npos)
+        return std::nullopt;
+    const std::size_t significant = line.find_first_not_of('0');
+    if (significant != std::string_view::npos && line.size() - significant > 8)
+        return std::nullopt;
+    const std::string_view last = line.substr(line.size() - std::min<std::size_t>(line.size(), 2));
+    return static_cast<char>(std::stoul(std::string(last), nullptr, 16));
+}
+
+std::string WithoutLineBreaks(std::string text)
+{
+    std::erase(text, '\r');
+    std::erase(text, '\n');
+    return text;
+}
+
+class StressTest : public FormTest {
+protected:
+    std::vector<std::string> Memo1Lines() const
+    {
+        std::vector<std::string> lines;
+        const std::size_t count = form->Memo1->LineCount();
+        lines.reserve(count);
+        for (std::size_t j = 0; j < count; ++j)
+            lines.emplace_back(form->Memo1->Line(j));
+        return lines;
+    }
+
+    // Every displayed line of Memo1 holds bytes of one line of its text, none
+    // is longer than a line is read, and together they show every byte of
+    // the text once, in order.
+    void ExpectMemo1ShowsItsTextInLines(const std::vector<std::string>& lines) const
+    {
+        std::string joined;
+        for (std::size_t j = 0; j < lines.size(); ++j) {
+            ASSERT_LE(lines[j].size(), 4096u) << "line " << j;
+            ASSERT_EQ(lines[j].find_first_of("\r\n"), std::string::npos) << "line " << j;
+            joined += lines[j];
+        }
+        EXPECT_TRUE(joined == WithoutLineBreaks(form->Memo1->Text())) << "the lines do not join to the text";
+    }
+
+    // Runs "-->>", "Save B.txt" and "Sqve B.bin" on the memos as they stand
+    // and checks each against what Memo1 shows.
+    void ExpectEveryCommandWorks()
+    {
+        const std::string memo1 = form->Memo1->Text();
+        const std::vector<std::string> lines = Memo1Lines();
+        ExpectMemo1ShowsItsTextInLines(lines);
+
+        const std::string earlierRows = "0x01,\r\n";
+        form->Memo2->SetText(earlierRows);
+        EXPECT_TRUE(Click(form->Button3).empty());
+        const std::string memo2 = form->Memo2->Text();
+        EXPECT_TRUE(memo2 == earlierRows + RowsText(lines)) << "\"-->>\" appended other rows";
+        EXPECT_TRUE(form->Memo1->Text() == memo1) << "\"-->>\" changed Memo1";
+
+        EXPECT_TRUE(Click(form->Button1).empty());
+        EXPECT_TRUE(FileBytes("b.txt") == memo2) << "b.txt is not Memo2's text";
+
+        std::string bytes;
+        std::optional<std::size_t> badLine;
+        for (std::size_t j = 0; j < lines.size() && !badLine; ++j) {
+            if (Trimmed(lines[j]).empty())
+                continue;
+            if (const auto byte = HexByte(lines[j]))
+                bytes += *byte;
+            else
+                badLine = j;
+        }
+        PutFile("b.bin", "earlier");
+        const std::vector<SeenBox> boxes = Click(form->Button4);
+        ASSERT_EQ(boxes.size(), 1u);
+        if (badLine) {
+            EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+            EXPECT_EQ(boxes[0].text, Latin1("'$" + lines[*badLine] + "' is not a valid integer value."));
+            EXPECT_EQ(FileBytes("b.bin"), "earlier");
+        } else {
+            EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
+            EXPECT_EQ(boxes[0].text, "ok");
+            EXPECT_TRUE(FileBytes("b.bin") == bytes) << "b.bin is not the bytes of Memo1's lines";
+        }
+        EXPECT_TRUE(form->Memo1->Text() == memo1) << "\"Sqve B.bin\" changed Memo1";
+        EXPECT_TRUE(form->Memo2->Text() == memo2) << "\"Sqve B.bin\" changed Memo2";
+    }
+
+    // The pieces of Memo1's text line `docLine`, which are displayed lines
+    // `first` on of `lines`, are where the editor shows them: piece k starts
+    // k rows below the line's first row, and the byte before it is a row
+    // higher. Checks `checked` pieces at either end of the line.
+    void ExpectPiecesWhereTheEditorShowsThem(
+        const std::vector<std::string>& lines, std::size_t first, long docLine, std::size_t checked) const
+    {
+        const TMemo& memo = *form->Memo1;
+        const auto pieces = static_cast<std::size_t>(
+            memo.SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, static_cast<unsigned long>(docLine)));
+        ASSERT_LE(first + pieces, lines.size());
+        const auto rowOf = [&](long position) {
+            return memo.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position);
+        };
+        long position = memo.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(docLine));
+        const long top = rowOf(position);
+        const long height = memo.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(docLine));
+        for (std::size_t k = 0; k < pieces; ++k) {
+            if (k < checked || k + checked >= pieces) {
+                EXPECT_EQ(rowOf(position) - top, static_cast<long>(k) * height) << "start of piece " << k;
+                if (k > 0) {
+                    EXPECT_EQ(rowOf(position - 1) - top, static_cast<long>(k - 1) * height)
+                        << "end of piece " << k - 1;
+                }
+            }
+            position += static_cast<long>(lines[first + k].size());
+        }
+        EXPECT_EQ(position,
+            memo.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(docLine)));
+    }
+
+    // Loads `file` as "a.txt" and checks Memo1 against the rule of the load.
+    void Load(const std::string& file)
+    {
+        PutFile("a.txt", file);
+        form->Memo1->SetText("earlier\r\n");
+        EXPECT_TRUE(Click(form->Button2).empty());
+        EXPECT_TRUE(form->Memo1->Text() == LoadedText(file)) << "Memo1 is not the tokens of a.txt";
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// A huge "a.txt"
+
+using HugeATxt = StressTest;
+
+TEST_F(HugeATxt, RandomBytesAreReadUpToTheirFirstNul)
+{
+    // 50 MB of every byte value: a NUL comes within the first few hundred
+    // bytes and ends the input there.
+    const std::string file = RandomBytes(50 * MB, 0x00, 1);
+    ASSERT_LT(file.find('\0'), 4096u);
+
+    Load(file);
+
+    ExpectEveryCommandWorks();
+}
+
+TEST_F(HugeATxt, RandomBytesWithoutNulAreReadWhole)
+{
+    // Bytes 0x01 to 0xFF: some 200,000 tokens of a few hundred bytes, with
+    // line breaks and control bytes inside, most of them too wide for Memo1.
+    const std::string file = RandomBytes(RandomTextSize, 0x01, 2);
+
+    Load(file);
+
+    const std::size_t count = form->Memo1->LineCount();
+    EXPECT_GT(count, static_cast<std::size_t>(form->Memo1->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)))
+        << "no line wraps";
+    ExpectEveryCommandWorks();
+}
+
+TEST_F(HugeATxt, SingleLineWithoutSpacesIsOneValue)
+{
+    // 10 MB and no space: the whole line is the last value, one line of
+    // Memo1 that wraps into some 300,000 pieces.
+    const std::string file = RandomBytes(LongLineSize, '!', 3) + "\r\n";
+    ASSERT_EQ(file.find(' '), std::string::npos);
+
+    Load(file);
+
+    const std::vector<std::string> lines = Memo1Lines();
+    EXPECT_GT(lines.size(), LongLineSize / 100);
+    ExpectPiecesWhereTheEditorShowsThem(lines, 0, 0, 1000);
+    ExpectEveryCommandWorks();
+}
+
+// ---------------------------------------------------------------------------
+// A line of 100,000 bytes in Memo1: the memo wraps it into pieces that fit
+// its width, and every command reads each piece as a line of its own.
+
+struct LongLineCase {
+    const char* name;
+    std::string line;
+};
+
+void PrintTo(const LongLineCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LongLineInMemo1 : public StressTest, public ::testing::WithParamInterface<LongLineCase> {};
+
+TEST_P(LongLineInMemo1, ShowsInPiecesThatEveryCommandReads)
+{
+    form->Memo1->SetText("55\r\n" + GetParam().line + "\r\n8B\r\n");
+
+    const std::vector<std::string> lines = Memo1Lines();
+    ASSERT_GT(lines.size(), 3u + 10u) << "the long line does not wrap";
+    EXPECT_EQ(lines.front(), "55");
+    EXPECT_EQ(lines.back(), "8B");
+    for (std::size_t j = 1; j + 1 < lines.size(); ++j)
+        EXPECT_FALSE(lines[j].empty()) << "piece " << j;
+    ExpectPiecesWhereTheEditorShowsThem(lines, 1, 1, lines.size());
+    ExpectEveryCommandWorks();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LongLineInMemo1,
+    ::testing::Values(
+        // Too many digits in every piece: "Sqve B.bin" fails at the first one.
+        LongLineCase{"Letters", std::string(100'000, 'A')},
+        // Every piece a value: one byte per piece, 0x55 (or 0x05 0x05) last.
+        LongLineCase{"DigitsEndingIn55", std::string(99'998, '0') + "55"},
+        // Words of hexadecimal digits: the pieces break after the blanks.
+        LongLineCase{"Words", [] {
+            std::string line;
+            while (line.size() < 100'000)
+                line += "DEADBEEF 00c0ffee 7f ";
+            return line;
+        }()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// A Memo2 of 1,000,000 rows
+
+using HugeMemo2 = StressTest;
+
+TEST_F(HugeMemo2, MillionRowsAreSavedByteForByte)
+{
+    const std::size_t rows = 1'000'000;
+    const std::string row = "0x55,0x8B,0xEC,0x83,0xEC,0x10,0x53,0x56,0x57,0x8B,0x7D,0x08,0x33,0xF6,0x3B,0xFE,\r\n";
+    std::string text;
+    text.reserve(rows * row.size());
+    for (std::size_t i = 0; i < rows; ++i)
+        text += row;
+    form->Memo2->SetText(text);
+    form->Memo1->SetText("C3\r\n");
+
+    EXPECT_TRUE(Click(form->Button3).empty());
+    EXPECT_TRUE(Click(form->Button1).empty());
+
+    text += "0xC3,\r\n";
+    EXPECT_EQ(form->Memo2->LineCount(), rows + 1);
+    EXPECT_TRUE(form->Memo2->Text() == text) << "Memo2 is not the rows and the one appended";
+    EXPECT_TRUE(FileBytes("b.txt") == text) << "b.txt is not Memo2's text";
+}
