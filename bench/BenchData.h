@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "LineList.h"
+
+// The data every benchmark runs on. It is the same on every run and in every
+// program that asks for it, so the outside tools can be timed on exactly the
+// bytes the conversions see.
+namespace bytrow::bench {
+
+// `count` random byte values from a fixed seed.
+std::string RandomValues(std::size_t count);
+
+// An "a.txt" for the values: each value as two upper-case hexadecimal digits
+// and a space, sixteen values to a line, every line ended by CR LF.
+std::string SourceText(std::string_view values);
+
+// One line per value, two upper-case hexadecimal digits each.
+LineList ValueLines(std::string_view values);
+
+} // namespace bytrow::bench

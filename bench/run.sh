@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build-release/, the "release" preset), runs
+# them, and times xxd on the same data in the same run as the outside
+# reference:
+#   xxd -r -p a.txt       hex text to bytes, against SplitSourceText + BuildByteImage
+#   xxd -i values.bin     bytes to C literals, against BuildLiteralRows
+# Prints the medians, the xxd times and the ratios against the targets.
+#
+#   bench/run.sh
+#
+# Environment: BENCH_REPETITIONS (repetitions of each benchmark, default 5),
+# XXD_RUNS (runs of each xxd command before the benchmarks, and
+# again after them, default 5).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-release"
+repetitions="${BENCH_REPETITIONS:-5}"
+xxd_runs="${XXD_RUNS:-5}"
+sizes=(819200 8388608)
+
+"$root/scripts/setup.sh"
+cd "$root"
+cmake --preset release >/dev/null
+targets=(conversions_bench make_bench_data)
+# window_bench comes with the window; build it whenever the tree has it.
+if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^window_bench:'; then
+  targets+=(window_bench)
+  sizes=(819200 3276800 8388608)
+fi
+cmake --build --preset release --target "${targets[@]}"
+
+data="$(mktemp -d "${TMPDIR:-/tmp}/bytrow-bench-XXXXXX")"
+trap 'rm -rf "$data"' EXIT
+# a-N.txt: N random values, "XX " each, 16 to a line, CR LF after each line;
+# values-N.bin: the same values as bytes. The conversions benchmark makes the
+# very same data from the same seed.
+"$build/bench/make_bench_data" "$data" "${sizes[@]}"
+
+# Median in milliseconds of the wall times (nanoseconds, one a line) in a file.
+median_ms() {
+  sort -n "$1" | awk '{ t[NR] = $1 } END {
+    m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+    printf "%.2f", m / 1e6 }'
+}
+
+# time_command NAME COMMAND...: runs COMMAND (output to $data/out) $xxd_runs
+# times and adds the wall times to $data/NAME.ns.
+time_command() {
+  local name="$1" i t0 t1
+  shift
+  for ((i = 0; i < xxd_runs; ++i)); do
+    t0=$(date +%s%N)
+    "$@" >"$data/out"
+    t1=$(date +%s%N)
+    echo $((t1 - t0)) >>"$data/$name.ns"
+  done
+}
+
+# The xxd commands run before the benchmarks and again after them, so a
+# change in the machine's load during the run weighs on both sides alike.
+time_xxd() {
+  local n
+  for n in "${sizes[@]}"; do
+    time_command "xxd-r-p-$n" xxd -r -p "$data/a-$n.txt"
+    cmp -s "$data/out" "$data/values-$n.bin" || { echo "xxd -r -p gives other bytes for a-$n.txt" >&2; exit 1; }
+    time_command "xxd-i-$n" xxd -i "$data/values-$n.bin"
+  done
+}
+
+echo "Bytrow benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores," \
+  "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+
+time_xxd
+
+# ---- Conversions ----------------------------------------------------------------
+if ! "$build/bench/conversions_bench" \
+  --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+  --benchmark_out="$data/conversions.csv" --benchmark_out_format=csv >"$data/conversions.txt" 2>&1; then
+  cat "$data/conversions.txt" >&2
+  exit 1
+fi
+
+time_xxd
+declare -A xxd_r xxd_i
+: >"$data/xxd.txt"
+for n in "${sizes[@]}"; do
+  xxd_r[$n]=$(median_ms "$data/xxd-r-p-$n.ns")
+  xxd_i[$n]=$(median_ms "$data/xxd-i-$n.ns")
+  printf 'xxd-r-p %s %s\nxxd-i %s %s\n' "$n" "${xxd_r[$n]}" "$n" "${xxd_i[$n]}" >>"$data/xxd.txt"
+done
+
+# name N median-ms bytes-per-second, one line per benchmark and size.
+grep '^"BM_.*_median"' "$data/conversions.csv" \
+  | awk -F, '{ gsub(/"/, "", $1); split($1, part, "/"); sub(/^BM_/, "", part[1])
+               print part[1], part[2], $3, $6 }' >"$data/medians.txt"
+
+median_of() { awk -v b="$1" -v n="$2" '$1 == b && $2 == n { print $3 }' "$data/medians.txt"; }
+
+echo "Conversions: medians of $repetitions repetitions, wall time, bytes of input per second"
+printf '%-38s %10s %12s %12s\n' benchmark N "median ms" "MB/s"
+awk '{ printf "%-38s %10s %12.2f %12.1f\n", $1, $2, $3, $4 / 1e6 }' "$data/medians.txt"
+echo
+echo "Outside reference: xxd, whole process, median of $((2 * xxd_runs)) runs (half before the benchmarks, half after)"
+printf '%-38s %10s %12s\n' command N "median ms"
+for n in "${sizes[@]}"; do
+  printf '%-38s %10s %12s\n' "xxd -r -p a.txt (hex text to bytes)" "$n" "${xxd_r[$n]}"
+  printf '%-38s %10s %12s\n' "xxd -i values.bin (bytes to C)" "$n" "${xxd_i[$n]}"
+done
+echo
+
+# ---- Targets --------------------------------------------------------------------
+status=0
+# label ours reference [limit]: prints ours / reference, and against the
+# limit when there is one (returns 1 when it is not met).
+ratio_line() {
+  awk -v l="$1" -v a="$2" -v b="$3" -v lim="${4:-}" 'BEGIN {
+    r = a / b
+    verdict = (lim == "") ? "(for scale)" : sprintf("(target <= %.2f) %s", lim, (r <= lim) ? "met" : "NOT MET")
+    printf "%-58s %8.2f / %8.2f ms = %5.2f %s\n", l, a, b, r, verdict
+    exit (lim == "" || r <= lim) ? 0 : 1 }'
+}
+echo "Ratios (ours / xxd); the targets bind at 819,200 values"
+for n in 819200 8388608; do
+  limit_split="" limit_rows=""
+  [ "$n" = 819200 ] && { limit_split=0.50; limit_rows=1.00; }
+  ratio_line "SplitSourceText + BuildByteImage vs xxd -r -p, N=$n" \
+    "$(median_of SplitSourceTextAndBuildByteImage "$n")" "${xxd_r[$n]}" "$limit_split" || status=1
+  ratio_line "BuildLiteralRows vs xxd -i, N=$n" \
+    "$(median_of BuildLiteralRows "$n")" "${xxd_i[$n]}" "$limit_rows" || status=1
+done
+
+# ---- Window benchmark hook ------------------------------------------------------
+# window_bench is built with the app (bench/CMakeLists.txt). It runs under the
+# offscreen platform, finds the data in BYTROW_BENCH_DATA (a-N.txt and
+# values-N.bin for N = 819200, 3276800, 8388608) and the xxd medians in
+# BYTROW_BENCH_DATA/xxd.txt (lines "xxd-r-p N ms" and "xxd-i N ms"), and prints
+# its own table: command, N, time, floor, ratio, peak memory.
+echo
+if [ -x "$build/bench/window_bench" ]; then
+  echo "Window"
+  QT_QPA_PLATFORM=offscreen BYTROW_BENCH_DATA="$data" "$build/bench/window_bench" || status=1
+else
+  echo "Window: window_bench is not built in this tree yet"
+fi
+
+exit "$status"
