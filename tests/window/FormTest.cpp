@@ -62,14 +62,9 @@ private:
 
 void FormTest::SetUp()
 {
-    std::string pattern = ::testing::TempDir() + "bytrow-window-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    ASSERT_NE(::mkdtemp(name.data()), nullptr) << "cannot make a directory from " << pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(name.data());
-    dir_ = std::filesystem::current_path();
-
+    TempDirTest::SetUp();
+    if (HasFatalFailure())
+        return;
     form = std::make_unique<TForm1>();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -78,12 +73,7 @@ void FormTest::SetUp()
 void FormTest::TearDown()
 {
     form.reset();
-    if (!previous_.empty())
-        std::filesystem::current_path(previous_);
-    if (!dir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    TempDirTest::TearDown();
 }
 
 std::vector<SeenBox> FormTest::Click(QAbstractButton* button)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDirTest.h"
 #include "Unit1.h"
 
 class QAbstractButton;
@@ -32,7 +33,7 @@ struct SeenBox {
 // A real TForm1, shown, in a fresh empty directory that is also the current
 // directory, so "a.txt", "b.txt" and "b.bin" land there. The previous
 // current directory comes back and the directory is removed at the end.
-class FormTest : public ::testing::Test {
+class FormTest : public TempDirTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -42,15 +43,10 @@ protected:
     // included); each was closed with its own "OK" button.
     std::vector<SeenBox> Click(QAbstractButton* button);
 
-    // The current directory as the system reports it.
-    const std::filesystem::path& Dir() const { return dir_; }
-
     std::unique_ptr<TForm1> form;
 
 private:
     std::vector<SeenBox> seenBoxes_;
-    std::filesystem::path previous_;
-    std::filesystem::path dir_;
 };
 
 template <typename Row>
