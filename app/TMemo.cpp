@@ -17,9 +17,6 @@
 
 namespace {
 
-// A displayed line is read up to this many bytes.
-constexpr std::size_t kLineLimit = 4096;
-
 // The names the editor draws, in a box, for the control bytes 0x00 to 0x1F.
 constexpr const char* kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",
     "VT", "FF", "CR", "SO", "SI", "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC",
@@ -198,16 +195,19 @@ std::size_t TMemo::LineCount()
     if (!MapIsCurrent()) {
         UpdateDisplayMap();
     }
-    return displayCount_;
+    return map_.Count();
 }
 
 std::string_view TMemo::Line(std::size_t j)
 {
-    const Range range = DisplayRange(j);
-    if (range.first >= range.second) {
-        return {};
+    // Asked once a line, so only the change notification is trusted here:
+    // asking the editor for its length each time took a third of a long
+    // "Sqve B.bin". The line count, taken as every command starts, compares
+    // the length as well.
+    if (!mapValid_) {
+        UpdateDisplayMap();
     }
-    return std::string_view(text_ + range.first, std::min(range.second - range.first, kLineLimit));
+    return map_.Line(j);
 }
 
 bytrow::LineList TMemo::Lines()
@@ -223,12 +223,7 @@ void TMemo::ReadLines(std::size_t first, std::size_t count, bytrow::LineList& li
     if (!MapIsCurrent()) {
         UpdateDisplayMap();
     }
-    lines.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Range range = MappedRange(first + i);
-        const std::size_t size = range.second > range.first ? range.second - range.first : 0;
-        lines[i].assign(text_ + range.first, std::min(size, kLineLimit));
-    }
+    map_.ReadLines(first, count, lines);
 }
 
 void TMemo::AppendLines(const bytrow::LineList& lines)
@@ -313,7 +308,7 @@ void TMemo::SelectLine(std::size_t j)
     if (j >= LineCount()) {
         return;
     }
-    const Range range = DisplayRange(j);
+    const auto range = DisplayRange(j);
     const auto start = static_cast<long>(range.first);
     const auto end = static_cast<long>(range.second);
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
@@ -409,7 +404,7 @@ void TMemo::paintEvent(QPaintEvent* e)
     if (widthChanged_) {
         widthChanged_ = false;
         mapValid_ = false;
-        pieceCache_.clear();
+        map_.ForgetPieces();
     }
 }
 
@@ -456,7 +451,7 @@ void TMemo::ForgetLayout()
     if (wrapping_ == Wrapping::Words) {
         mapValid_ = false;
         widthChanged_ = true;
-        pieceCache_.clear();
+        map_.ForgetPieces();
     }
 }
 
@@ -475,55 +470,18 @@ void TMemo::UpdateDisplayMap()
     if (wrapping_ == Wrapping::Words && widthChanged_ && isVisible()) {
         viewport()->repaint();
     }
-    lineStarts_.clear();
-    wrapped_.clear();
-    starts_.clear();
-    // Lines measured for the last map are looked up before measuring again,
-    // so an edit costs new measuring only for the lines it touched. The
-    // cache then keeps just the lines of this text.
-    PieceCache measured;
-    measured.swap(pieceCache_);
-
     // The text in one piece; it stays where it is until the next edit.
-    length_ = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    text_ = length_ == 0 ? "" : reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-
-    // The editor ends a line at CR LF, at a lone CR and at a lone LF.
-    const bool wraps = wrapping_ == Wrapping::Words;
-    const std::size_t limit = WrapWidth();
-    std::size_t lineStart = 0;
-    std::size_t width = 0;
-    lineStarts_.push_back(0);
-    for (std::size_t i = 0; i < length_; ++i) {
-        const auto byte = static_cast<unsigned char>(text_[i]);
-        if (byte != '\r' && byte != '\n') {
-            width += byteWidth_[byte];
-            continue;
-        }
-        if (wraps && width >= limit) {
-            MapWrappedLine(lineStarts_.size() - 1, lineStart, i, measured);
-        }
-        if (byte == '\r' && i + 1 < length_ && text_[i + 1] == '\n') {
-            ++i;
-        }
-        lineStart = i + 1;
-        width = 0;
-        lineStarts_.push_back(static_cast<std::uint32_t>(lineStart));
+    const std::string_view text = TextView();
+    length_ = text.size();
+    mapValid_ = false;
+    if (wrapping_ == Wrapping::Words) {
+        map_.Build(text, byteWidth_, WrapWidth(),
+            [this](std::size_t docLine, std::size_t start, std::size_t end) {
+                return MeasurePieces(docLine, start, end);
+            });
+    } else {
+        map_.Build(text);
     }
-    // The last line counts unless it is empty.
-    std::size_t docLines = lineStarts_.size() - 1;
-    if (lineStart < length_) {
-        if (wraps && width >= limit) {
-            MapWrappedLine(docLines, lineStart, length_, measured);
-        }
-        ++docLines;
-        lineStarts_.push_back(static_cast<std::uint32_t>(length_));
-    }
-    std::size_t extra = 0;
-    for (const WrappedLine& line : wrapped_) {
-        extra += line.pieces - 1;
-    }
-    displayCount_ = docLines + extra;
     mapValid_ = true;
 }
 
@@ -536,31 +494,6 @@ std::size_t TMemo::WrapWidth() const
     return static_cast<std::size_t>(std::max(width - 2, 1L));
 }
 
-void TMemo::MapWrappedLine(std::size_t docLine, std::size_t start, std::size_t end, PieceCache& measured)
-{
-    const std::string_view content(text_ + start, end - start);
-    auto known = pieceCache_.find(content);
-    if (known == pieceCache_.end()) {
-        const auto earlier = measured.find(content);
-        std::vector<std::uint32_t> pieces = earlier != measured.end() ? std::move(earlier->second)
-                                                                      : MeasurePieces(docLine, start, end);
-        known = pieceCache_.emplace(std::string(content), std::move(pieces)).first;
-    }
-    const std::vector<std::uint32_t>& later = known->second;
-    if (later.empty()) {
-        return;
-    }
-    std::size_t extraBefore = 0;
-    if (!wrapped_.empty()) {
-        const WrappedLine& last = wrapped_.back();
-        extraBefore = last.firstDisplay - last.docLine + last.pieces - 1;
-    }
-    wrapped_.push_back(WrappedLine{docLine, docLine + extraBefore, later.size() + 1, starts_.size()});
-    for (const std::uint32_t offset : later) {
-        starts_.push_back(start + offset);
-    }
-}
-
 std::vector<std::uint32_t> TMemo::MeasurePieces(std::size_t docLine, std::size_t start, std::size_t end) const
 {
     std::vector<std::uint32_t> later;
@@ -571,8 +504,8 @@ std::vector<std::uint32_t> TMemo::MeasurePieces(std::size_t docLine, std::size_t
     // From the rows when the editor knows them (see PieceStartsFromRows),
     // for a line too wide for that, or if it fails, by a search below.
     std::size_t lineWidth = 0;
-    for (std::size_t i = start; i < end; ++i) {
-        lineWidth += byteWidth_[static_cast<unsigned char>(text_[i])];
+    for (const char byte : map_.Text().substr(start, end - start)) {
+        lineWidth += byteWidth_[static_cast<unsigned char>(byte)];
     }
     if (lineWidth < kRowsLineWidth && PieceStartsFromRows(*this, docLine, start, end, pieces, later)) {
         return later;
@@ -616,56 +549,10 @@ std::vector<std::uint32_t> TMemo::MeasurePieces(std::size_t docLine, std::size_t
     return later;
 }
 
-TMemo::Range TMemo::DisplayRange(std::size_t j)
+bytrow::DisplayLineMap::Range TMemo::DisplayRange(std::size_t j)
 {
-    // Asked once a line, so only the change notification is trusted here:
-    // asking the editor for its length each time took a third of a long
-    // "Sqve B.bin". The line count, taken as every command starts, compares
-    // the length as well.
     if (!mapValid_) {
         UpdateDisplayMap();
     }
-    return MappedRange(j);
-}
-
-TMemo::Range TMemo::MappedRange(std::size_t j) const
-{
-    if (j >= displayCount_) {
-        return {0, 0};
-    }
-    // The last wrapped line whose first piece is at or before line j.
-    const auto after = std::upper_bound(wrapped_.begin(), wrapped_.end(), j,
-        [](std::size_t display, const WrappedLine& line) { return display < line.firstDisplay; });
-    if (after == wrapped_.begin()) {
-        return DocLineRange(j);
-    }
-    const WrappedLine& line = *(after - 1);
-    const std::size_t piece = j - line.firstDisplay;
-    if (piece >= line.pieces) {
-        return DocLineRange(line.docLine + 1 + (piece - line.pieces));
-    }
-    Range range = DocLineRange(line.docLine);
-    if (piece + 1 < line.pieces) {
-        range.second = starts_[line.firstStart + piece];
-    }
-    if (piece > 0) {
-        range.first = starts_[line.firstStart + piece - 1];
-    }
-    return range;
-}
-
-TMemo::Range TMemo::DocLineRange(std::size_t docLine) const
-{
-    const std::size_t start = lineStarts_[docLine];
-    std::size_t end = lineStarts_[docLine + 1];
-    // Less the line break: CR LF, LF or CR.
-    if (end > start && text_[end - 1] == '\n') {
-        --end;
-        if (end > start && text_[end - 1] == '\r') {
-            --end;
-        }
-    } else if (end > start && text_[end - 1] == '\r') {
-        --end;
-    }
-    return {start, end};
+    return map_.LineRange(j);
 }

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include <Qsci/qsciscintilla.h>
 
+#include "DisplayLineMap.h"
 #include "LineList.h"
 
 class QEvent;
@@ -94,24 +92,6 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    // A document line that the memo shows in more than one piece.
-    struct WrappedLine {
-        std::size_t docLine;      // its number among the lines of the text
-        std::size_t firstDisplay; // the displayed line of its first piece
-        std::size_t pieces;       // how many pieces it shows as
-        std::size_t firstStart;   // where its later pieces start, in starts_
-    };
-
-    using Range = std::pair<std::size_t, std::size_t>;
-
-    // Where the later pieces of a line start, relative to the line, by the
-    // line's bytes; empty for a line that does not wrap.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    using PieceCache = std::unordered_map<std::string, std::vector<std::uint32_t>, TextHash, std::equal_to<>>;
-
     long MuteChangeNotices();
     void UnmuteChangeNotices(long mask);
     void ApplyFont();
@@ -119,30 +99,20 @@ private:
     bool MapIsCurrent() const;
     void UpdateDisplayMap();
     std::size_t WrapWidth() const;
-    void MapWrappedLine(std::size_t docLine, std::size_t start, std::size_t end, PieceCache& measured);
     std::vector<std::uint32_t> MeasurePieces(std::size_t docLine, std::size_t start, std::size_t end) const;
-    Range DisplayRange(std::size_t j);
-    Range MappedRange(std::size_t j) const;
-    Range DocLineRange(std::size_t docLine) const;
+    bytrow::DisplayLineMap::Range DisplayRange(std::size_t j);
 
     const Wrapping wrapping_;
     long mutedLines_ = 0;
 
     // Upper bound of the width in pixels that each byte value takes on
     // screen, so lines that cannot reach the wrap width are passed over.
-    std::array<unsigned, 256> byteWidth_{};
+    bytrow::DisplayLineMap::ByteWidths byteWidth_{};
 
     // The display map, made in one pass over the text when first needed
-    // after a change of the text, the width or the font: where each line of
-    // the text starts, and the pieces of the lines that wrap. The editor
-    // keeps its text below 2 GB, so 32 bits hold a position.
+    // after a change of the text, the width or the font.
     bool mapValid_ = false;
     bool widthChanged_ = true;
-    const char* text_ = nullptr;
     std::size_t length_ = 0;
-    std::vector<std::uint32_t> lineStarts_;
-    std::size_t displayCount_ = 0;
-    std::vector<WrappedLine> wrapped_;
-    std::vector<std::size_t> starts_;
-    PieceCache pieceCache_;
+    bytrow::DisplayLineMap map_;
 };

@@ -6,11 +6,10 @@ set(BYTROW_FUZZ_TARGETS
   SourceTextFuzzer
   LiteralRowsFuzzer
   ByteImageFuzzer
-  # Place for the memo line view's splitting of a text into displayed lines
-  # (the part that needs no window): add its target name here, its source as
-  # fuzz/<Name>.cpp, and its seeds in fuzz/corpus/<Name>/. If it needs more
-  # than bytrow_conversions, set BYTROW_FUZZ_LIBRARIES_<Name> to what it links.
+  DisplayLinesFuzzer
 )
+# What a target links besides bytrow_conversions.
+set(BYTROW_FUZZ_LIBRARIES_DisplayLinesFuzzer bytrow_lineview)
 
 set(BYTROW_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DisplayLineMap.h"
+#include "LineList.h"
+
+using bytrow::DisplayLineMap;
+using bytrow::LineList;
+using namespace std::string_literals;
+
+namespace {
+
+// Every displayed line of the map, as Line gives them.
+LineList Displayed(const DisplayLineMap& map)
+{
+    LineList lines;
+    for (std::size_t j = 0; j < map.Count(); ++j) {
+        lines.emplace_back(map.Line(j));
+    }
+    return lines;
+}
+
+// Every byte one pixel wide.
+DisplayLineMap::ByteWidths UnitWidths()
+{
+    DisplayLineMap::ByteWidths widths;
+    widths.fill(1);
+    return widths;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The lines of a text, shown whole.
+
+struct SplitCase {
+    const char* name;
+    std::string text;
+    LineList lines;
+
+    // Shown in test listings by its name alone.
+    friend void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DisplayLineMapSplitTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(DisplayLineMapSplitTest, GivesTheLinesOfTheText)
+{
+    const SplitCase& c = GetParam();
+    DisplayLineMap map;
+    map.Build(c.text);
+    EXPECT_EQ(Displayed(map), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineBreaks, DisplayLineMapSplitTest,
+    testing::Values(SplitCase{"Empty", "", {}},
+        SplitCase{"OneLineWithoutBreak", "55", {"55"}},
+        SplitCase{"BreakAtTheEndAddsNoLine", "55\r\n", {"55"}},
+        SplitCase{"CrLf", "55\r\n8B\r\nEC", {"55", "8B", "EC"}},
+        SplitCase{"LoneCr", "55\r8B", {"55", "8B"}},
+        SplitCase{"LoneLf", "55\n8B", {"55", "8B"}},
+        SplitCase{"LfCrIsTwoBreaks", "55\n\r8B", {"55", "", "8B"}},
+        SplitCase{"CrCrLfIsTwoBreaks", "55\r\r\n8B", {"55", "", "8B"}},
+        SplitCase{"OnlyABreak", "\r\n", {""}},
+        SplitCase{"EmptyLinesKept", "\r\n\r\n55\r\n\r\n", {"", "", "55", ""}},
+        SplitCase{"SpacesAndOtherBytesKept", " 5\t5 \r\n\xff\x80", {" 5\t5 ", "\xff\x80"}},
+        SplitCase{"NulIsAByteLikeAnyOther", "5\0" "5\r\n\0"s, {"5\0" "5"s, "\0"s}}),
+    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+TEST(DisplayLineMapLines, ALongLineIsReadUpToItsFirst4096Bytes)
+{
+    const std::string text = std::string(5000, 'a') + "\r\n" + std::string(4096, 'b');
+    DisplayLineMap map;
+    map.Build(text);
+    ASSERT_EQ(map.Count(), 2u);
+    EXPECT_EQ(map.Line(0), std::string(4096, 'a'));
+    EXPECT_EQ(map.LineRange(0), DisplayLineMap::Range(0, 5000));
+    EXPECT_EQ(map.Line(1), std::string(4096, 'b'));
+}
+
+TEST(DisplayLineMapLines, ALinePastTheEndReadsAsEmpty)
+{
+    DisplayLineMap map;
+    map.Build("55\r\n8B\r\n");
+    EXPECT_EQ(map.Line(2), "");
+    EXPECT_EQ(map.LineRange(2), DisplayLineMap::Range(0, 0));
+    LineList lines{"old"};
+    map.ReadLines(1, 3, lines);
+    EXPECT_EQ(lines, (LineList{"8B", "", ""}));
+}
+
+TEST(DisplayLineMapLines, AMapOfAnotherTextForgetsTheFirst)
+{
+    DisplayLineMap map;
+    map.Build("aa\r\nbb\r\ncc");
+    map.Build("dd");
+    EXPECT_EQ(Displayed(map), (LineList{"dd"}));
+    map.Build("");
+    EXPECT_EQ(map.Count(), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Lines that wrap.
+
+// A memo that wraps: records what the map asks, and answers from a table by
+// the bytes of the line.
+class DisplayLineMapWrapTest : public testing::Test {
+protected:
+    struct Asked {
+        std::size_t docLine;
+        std::string line;
+        bool operator==(const Asked&) const = default;
+    };
+
+    void Build(std::string_view text, std::size_t wrapWidth = 4)
+    {
+        asked_.clear();
+        map_.Build(text, UnitWidths(), wrapWidth, [&](std::size_t docLine, std::size_t start, std::size_t end) {
+            const std::string line(text.substr(start, end - start));
+            asked_.push_back({docLine, line});
+            const auto answer = answers_.find(line);
+            return answer != answers_.end() ? answer->second : std::vector<std::uint32_t>{};
+        });
+    }
+
+    std::map<std::string, std::vector<std::uint32_t>> answers_{
+        {"aaaabbbb", {4}},
+        {"ccccddddee", {4, 8}},
+        {"abcd", {}},
+    };
+    std::vector<Asked> asked_;
+    DisplayLineMap map_;
+};
+
+TEST_F(DisplayLineMapWrapTest, AWrappedLineShowsAsItsPieces)
+{
+    Build("1\r\naaaabbbb\r\n2\r\nccccddddee\r\nabcd\r\n3");
+    EXPECT_EQ(Displayed(map_), (LineList{"1", "aaaa", "bbbb", "2", "cccc", "dddd", "ee", "abcd", "3"}));
+    EXPECT_EQ(map_.LineRange(2), DisplayLineMap::Range(7, 11));
+    // Only lines as wide as the wrap width or wider are measured.
+    EXPECT_EQ(asked_, (std::vector<Asked>{{1, "aaaabbbb"}, {3, "ccccddddee"}, {4, "abcd"}}));
+}
+
+TEST_F(DisplayLineMapWrapTest, ALineIsMeasuredOnceForItsBytes)
+{
+    const std::string text = "aaaabbbb\r\naaaabbbb\naaaabbbb";
+    Build(text);
+    EXPECT_EQ(Displayed(map_), (LineList{"aaaa", "bbbb", "aaaa", "bbbb", "aaaa", "bbbb"}));
+    EXPECT_EQ(asked_, (std::vector<Asked>{{0, "aaaabbbb"}}));
+
+    // Mapped again, even from another place, nothing is measured again;
+    // only a line with new bytes is.
+    const std::string edited = text + "\r\nccccddddee";
+    Build(edited);
+    EXPECT_EQ(map_.Count(), 9u);
+    EXPECT_EQ(asked_, (std::vector<Asked>{{3, "ccccddddee"}}));
+
+    // After a change of width everything is measured anew.
+    map_.ForgetPieces();
+    Build(edited);
+    EXPECT_EQ(asked_, (std::vector<Asked>{{0, "aaaabbbb"}, {3, "ccccddddee"}}));
+}
+
+TEST_F(DisplayLineMapWrapTest, OnlyTheLinesOfTheLastTextAreRemembered)
+{
+    Build("aaaabbbb");
+    Build("abcd");
+    Build("aaaabbbb");
+    EXPECT_EQ(asked_, (std::vector<Asked>{{0, "aaaabbbb"}}));
+}
+
+struct UntrustedCase {
+    const char* name;
+    std::vector<std::uint32_t> answer;
+    LineList lines;
+
+    friend void PrintTo(const UntrustedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DisplayLineMapUntrustedTest : public DisplayLineMapWrapTest,
+                                    public testing::WithParamInterface<UntrustedCase> {};
+
+TEST_P(DisplayLineMapUntrustedTest, PiecesEndAtTheFirstStartThatDoesNotFit)
+{
+    answers_["abcdefgh"] = GetParam().answer;
+    Build("abcdefgh\r\nz");
+    EXPECT_EQ(Displayed(map_), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DisplayLineMapUntrustedTest,
+    testing::Values(UntrustedCase{"AtTheLineStart", {0, 4}, {"abcdefgh", "z"}},
+        UntrustedCase{"AtTheLineEnd", {4, 8}, {"abcd", "efgh", "z"}},
+        UntrustedCase{"PastTheLine", {9}, {"abcdefgh", "z"}},
+        UntrustedCase{"Repeated", {2, 2, 6}, {"ab", "cdefgh", "z"}},
+        UntrustedCase{"GoingBack", {6, 2}, {"abcdef", "gh", "z"}},
+        UntrustedCase{"EveryByte", {1, 2, 3, 4, 5, 6, 7}, {"a", "b", "c", "d", "e", "f", "g", "h", "z"}}),
+    [](const testing::TestParamInfo<UntrustedCase>& info) { return std::string(info.param.name); });
