@@ -28,11 +28,11 @@ void DisplayLineMap::Map(std::string_view text, const ByteWidths* widths, std::s
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("A memo's text of 4 GB or more cannot be shown as lines");
     }
-    text_ = {};
+    // Nothing is displayed until the map is whole, should measuring fail.
+    displayCount_ = 0;
     lineStarts_.clear();
     wrapped_.clear();
     starts_.clear();
-    displayCount_ = 0;
     // Lines measured for the last map are looked up before measuring again,
     // so an edit costs new measuring only for the lines it touched. The
     // cache then keeps just the lines of this text.

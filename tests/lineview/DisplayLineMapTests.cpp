@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,6 +174,22 @@ TEST_F(DisplayLineMapWrapTest, OnlyTheLinesOfTheLastTextAreRemembered)
     Build("abcd");
     Build("aaaabbbb");
     EXPECT_EQ(asked_, (std::vector<Asked>{{0, "aaaabbbb"}}));
+}
+
+TEST_F(DisplayLineMapWrapTest, AMapWhoseMeasuringFailedShowsNothing)
+{
+    Build("aaaabbbb\r\n1\r\n2");
+    const std::string text = "1\r\nccccddddee\r\n2";
+    EXPECT_THROW(map_.Build(text, UnitWidths(), 4,
+                     [](std::size_t, std::size_t, std::size_t) -> std::vector<std::uint32_t> {
+                         throw std::runtime_error("measuring failed");
+                     }),
+        std::runtime_error);
+    EXPECT_EQ(map_.Count(), 0u);
+    EXPECT_EQ(map_.Line(1), "");
+
+    Build(text);
+    EXPECT_EQ(Displayed(map_), (LineList{"1", "cccc", "dddd", "ee", "2"}));
 }
 
 struct UntrustedCase {
