@@ -460,7 +460,7 @@ bool TMemo::MapIsCurrent() const
     // Every edit drops the map through the editor's change notification; the
     // length is compared as well, so the map is never used on a text of
     // another length even if a notification did not come through.
-    return mapValid_ && static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH)) == length_;
+    return mapValid_ && static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH)) == map_.Text().size();
 }
 
 void TMemo::UpdateDisplayMap()
@@ -472,7 +472,6 @@ void TMemo::UpdateDisplayMap()
     }
     // The text in one piece; it stays where it is until the next edit.
     const std::string_view text = TextView();
-    length_ = text.size();
     mapValid_ = false;
     if (wrapping_ == Wrapping::Words) {
         map_.Build(text, byteWidth_, WrapWidth(),

@@ -113,6 +113,5 @@ private:
     // after a change of the text, the width or the font.
     bool mapValid_ = false;
     bool widthChanged_ = true;
-    std::size_t length_ = 0;
     bytrow::DisplayLineMap map_;
 };

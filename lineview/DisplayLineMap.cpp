@@ -73,12 +73,7 @@ void DisplayLineMap::Map(std::string_view text, const ByteWidths* widths, std::s
         ++docLines;
         lineStarts_.push_back(static_cast<std::uint32_t>(length));
     }
-    std::size_t extra = 0;
-    if (!wrapped_.empty()) {
-        const WrappedLine& last = wrapped_.back();
-        extra = last.firstDisplay - last.docLine + last.pieces - 1;
-    }
-    displayCount_ = docLines + extra;
+    displayCount_ = docLines + WrappedExtra();
 }
 
 void DisplayLineMap::MapWrappedLine(std::size_t docLine, std::size_t start, std::size_t end,
@@ -107,15 +102,19 @@ void DisplayLineMap::MapWrappedLine(std::size_t docLine, std::size_t start, std:
     if (later.empty()) {
         return;
     }
-    std::size_t extraBefore = 0;
-    if (!wrapped_.empty()) {
-        const WrappedLine& last = wrapped_.back();
-        extraBefore = last.firstDisplay - last.docLine + last.pieces - 1;
-    }
-    wrapped_.push_back(WrappedLine{docLine, docLine + extraBefore, later.size() + 1, starts_.size()});
+    wrapped_.push_back(WrappedLine{docLine, docLine + WrappedExtra(), later.size() + 1, starts_.size()});
     for (const std::uint32_t offset : later) {
         starts_.push_back(start + offset);
     }
+}
+
+std::size_t DisplayLineMap::WrappedExtra() const
+{
+    if (wrapped_.empty()) {
+        return 0;
+    }
+    const WrappedLine& last = wrapped_.back();
+    return last.firstDisplay - last.docLine + last.pieces - 1;
 }
 
 DisplayLineMap::Range DisplayLineMap::LineRange(std::size_t j) const

@@ -97,6 +97,9 @@ private:
     void Map(std::string_view text, const ByteWidths* widths, std::size_t wrapWidth, const PieceFinder* findPieces);
     void MapWrappedLine(std::size_t docLine, std::size_t start, std::size_t end, const PieceFinder& findPieces,
         PieceCache& measured);
+    // How many more displayed lines than lines of the text the wrapped lines
+    // mapped so far make.
+    std::size_t WrappedExtra() const;
     Range DocLineRange(std::size_t docLine) const;
 
     std::string_view text_;
