@@ -1,4 +1,6 @@
-#include "ApplicationTitle.h"
+#include "app/ApplicationTitle.h"
+
+namespace bytrow {
 
 std::string ApplicationTitle(std::string_view executablePath)
 {
@@ -24,3 +26,5 @@ std::string FailureText(std::string_view message)
         text += '.';
     return text;
 }
+
+} // namespace bytrow

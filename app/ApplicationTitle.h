@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace bytrow {
+
 // The title of the program as its message boxes show it: the executable's
 // file name without its directory and without everything from its first
 // period on, every character after the first in lower case
@@ -13,3 +15,5 @@ std::string ApplicationTitle(std::string_view executablePath);
 // the last byte sorts after "." (above 0x2E); a message ending in ".", a
 // blank, ")" or any other byte up to 0x2E is shown as it is.
 std::string FailureText(std::string_view message);
+
+} // namespace bytrow

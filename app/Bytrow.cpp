@@ -1,17 +1,17 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "Dialogs.h"
-#include "Unit1.h"
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    SetApplicationTitle();
+    bytrow::SetApplicationTitle();
     QGuiApplication::setDesktopFileName(QStringLiteral("bytrow"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/bytrow.png")));
 
-    TForm1 Form1;
+    bytrow::TForm1 Form1;
     Form1.show();
     // Closing the window ends the loop and the program; nothing is saved.
     return application.exec();

@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "app/Dialogs.h"
 
 #include <string>
 
@@ -6,7 +6,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "ApplicationTitle.h"
+#include "app/ApplicationTitle.h"
+
+namespace bytrow {
 
 namespace {
 
@@ -62,3 +64,5 @@ void ShowFailure(std::string_view message)
 {
     ShowBox(QMessageBox::Critical, FailureText(message));
 }
+
+} // namespace bytrow

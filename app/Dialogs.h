@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace bytrow {
+
 // Fixes the application title (see ApplicationTitle) from the running
 // executable's file name. Both boxes are captioned with it.
 void SetApplicationTitle();
@@ -14,3 +16,5 @@ void ShowInformation(std::string_view text);
 // failure text made from `message` (a period added where it belongs).
 // Returns when it is closed.
 void ShowFailure(std::string_view message);
+
+} // namespace bytrow

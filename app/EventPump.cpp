@@ -1,8 +1,10 @@
-#include "EventPump.h"
+#include "app/EventPump.h"
 
 #include <QCoreApplication>
 
-#include "EAbort.h"
+#include "conversions/EAbort.h"
+
+namespace bytrow {
 
 void EventPump::HandleEventsWhenDue()
 {
@@ -15,3 +17,5 @@ void EventPump::HandleEventsWhenDue()
         throw bytrow::EAbort();
     sinceEvents_.start();
 }
+
+} // namespace bytrow

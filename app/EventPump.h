@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+namespace bytrow {
+
 // Event processing during a long conversion ("Sqve B.bin"): called after
 // every stored byte, it lets the window handle what is waiting - once right
 // after the run has started, then whenever at least EventInterval has passed
@@ -33,3 +35,5 @@ private:
     QElapsedTimer sinceEvents_;
     unsigned untilClockCheck_ = BytesPerClockCheck;
 };
+
+} // namespace bytrow

@@ -1,4 +1,4 @@
-#include "TMemo.h"
+#include "app/TMemo.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+
+namespace bytrow {
 
 namespace {
 
@@ -555,3 +557,5 @@ bytrow::DisplayLineMap::Range TMemo::DisplayRange(std::size_t j)
     }
     return map_.LineRange(j);
 }
+
+} // namespace bytrow

@@ -9,8 +9,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include "DisplayLineMap.h"
-#include "LineList.h"
+#include "lineview/DisplayLineMap.h"
+#include "conversions/LineList.h"
 
 class QEvent;
 class QKeyEvent;
@@ -18,6 +18,8 @@ class QPaintEvent;
 class QResizeEvent;
 class QShowEvent;
 class QWheelEvent;
+
+namespace bytrow {
 
 // A plain multi-line memo on a QScintilla editor: 8-bit text stored byte for
 // byte, CR LF line breaks, no margins, no folding; Tab moves the focus.
@@ -115,3 +117,5 @@ private:
     bool widthChanged_ = true;
     bytrow::DisplayLineMap map_;
 };
+
+} // namespace bytrow

@@ -1,6 +1,8 @@
-#include "TMemoLines.h"
+#include "app/TMemoLines.h"
 
-#include "TMemo.h"
+#include "app/TMemo.h"
+
+namespace bytrow {
 
 std::size_t TMemoLines::Count()
 {
@@ -11,3 +13,5 @@ std::string_view TMemoLines::Line(std::size_t j)
 {
     return memo_.Line(j);
 }
+
+} // namespace bytrow

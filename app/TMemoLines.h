@@ -1,6 +1,8 @@
 #pragma once
 
-#include "LineSource.h"
+#include "conversions/LineSource.h"
+
+namespace bytrow {
 
 class TMemo;
 
@@ -16,3 +18,5 @@ public:
 private:
     TMemo& memo_;
 };
+
+} // namespace bytrow

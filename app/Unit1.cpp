@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <algorithm>
 #include <array>
@@ -11,17 +11,19 @@
 #include <QFontMetrics>
 #include <QPushButton>
 
-#include "ByteImage.h"
-#include "Dialogs.h"
-#include "EAbort.h"
-#include "EConvertError.h"
-#include "EventPump.h"
-#include "Exception.h"
-#include "FileIo.h"
-#include "LiteralRows.h"
-#include "SourceSplitting.h"
-#include "TMemo.h"
-#include "TMemoLines.h"
+#include "conversions/ByteImage.h"
+#include "app/Dialogs.h"
+#include "conversions/EAbort.h"
+#include "conversions/EConvertError.h"
+#include "app/EventPump.h"
+#include "conversions/Exception.h"
+#include "conversions/FileIo.h"
+#include "conversions/LiteralRows.h"
+#include "conversions/SourceSplitting.h"
+#include "app/TMemo.h"
+#include "app/TMemoLines.h"
+
+namespace bytrow {
 
 namespace {
 
@@ -253,3 +255,5 @@ void TForm1::FitFrame()
     resize(outerSize_ - frame);
     move(outerPosition_);
 }
+
+} // namespace bytrow

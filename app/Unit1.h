@@ -6,6 +6,9 @@
 #include <QWidget>
 
 class QPushButton;
+
+namespace bytrow {
+
 class TMemo;
 
 // The program's only window: the two memos that hold all working data and the
@@ -54,3 +57,5 @@ private:
     bool frameFitted_ = false;
     bool closing_ = false;
 };
+
+} // namespace bytrow

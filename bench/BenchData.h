@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "LineList.h"
+#include "conversions/LineList.h"
 
 // The data every benchmark runs on. It is the same on every run and in every
 // program that asks for it, so the outside tools can be timed on exactly the

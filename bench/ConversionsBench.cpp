@@ -11,11 +11,11 @@
 #include <string>
 
 #include "BenchData.h"
-#include "ByteImage.h"
-#include "FileIo.h"
-#include "LineList.h"
-#include "LiteralRows.h"
-#include "SourceSplitting.h"
+#include "conversions/ByteImage.h"
+#include "conversions/FileIo.h"
+#include "conversions/LineList.h"
+#include "conversions/LiteralRows.h"
+#include "conversions/SourceSplitting.h"
 #include "TempDirectory.h"
 
 namespace {

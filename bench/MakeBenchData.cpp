@@ -8,8 +8,8 @@
 #include <string>
 
 #include "BenchData.h"
-#include "Exception.h"
-#include "FileIo.h"
+#include "conversions/Exception.h"
+#include "conversions/FileIo.h"
 
 int main(int argc, char** argv)
 {

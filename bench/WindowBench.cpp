@@ -49,11 +49,13 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "BenchData.h"
-#include "Exception.h"
-#include "FileIo.h"
-#include "TMemo.h"
+#include "conversions/Exception.h"
+#include "conversions/FileIo.h"
+#include "app/TMemo.h"
 #include "TempDirectory.h"
-#include "Unit1.h"
+#include "app/Unit1.h"
+
+namespace bytrow {
 
 extern char** environ;
 
@@ -681,6 +683,8 @@ int Gather()
 }
 
 } // namespace
+
+} // namespace bytrow
 
 int main(int argc, char** argv)
 {

@@ -1,9 +1,9 @@
-#include "ByteImage.h"
+#include "conversions/ByteImage.h"
 
 #include <array>
 
-#include "EConvertError.h"
-#include "LineSource.h"
+#include "conversions/EConvertError.h"
+#include "conversions/LineSource.h"
 
 namespace bytrow {
 

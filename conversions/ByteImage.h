@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "LineList.h"
+#include "conversions/LineList.h"
 
 namespace bytrow {
 

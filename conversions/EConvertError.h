@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "Exception.h"
+#include "conversions/Exception.h"
 
 namespace bytrow {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "conversions/Exception.h"
 
 namespace bytrow {
 

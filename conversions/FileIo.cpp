@@ -1,4 +1,4 @@
-#include "FileIo.h"
+#include "conversions/FileIo.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "EFCreateError.h"
-#include "EFOpenError.h"
-#include "EWriteError.h"
+#include "conversions/EFCreateError.h"
+#include "conversions/EFOpenError.h"
+#include "conversions/EWriteError.h"
 
 namespace bytrow {
 

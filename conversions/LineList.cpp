@@ -1,4 +1,4 @@
-#include "LineList.h"
+#include "conversions/LineList.h"
 
 namespace bytrow {
 

@@ -1,4 +1,4 @@
-#include "LiteralRows.h"
+#include "conversions/LiteralRows.h"
 
 #include <algorithm>
 #include <array>

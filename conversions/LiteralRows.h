@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineList.h"
+#include "conversions/LineList.h"
 
 namespace bytrow {
 

@@ -1,9 +1,9 @@
-#include "SourceSplitting.h"
+#include "conversions/SourceSplitting.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "FileIo.h"
+#include "conversions/FileIo.h"
 
 namespace bytrow {
 

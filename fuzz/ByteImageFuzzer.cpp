@@ -21,11 +21,11 @@
 #include <string>
 #include <string_view>
 
-#include "ByteImage.h"
-#include "EConvertError.h"
+#include "conversions/ByteImage.h"
+#include "conversions/EConvertError.h"
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "LineList.h"
+#include "conversions/LineList.h"
 
 using namespace bytrow;
 

@@ -33,9 +33,9 @@
 #include <string_view>
 #include <vector>
 
-#include "DisplayLineMap.h"
+#include "lineview/DisplayLineMap.h"
 #include "FuzzCheck.h"
-#include "LineList.h"
+#include "conversions/LineList.h"
 
 using namespace bytrow;
 

@@ -17,10 +17,10 @@
 
 #include <unistd.h>
 
-#include "FileIo.h"
+#include "conversions/FileIo.h"
 #include "FuzzCheck.h"
-#include "LineList.h"
-#include "SourceSplitting.h"
+#include "conversions/LineList.h"
+#include "conversions/SourceSplitting.h"
 
 using namespace bytrow;
 

@@ -13,8 +13,8 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "LineList.h"
-#include "LiteralRows.h"
+#include "conversions/LineList.h"
+#include "conversions/LiteralRows.h"
 
 using namespace bytrow;
 

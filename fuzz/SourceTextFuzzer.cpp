@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "LineList.h"
-#include "SourceSplitting.h"
+#include "conversions/LineList.h"
+#include "conversions/SourceSplitting.h"
 
 using namespace bytrow;
 

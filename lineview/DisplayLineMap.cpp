@@ -1,4 +1,4 @@
-#include "DisplayLineMap.h"
+#include "lineview/DisplayLineMap.h"
 
 #include <algorithm>
 #include <limits>

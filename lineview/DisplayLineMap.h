@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "LineList.h"
+#include "conversions/LineList.h"
 
 namespace bytrow {
 

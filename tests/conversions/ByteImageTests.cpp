@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteImage.h"
-#include "EAbort.h"
-#include "EConvertError.h"
+#include "conversions/ByteImage.h"
+#include "conversions/EAbort.h"
+#include "conversions/EConvertError.h"
 #include "ExpectFailure.h"
 #include "ScriptedLineSource.h"
 #include "TestFiles.h"

@@ -8,11 +8,11 @@
 
 #include <sys/stat.h>
 
-#include "EFCreateError.h"
-#include "EFOpenError.h"
-#include "EWriteError.h"
+#include "conversions/EFCreateError.h"
+#include "conversions/EFOpenError.h"
+#include "conversions/EWriteError.h"
 #include "ExpectFailure.h"
-#include "FileIo.h"
+#include "conversions/FileIo.h"
 #include "HeldFileLock.h"
 #include "TempDirTest.h"
 #include "TestFiles.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteImage.h"
+#include "conversions/ByteImage.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LineList.h"
+#include "conversions/LineList.h"
 #include "TestFiles.h"
 
 namespace {

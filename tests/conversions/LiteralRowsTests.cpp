@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LiteralRows.h"
+#include "conversions/LiteralRows.h"
 #include "TestFiles.h"
 
 namespace {

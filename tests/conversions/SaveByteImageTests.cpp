@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteImage.h"
-#include "EConvertError.h"
+#include "conversions/ByteImage.h"
+#include "conversions/EConvertError.h"
 #include "ExpectFailure.h"
-#include "FileIo.h"
+#include "conversions/FileIo.h"
 #include "TempDirTest.h"
 #include "TestFiles.h"
 

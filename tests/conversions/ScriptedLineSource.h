@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "LineList.h"
-#include "LineSource.h"
+#include "conversions/LineList.h"
+#include "conversions/LineSource.h"
 
 // A line source whose lines a test may change while a conversion runs, as the
 // user may edit the memo then. It records how it is asked, and hands out each

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "EFOpenError.h"
+#include "conversions/EFOpenError.h"
 #include "ExpectFailure.h"
-#include "SourceSplitting.h"
+#include "conversions/SourceSplitting.h"
 #include "TempDirTest.h"
 #include "TestFiles.h"
 

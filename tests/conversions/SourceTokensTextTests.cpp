@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "LineList.h"
-#include "SourceSplitting.h"
+#include "conversions/LineList.h"
+#include "conversions/SourceSplitting.h"
 
 // SourceTokensText makes the left memo's text in one pass; it must give
 // exactly what the steps of "load A.txt" give one after the other.

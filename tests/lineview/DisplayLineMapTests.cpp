@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "DisplayLineMap.h"
-#include "LineList.h"
+#include "lineview/DisplayLineMap.h"
+#include "conversions/LineList.h"
 
 using bytrow::DisplayLineMap;
 using bytrow::LineList;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ApplicationTitle.h"
+#include "app/ApplicationTitle.h"
+
+namespace bytrow {
 
 struct TitleCase {
     const char* name;
@@ -75,3 +77,5 @@ INSTANTIATE_TEST_SUITE_P(Messages, FailureTextOf,
         FailureTextCase{"Nul", std::string("Ends in NUL\0", 12), std::string("Ends in NUL\0", 12)},
         FailureTextCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace bytrow

@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "TMemo.h"
+#include "app/TMemo.h"
+
+namespace bytrow {
 
 namespace {
 
@@ -119,3 +121,5 @@ QString Latin1(const std::string& bytes)
 {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
+
+} // namespace bytrow

@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "TempDirTest.h"
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 class QAbstractButton;
+
+namespace bytrow {
 
 // What a modal message box showed while a click ran.
 struct SeenBox {
@@ -68,3 +70,5 @@ inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+
+} // namespace bytrow

@@ -9,7 +9,9 @@
 #include <QTimer>
 
 #include "FormTest.h"
-#include "TMemo.h"
+#include "app/TMemo.h"
+
+namespace bytrow {
 
 // "Sqve B.bin" over a long Memo1 lets the window handle its events while it
 // runs: other commands can run in the middle, and closing the window stops it.
@@ -204,3 +206,5 @@ TEST_F(SqveBBinRun, WindowShownAgainAfterAClosedRunConvertsAgain)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "ok");
 }
+
+} // namespace bytrow

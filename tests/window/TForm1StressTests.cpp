@@ -9,7 +9,9 @@
 #include <QPushButton>
 
 #include "FormTest.h"
-#include "TMemo.h"
+#include "app/TMemo.h"
+
+namespace bytrow {
 
 // Huge and hostile input through the real window: nothing crashes, hangs or
 // writes past an end, and every command afterwards does what the memos show.
@@ -366,3 +368,5 @@ TEST_F(HugeMemo2, MillionRowsAreSavedByteForByte)
     EXPECT_TRUE(form->Memo2->Text() == text) << "Memo2 is not the rows and the one appended";
     EXPECT_TRUE(FileBytes("b.txt") == text) << "b.txt is not Memo2's text";
 }
+
+} // namespace bytrow

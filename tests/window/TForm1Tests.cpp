@@ -11,7 +11,9 @@
 #include <QTest>
 
 #include "FormTest.h"
-#include "TMemo.h"
+#include "app/TMemo.h"
+
+namespace bytrow {
 
 namespace {
 
@@ -548,3 +550,5 @@ TEST_F(EightBitFidelity, EveryByteValueReachesBBin)
     ASSERT_EQ(boxes.size(), 1u);
     ExpectInformationBox(boxes[0], "ok");
 }
+
+} // namespace bytrow

@@ -1,4 +1,4 @@
-#include "TMemo.h"
+#include "app/TMemo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace bytrow {
 
 using namespace std::string_literals;
 
@@ -539,3 +541,5 @@ TEST_F(MemoTest, LargerFontWrapsIntoMorePieces)
 }
 
 } // namespace
+
+} // namespace bytrow
