@@ -13,7 +13,7 @@
 #include "BenchData.h"
 #include "conversions/ByteImage.h"
 #include "conversions/FileIo.h"
-#include "conversions/LineList.h"
+#include "conversions/LineText.h"
 #include "conversions/LiteralRows.h"
 #include "conversions/SourceSplitting.h"
 #include "TempDirectory.h"

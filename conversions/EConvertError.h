@@ -7,7 +7,7 @@
 namespace bytrow {
 
 // A line is not a plain hexadecimal value. Besides the message it knows which
-// line failed, so the window can point the user at it.
+// line failed, so the caller can point the user at it.
 class EConvertError : public Exception {
 public:
     EConvertError(std::string message, std::size_t line)

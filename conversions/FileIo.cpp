@@ -1,11 +1,22 @@
 #include "conversions/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <new>
+#include <random>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,10 +28,19 @@ namespace bytrow {
 
 namespace {
 
+// Bytes read or written between two steps.
+constexpr std::size_t PieceBytes = std::size_t{1} << 20;
+
+// How long one wait for a pipe or device lasts before the step runs again.
+constexpr int WaitMs = 20;
+
+// Links followed before giving up, as the system does.
+constexpr int MostLinks = 40;
+
 // Closes the descriptor on every way out of a function.
 class FileHandle {
 public:
-    explicit FileHandle(int fd) : fd_(fd) {}
+    explicit FileHandle(int fd = -1) : fd_(fd) {}
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     ~FileHandle()
@@ -29,6 +49,12 @@ public:
             ::close(fd_);
     }
     int Get() const { return fd_; }
+    void Reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
     // Closes now and reports whether the system accepted it.
     bool Close()
     {
@@ -39,6 +65,88 @@ public:
 
 private:
     int fd_;
+};
+
+// A new file beside the one it will replace, removed again unless it was
+// renamed into place.
+class NewFile {
+public:
+    NewFile() = default;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile()
+    {
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+
+    // Creates ".<name>.<random>" in the directory of `target`; 0 or the
+    // system's error. Created as any new file is (0666 less the umask).
+    int Create(const std::string& target)
+    {
+        const std::size_t slash = target.rfind('/');
+        const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        std::random_device seed;
+        std::mt19937 random(seed());
+        static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string path = dir + "." + name + ".";
+            for (int i = 0; i < 8; ++i)
+                path += Letters[random() % (sizeof Letters - 1)];
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                file_.Reset(fd);
+                path_ = std::move(path);
+                return 0;
+            }
+            if (errno != EEXIST)
+                return errno;
+        }
+        return EEXIST;
+    }
+
+    int Get() const { return file_.Get(); }
+    bool Close() { return file_.Close(); }
+    const std::string& Path() const { return path_; }
+    // In place now: nothing left to remove.
+    void Keep() { path_.clear(); }
+
+private:
+    FileHandle file_;
+    std::string path_;
+};
+
+// While it lives, a pipe whose reader has gone makes a write fail with EPIPE
+// instead of ending the program with SIGPIPE.
+class NoBrokenPipeSignal {
+public:
+    NoBrokenPipeSignal()
+    {
+        sigemptyset(&pipeSignal_);
+        sigaddset(&pipeSignal_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
+    }
+    NoBrokenPipeSignal(const NoBrokenPipeSignal&) = delete;
+    NoBrokenPipeSignal& operator=(const NoBrokenPipeSignal&) = delete;
+    ~NoBrokenPipeSignal()
+    {
+        // Take back a signal our writes raised before it is let through.
+        if (!wasPending_) {
+            const timespec now{};
+            while (sigtimedwait(&pipeSignal_, nullptr, &now) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+
+private:
+    sigset_t pipeSignal_{};
+    sigset_t previous_{};
+    bool wasPending_ = false;
 };
 
 [[noreturn]] void ThrowOpenError(const std::string& name, int error)
@@ -64,18 +172,105 @@ bool LockRefused(int fd, int operation)
 }
 
 // Opened without blocking, so a pipe with no one at the other end cannot hang
-// the window; the reads and writes after it block as usual.
+// the caller; reads and writes wait in WaitFor, where the step runs.
 int OpenWithoutWaiting(const std::string& name, int flags)
 {
-    const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd >= 0)
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+}
+
+// Waits a little for the descriptor to be ready, then runs the step.
+void WaitFor(int fd, short events, const FileStep& step)
+{
+    pollfd ready{fd, events, 0};
+    ::poll(&ready, 1, WaitMs);
+    if (step)
+        step();
+}
+
+void WriteAll(int fd, std::string_view bytes, const FileStep& step)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t piece = std::min(PieceBytes, bytes.size() - done);
+        const ssize_t put = ::write(fd, bytes.data() + done, piece);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0 && errno == EAGAIN) {
+            WaitFor(fd, POLLOUT, step);
+            continue;
+        }
+        if (put <= 0)
+            ThrowWriteError();
+        done += static_cast<std::size_t>(put);
+        if (step && done < bytes.size())
+            step();
+    }
+}
+
+// The file a name finally stands for, following symbolic links (relative ones
+// from the link's own directory). A dangling link gives the missing file it
+// points to.
+std::string FollowLinks(const std::string& name)
+{
+    std::string path = name;
+    for (int link = 0; link < MostLinks; ++link) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::vector<char> target(static_cast<std::size_t>(std::max<off_t>(info.st_size, PATH_MAX)) + 1);
+        const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
+        if (size < 0 || static_cast<std::size_t>(size) >= target.size())
+            return path;
+        const std::string to(target.data(), static_cast<std::size_t>(size));
+        const std::size_t slash = path.rfind('/');
+        path = to.front() == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+    }
+    return path;
+}
+
+// Makes a rename in the directory of `path` last across a power cut; a
+// directory that cannot be flushed is no failure of the save.
+void FlushDirectoryOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    FileHandle directory(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.Get() >= 0)
+        ::fsync(directory.Get());
+}
+
+// What the system reports as the memory it can still give, in bytes.
+std::size_t AvailableMemory()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::size_t kb = 0;
+    std::string unit;
+    while (meminfo >> key >> kb >> unit) {
+        if (key == "MemAvailable:")
+            return kb * 1024;
+    }
+    const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize)
+                                     : SIZE_MAX;
 }
 
 } // namespace
 
-std::string ReadFileBytes(const std::string& name)
+std::size_t MemoryForInput()
+{
+    std::size_t memory = AvailableMemory();
+    // A limit set on this process counts as well.
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            memory = std::min(memory, static_cast<std::size_t>(limit.rlim_cur));
+    }
+    return memory / 4;
+}
+
+std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
 {
     FileHandle file(OpenWithoutWaiting(name, O_RDONLY));
     if (file.Get() < 0)
@@ -88,52 +283,116 @@ std::string ReadFileBytes(const std::string& name)
         ThrowOpenError(name, errno);
     if (S_ISDIR(info.st_mode))
         ThrowOpenError(name, EISDIR);
+    const bool regular = S_ISREG(info.st_mode);
+    if (regular && static_cast<std::uintmax_t>(info.st_size) > options.mostBytes && !options.untilNul)
+        ThrowOpenError(name, ENOMEM);
 
     std::string bytes;
-    if (S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::vector<char> chunk(1 << 16);
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), chunk.data(), chunk.size());
-        if (got < 0) {
-            if (errno == EINTR)
+    try {
+        // A regular file's size is known: room for it and one byte more, in
+        // which the end shows, and nothing is moved while it is read.
+        if (regular && info.st_size > 0)
+            bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), options.mostBytes) + 1);
+        for (;;) {
+            const std::size_t start = bytes.size();
+            const std::size_t room = bytes.capacity() - start;
+            const std::size_t piece = room > 0 ? std::min(room, PieceBytes) : PieceBytes;
+            bytes.resize(start + piece);
+            const ssize_t got = ::read(file.Get(), bytes.data() + start, piece);
+            bytes.resize(start + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+            if (got < 0 && errno == EINTR)
                 continue;
-            ThrowOpenError(name, errno);
+            if (got < 0 && errno == EAGAIN) {
+                WaitFor(file.Get(), POLLIN, options.step);
+                continue;
+            }
+            if (got < 0)
+                ThrowOpenError(name, errno);
+            if (got == 0)
+                break;
+            if (options.untilNul) {
+                if (const std::size_t nul = bytes.find('\0', start); nul != std::string::npos) {
+                    bytes.resize(nul);
+                    break;
+                }
+            }
+            if (bytes.size() > options.mostBytes)
+                ThrowOpenError(name, ENOMEM);
+            if (options.step)
+                options.step();
         }
-        if (got == 0)
-            break;
-        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+        // Much more room than text is left after a cut at a NUL.
+        if (bytes.capacity() - bytes.size() > bytes.size())
+            bytes.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+        bytes = std::string();
+        ThrowOpenError(name, ENOMEM);
     }
     return bytes;
 }
 
-void WriteFileBytes(const std::string& name, std::string_view bytes)
+void WriteFileBytes(const std::string& name, std::string_view bytes, const FileStep& step)
 {
-    // Opened without O_TRUNC: the file is emptied only once we hold the lock,
-    // so a file another writer has locked is left as it was.
-    FileHandle file(OpenWithoutWaiting(name, O_WRONLY | O_CREAT));
-    if (file.Get() < 0)
-        ThrowCreateError(name, errno);
-    if (LockRefused(file.Get(), LOCK_EX))
-        ThrowCreateError(name, errno);
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0)
-        ThrowCreateError(name, errno);
-    if (S_ISREG(info.st_mode) && ::ftruncate(file.Get(), 0) != 0)
-        ThrowCreateError(name, errno);
+    const std::string target = FollowLinks(name);
+    const NoBrokenPipeSignal noSignal;
 
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(file.Get(), bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            ThrowWriteError();
-        done += static_cast<std::size_t>(put);
+    // The earlier file, if there is one, opened for writing: that it may be
+    // written is asked of it, not of the directory, and a lock another
+    // program holds on it refuses the save before anything changes.
+    FileHandle earlier(OpenWithoutWaiting(target, O_WRONLY));
+    struct stat info {};
+    if (earlier.Get() < 0) {
+        if (errno != ENOENT)
+            ThrowCreateError(name, errno);
+    } else {
+        if (LockRefused(earlier.Get(), LOCK_EX))
+            ThrowCreateError(name, errno);
+        if (::fstat(earlier.Get(), &info) != 0)
+            ThrowCreateError(name, errno);
+        if (!S_ISREG(info.st_mode)) {
+            // A device or a pipe takes the bytes as they come.
+            WriteAll(earlier.Get(), bytes, step);
+            if (!earlier.Close())
+                ThrowWriteError();
+            return;
+        }
     }
-    // A delayed write failure shows up at close.
-    if (!file.Close())
+
+    NewFile replacement;
+    if (const int error = replacement.Create(target); error != 0) {
+        // A directory we may not write to can still hold a file we may write:
+        // then that file is written in place, as nothing else can be done.
+        if (error != EACCES && error != EPERM && error != EROFS)
+            ThrowCreateError(name, error);
+        if (earlier.Get() < 0)
+            ThrowCreateError(name, error);
+        if (::ftruncate(earlier.Get(), 0) != 0)
+            ThrowCreateError(name, errno);
+        WriteAll(earlier.Get(), bytes, step);
+        if (!earlier.Close())
+            ThrowWriteError();
+        return;
+    }
+
+    if (earlier.Get() >= 0) {
+        // The new file stands in for the earlier one: its permission bits, and
+        // its owner where we may give it.
+        ::fchmod(replacement.Get(), info.st_mode & 07777);
+        if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
+            if (::fchown(replacement.Get(), info.st_uid, info.st_gid) == 0)
+                ::fchmod(replacement.Get(), info.st_mode & 07777);
+        }
+    }
+    WriteAll(replacement.Get(), bytes, step);
+    // Every byte on the disk before the name moves to it.
+    if (::fsync(replacement.Get()) != 0 && errno != EINVAL && errno != EROFS)
         ThrowWriteError();
+    if (!replacement.Close())
+        ThrowWriteError();
+    if (::rename(replacement.Path().c_str(), target.c_str()) != 0)
+        ThrowCreateError(name, errno);
+    replacement.Keep();
+    FlushDirectoryOf(target);
 }
 
 std::string AbsolutePath(const std::string& name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -7,17 +9,47 @@
 // port to another system touches FileIo.cpp only.
 namespace bytrow {
 
-// The whole file, byte for byte. The file is opened shared for reading: other
-// readers may have it open, a writer holding it locked makes the open fail.
-// Throws EFOpenError "Cannot open file "<absolute path>". <reason>".
-std::string ReadFileBytes(const std::string& name);
+// Runs between the pieces of a long read or write, and every few milliseconds
+// while a file keeps the caller waiting (a pipe whose other end is slow, a
+// slow device). It may throw to stop the operation: the exception leaves the
+// call, and a file being written is left as it was before the call.
+using FileStep = std::function<void()>;
 
-// Creates the file, or truncates it if it exists, locked for exclusive
-// writing, writes every byte and closes it.
+// The most bytes of one input the program can take: a quarter of the memory
+// the system can still give (or a limit set on the process allows), since a
+// text read is held a few times over: the bytes, the text made of them, and
+// the copies its caller keeps.
+std::size_t MemoryForInput();
+
+struct ReadOptions {
+    // Nothing from the first NUL on is wanted: the read stops there, so an
+    // endless source such as /dev/zero ends at once. The NUL and what follows
+    // it are not returned.
+    bool untilNul = false;
+    // An input longer than this fails as the system fails when it runs out
+    // of memory, before the program has taken it all.
+    std::size_t mostBytes = MemoryForInput();
+    FileStep step;
+};
+
+// The whole file, byte for byte (up to its first NUL with untilNul). The file
+// is opened shared for reading: other readers may have it open, a writer
+// holding it locked makes the open fail.
+// Throws EFOpenError "Cannot open file "<absolute path>". <reason>".
+std::string ReadFileBytes(const std::string& name, const ReadOptions& options = {});
+
+// Replaces the file with exactly `bytes`. A regular file is written to a new
+// file beside it, flushed to the disk and renamed over it only once every byte
+// is in, so a failed or stopped write leaves the earlier file (or its absence)
+// as it was. The new file keeps the earlier one's permission bits; through a
+// symbolic link the link's target is replaced and the link stays. Where no
+// file can be made beside it (a directory one may not write to), and for what
+// is not a regular file (a device, a pipe), the file is written in place.
+// A file another program holds locked is refused and left as it was.
 // Throws EFCreateError "Cannot create file "<absolute path>". <reason>" when it
-// cannot be created, and EWriteError "Stream write error" when the file takes
-// fewer bytes than were written.
-void WriteFileBytes(const std::string& name, std::string_view bytes);
+// cannot be created or replaced, and EWriteError "Stream write error" when not
+// every byte reaches it.
+void WriteFileBytes(const std::string& name, std::string_view bytes, const FileStep& step = {});
 
 // The name expanded against the current directory; links are not resolved.
 std::string AbsolutePath(const std::string& name);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "conversions/LineText.h"
+
 namespace bytrow {
 
 namespace {

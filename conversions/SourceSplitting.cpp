@@ -4,14 +4,20 @@
 #include <cassert>
 
 #include "conversions/FileIo.h"
+#include "conversions/LineText.h"
 
 namespace bytrow {
 
 namespace {
 
-constexpr bool IsLineEnd(char c)
+// What stands after the last space, less the line ends, blanks and control
+// bytes (0x00 to 0x20) at its end: the last value, or nothing when it held
+// no value at all.
+std::string_view LastValue(std::string_view rest)
 {
-    return c == '\r' || c == '\n';
+    while (!rest.empty() && static_cast<unsigned char>(rest.back()) <= 0x20)
+        rest.remove_suffix(1);
+    return rest;
 }
 
 // The size of `part` once every line end in it (CR LF, a lone CR, a lone LF)
@@ -61,7 +67,9 @@ char* WriteBroken(std::string_view part, char* out)
 
 LineList LoadFileLines(const std::string& name)
 {
-    return SplitFileLines(ReadFileBytes(name));
+    ReadOptions options;
+    options.untilNul = true;
+    return SplitFileLines(ReadFileBytes(name, options));
 }
 
 LineList SplitSourceText(std::string_view text)
@@ -79,9 +87,7 @@ LineList SplitSourceText(std::string_view text)
             start = at + 1;
         }
     }
-    std::string_view rest(start, static_cast<std::size_t>(end - start));
-    while (!rest.empty() && IsLineEnd(rest.back()))
-        rest.remove_suffix(1);
+    const std::string_view rest = LastValue(std::string_view(start, static_cast<std::size_t>(end - start)));
     if (!rest.empty())
         tokens.emplace_back(rest);
     return tokens;
@@ -95,16 +101,13 @@ std::string SourceTokensText(std::string_view bytes)
     const std::string_view text = bytes.substr(0, bytes.find('\0'));
 
     // Up to the last space, every space ends a token and every token gets a
-    // CR LF in the memo text: so each space turns into CR LF.
+    // CR LF in the text form: so each space turns into CR LF.
     const std::size_t lastSpace = text.rfind(' ');
     const std::size_t restStart = lastSpace == std::string_view::npos ? 0 : lastSpace + 1;
     const std::string_view split = text.substr(0, restStart);
 
-    // After it stands the last value, less the line ends that close it; it is
-    // kept when anything remains.
-    std::string_view rest = text.substr(restStart);
-    while (!rest.empty() && IsLineEnd(rest.back()))
-        rest.remove_suffix(1);
+    // After it stands the last value, kept when there is one.
+    const std::string_view rest = LastValue(text.substr(restStart));
 
     std::size_t size = BrokenSize<true>(split);
     if (!rest.empty())
@@ -120,9 +123,12 @@ std::string SourceTokensText(std::string_view bytes)
     return tokensText;
 }
 
-std::string LoadSourceTokens(const std::string& name)
+std::string LoadSourceTokens(const std::string& name, const FileStep& step)
 {
-    return SourceTokensText(ReadFileBytes(name));
+    ReadOptions options;
+    options.untilNul = true;
+    options.step = step;
+    return SourceTokensText(ReadFileBytes(name, options));
 }
 
 } // namespace bytrow

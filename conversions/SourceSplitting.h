@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversions/FileIo.h"
 #include "conversions/LineList.h"
 
 namespace bytrow {
@@ -13,8 +14,10 @@ LineList LoadFileLines(const std::string& name);
 // Splits a text at spaces into tokens. A space ends the token before it, so
 // two spaces in a row give an empty token; every other byte, CR and LF
 // included, stays inside its token. The last value is kept even without a
-// space after it: what is left at the end, less the CR and LF bytes that close
-// it, becomes a token when anything remains.
+// space after it: what is left after the last space, less the line ends,
+// blanks and control bytes (0x00 to 0x20) at its end, becomes a token when
+// anything remains. So blank lines, tabs or an end-of-file byte after the last
+// space add no token.
 LineList SplitSourceText(std::string_view text);
 
 // The text form of the tokens of the text form of the file lines of `bytes`:
@@ -23,8 +26,9 @@ LineList SplitSourceText(std::string_view text);
 std::string SourceTokensText(std::string_view bytes);
 
 // The whole "load A.txt" conversion: file lines of `name`, their text form,
-// split into tokens, and the text form of the tokens, which is what the left
-// memo shows (see SourceTokensText). Throws EFOpenError.
-std::string LoadSourceTokens(const std::string& name);
+// split into tokens, and the text form of the tokens: one token a line (see
+// SourceTokensText). The file is read up to its first NUL only, with `step`
+// run while it is read (see ReadFileBytes). Throws EFOpenError.
+std::string LoadSourceTokens(const std::string& name, const FileStep& step = {});
 
 } // namespace bytrow

@@ -19,7 +19,7 @@
 
 #include "conversions/FileIo.h"
 #include "FuzzCheck.h"
-#include "conversions/LineList.h"
+#include "conversions/LineText.h"
 #include "conversions/SourceSplitting.h"
 
 using namespace bytrow;

@@ -13,7 +13,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "conversions/LineList.h"
+#include "conversions/LineText.h"
 #include "conversions/LiteralRows.h"
 
 using namespace bytrow;

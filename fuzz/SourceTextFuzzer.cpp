@@ -4,10 +4,10 @@
 // The tokens are fixed by the text through these properties:
 // - no token holds a space;
 // - the text is the tokens joined with single spaces, then either a space or
-//   nothing, then only CR and LF bytes;
-// - when nothing but CR and LF bytes follows the last token (the last value
-//   kept without a space after it), that token is not empty and does not end
-//   with CR or LF: those bytes close the text and are left out.
+//   nothing, then only bytes 0x00 to 0x20 (line ends, blanks, control bytes);
+// - when no space follows the last token (the last value kept without a space
+//   after it), that token is not empty and does not end with a byte 0x00 to
+//   0x20: what stands after a value and holds no value is left out.
 // And for the bytes of a file, the memo text that "load A.txt" makes in one
 // pass (SourceTokensText) is the text form of the tokens of the text form of
 // the file lines, made step by step.
@@ -18,16 +18,16 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "conversions/LineList.h"
+#include "conversions/LineText.h"
 #include "conversions/SourceSplitting.h"
 
 using namespace bytrow;
 
 namespace {
 
-bool IsLineEnd(char c)
+bool IsBlankByte(char c)
 {
-    return c == '\r' || c == '\n';
+    return static_cast<unsigned char>(c) <= 0x20;
 }
 
 void CheckTokens(std::string_view text, const LineList& tokens)
@@ -48,10 +48,10 @@ void CheckTokens(std::string_view text, const LineList& tokens)
         FUZZ_REQUIRE(!tokens.empty());
         rest.remove_prefix(1);
     }
-    FUZZ_REQUIRE(std::all_of(rest.begin(), rest.end(), IsLineEnd));
+    FUZZ_REQUIRE(std::all_of(rest.begin(), rest.end(), IsBlankByte));
     if (!spaceAfterLast && !tokens.empty()) {
         FUZZ_REQUIRE(!tokens.back().empty());
-        FUZZ_REQUIRE(!IsLineEnd(tokens.back().back()));
+        FUZZ_REQUIRE(!IsBlankByte(tokens.back().back()));
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conversions/LineList.h"
+#include "conversions/LineText.h"
 #include "TestFiles.h"
 
 namespace {

@@ -46,13 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
         SplitRow{"LineBreakJoinsTwoValues", "AA BB\r\nCC DD \r\n", {"AA", "BB\r\nCC", "DD"}},
         SplitRow{"LineBreakAfterSpaceStartsTheNextToken", "AA \r\nBB \r\n", {"AA", "\r\nBB"}},
         SplitRow{"LineBreakAloneBetweenSpaces", "AA \r\n \r\n", {"AA", "\r\n"}},
-        SplitRow{"TabsStayInside", "AA\tBB \t\r\n", {"AA\tBB", "\t"}},
+        SplitRow{"TabsStayInside", "AA\tBB \t \r\n", {"AA\tBB", "\t"}},
         SplitRow{"NulStaysInside", "A\0B C \r\n"s, {"A\0B"s, "C"}},
         SplitRow{"HighBytesStay", "\x80\xFF \xC3\xA9 \r\n", {"\x80\xFF", "\xC3\xA9"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The last value is kept even without a space after it: what is left at the
-// end, less the CR and LF bytes that close it, is a token when anything remains.
+// The last value is kept even without a space after it: what is left after the
+// last space, less the bytes 0x00 to 0x20 at its end, is a token when anything
+// remains. Blanks and control bytes alone there are no value.
 INSTANTIATE_TEST_SUITE_P(
     LastValue, SplitSourceTextTest,
     ::testing::Values(
@@ -64,10 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
         SplitRow{"OneValuePerLineIsOneToken", "55\r\n8B\r\nEC\r\n", {"55\r\n8B\r\nEC"}},
         SplitRow{"LineBreaksInsideStay", "AA\r\n\r\nBB", {"AA\r\n\r\nBB"}},
         SplitRow{"TextFormOfALoneCrFile", "AA\r\nBB \r\n", {"AA\r\nBB"}},
-        SplitRow{"TrailingTabKept", "AA\t\r\n", {"AA\t"}},
-        SplitRow{"TrailingBlankByteKept", "AA \x01\r\n", {"AA", "\x01"}},
-        SplitRow{"TrailingNulKept", "AA \0\r\n"s, {"AA", "\0"s}},
-        SplitRow{"OnlyCrAndLfAreCut", "AA\r\n\t\r\n", {"AA\r\n\t"}}),
+        SplitRow{"TrailingTabCut", "AA\t\r\n", {"AA"}},
+        SplitRow{"BlankLinesAndTabAfterLastSpace", "55 8B \r\n\t\r\n", {"55", "8B"}},
+        SplitRow{"ControlByteAloneIsNoValue", "AA \x01\r\n", {"AA"}},
+        SplitRow{"EndOfFileByteAfterLastLine", "55 8B \r\n\x1A", {"55", "8B"}},
+        SplitRow{"EndOfFileByteAfterLastValue", "55 8B\r\n\x1A", {"55", "8B"}},
+        SplitRow{"NulAloneIsNoValue", "AA \0\r\n"s, {"AA"}},
+        SplitRow{"ValueThenBlanks", "AA BB\t\x01\r\n\t\r\n", {"AA", "BB"}},
+        SplitRow{"BlanksBeforeTheValueStay", "AA \t\r\nBB\r\n", {"AA", "\t\r\nBB"}},
+        SplitRow{"HighByteIsAValue", "AA \xA0\r\n", {"AA", "\xA0"}},
+        SplitRow{"TabAfterLineBreaksCut", "AA\r\n\t\r\n", {"AA"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplitSourceText, CarriesEveryByteButSpaceInsideOneToken)
@@ -131,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoadRow{"SpaceBeforeEveryLineBreak", "55 \r\n8B \r\n", "55\r\n\r\n8B\r\n"},
         LoadRow{"NulEndsTheInput", "AA BB\0CC DD "s, "AA\r\nBB\r\n"},
         LoadRow{"NulFirst", "\0AA BB "s, ""},
-        LoadRow{"HighBytesStay", "\x80\xFF \xC3\xA9\r\n", "\x80\xFF\r\n\xC3\xA9\r\n"}),
+        LoadRow{"HighBytesStay", "\x80\xFF \xC3\xA9\r\n", "\x80\xFF\r\n\xC3\xA9\r\n"},
+        LoadRow{"BlankLinesAfterLastSpace", "55 8B \r\n\t\r\n", "55\r\n8B\r\n"},
+        LoadRow{"EndOfFileByteAfterLastLine", "55 8B EC\r\n\x1A", "55\r\n8B\r\nEC\r\n"},
+        LoadRow{"LastValueThenBlanks", "55 8B\t \t\r\n", "55\r\n8B\t\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using LoadSourceTokens = TempDirTest;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conversions/LineList.h"
+#include "conversions/LineText.h"
 #include "conversions/SourceSplitting.h"
 
 // SourceTokensText makes the left memo's text in one pass; it must give

@@ -1,4 +1,4 @@
-#include "conversions/LineList.h"
+#include "conversions/LineText.h"
 
 namespace bytrow {
 

@@ -1,0 +1,291 @@
+// Saving replaces a file only once every byte of the new one is on the disk:
+// a failed or stopped save leaves the earlier file exactly as it was, and no
+// half-written file behind.
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ExpectFailure.h"
+#include "HeldFileLock.h"
+#include "TempDirTest.h"
+#include "TestFiles.h"
+#include "conversions/EFCreateError.h"
+#include "conversions/EWriteError.h"
+#include "conversions/FileIo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names in a directory, so a file left behind shows.
+std::set<std::string> Names(const fs::path& dir = ".")
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Bytes enough for several pieces of a write.
+std::string NewBytes(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('A' + i % 26);
+    return bytes;
+}
+
+mode_t Permissions(const std::string& name)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(name.c_str(), &info), 0) << name;
+    return info.st_mode & 07777;
+}
+
+// Runs `run` in a child process, with `prepare` run in the child first, and
+// tells how it ended: "done", or the failure class and its message.
+std::string InChild(const std::function<void()>& prepare, const std::function<void()>& run)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string outcome;
+        try {
+            prepare();
+            run();
+            outcome = "done";
+        } catch (const bytrow::EWriteError& failure) {
+            outcome = "EWriteError: " + failure.Message();
+        } catch (const bytrow::EFCreateError& failure) {
+            outcome = "EFCreateError: " + failure.Message();
+        } catch (const std::exception& failure) {
+            outcome = std::string("other: ") + failure.what();
+        }
+        const ssize_t written = ::write(channel[1], outcome.data(), outcome.size());
+        ::_exit(written == static_cast<ssize_t>(outcome.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string outcome;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        outcome.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return outcome;
+}
+
+// Files may grow to `bytes` at most, and going past it fails the write with
+// EFBIG instead of ending the process: a disk that fills up, for one process.
+void LimitFileSize(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        throw std::runtime_error("setrlimit failed");
+}
+
+struct StopRequested : std::runtime_error {
+    StopRequested() : std::runtime_error("stopped") {}
+};
+
+using SafeSave = TempDirTest;
+
+TEST_F(SafeSave, ReplacesTheFileWithExactlyTheNewBytes)
+{
+    PutFile("b.txt", NewBytes(5000));
+    bytrow::WriteFileBytes("b.txt", "0x55,\r\n");
+    EXPECT_EQ(FileBytes("b.txt"), "0x55,\r\n");
+    EXPECT_EQ(Names(), (std::set<std::string>{"b.txt"}));
+}
+
+TEST_F(SafeSave, FullDiskMidFileKeepsTheEarlierFile)
+{
+    PutFile("b.txt", "earlier rows\r\n");
+    const std::string outcome = InChild([] { LimitFileSize(64 * 1024); },
+                                        [] { bytrow::WriteFileBytes("b.txt", NewBytes(3 << 20)); });
+    EXPECT_EQ(outcome, "EWriteError: Stream write error");
+    EXPECT_EQ(FileBytes("b.txt"), "earlier rows\r\n");
+    EXPECT_EQ(Names(), (std::set<std::string>{"b.txt"}));
+}
+
+TEST_F(SafeSave, FullDiskMidFileLeavesNoFileWhereThereWasNone)
+{
+    const std::string outcome = InChild([] { LimitFileSize(1000); },
+                                        [] { bytrow::WriteFileBytes("b.bin", NewBytes(5000)); });
+    EXPECT_EQ(outcome, "EWriteError: Stream write error");
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(SafeSave, StoppedByTheStepKeepsTheEarlierFile)
+{
+    PutFile("b.bin", "earlier");
+    int steps = 0;
+    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20),
+                                        [&] {
+                                            if (++steps == 2)
+                                                throw StopRequested();
+                                        }),
+                 StopRequested);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(FileBytes("b.bin"), "earlier");
+    EXPECT_EQ(Names(), (std::set<std::string>{"b.bin"}));
+}
+
+TEST_F(SafeSave, KeepsTheEarlierFilesPermissionBits)
+{
+    PutFile("b.bin", "earlier");
+    ASSERT_EQ(::chmod("b.bin", 0640), 0);
+    bytrow::WriteFileBytes("b.bin", "\x55");
+    EXPECT_EQ(Permissions("b.bin"), 0640u);
+}
+
+TEST_F(SafeSave, NewFileGetsTheUsualPermissions)
+{
+    const mode_t previous = ::umask(027);
+    bytrow::WriteFileBytes("b.bin", "\x55");
+    ::umask(previous);
+    EXPECT_EQ(Permissions("b.bin"), 0640u);
+}
+
+TEST_F(SafeSave, ThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    fs::create_directory("other");
+    PutFile("other/real.txt", "earlier");
+    fs::create_symlink("other/real.txt", "b.txt");
+    bytrow::WriteFileBytes("b.txt", "0x55,\r\n");
+    EXPECT_TRUE(fs::is_symlink("b.txt"));
+    EXPECT_EQ(FileBytes("other/real.txt"), "0x55,\r\n");
+    EXPECT_EQ(Names(), (std::set<std::string>{"b.txt", "other"}));
+    EXPECT_EQ(Names("other"), (std::set<std::string>{"real.txt"}));
+}
+
+TEST_F(SafeSave, ThroughALinkFromAnotherDirectoryFollowsItFromThere)
+{
+    fs::create_directory("links");
+    PutFile("real.bin", "earlier");
+    fs::create_symlink("../real.bin", "links/b.bin");
+    bytrow::WriteFileBytes("links/b.bin", "\x01\x02");
+    EXPECT_TRUE(fs::is_symlink("links/b.bin"));
+    EXPECT_EQ(FileBytes("real.bin"), "\x01\x02");
+}
+
+TEST_F(SafeSave, ThroughADanglingLinkCreatesItsTarget)
+{
+    fs::create_symlink("made.bin", "b.bin");
+    bytrow::WriteFileBytes("b.bin", "\x55");
+    EXPECT_TRUE(fs::is_symlink("b.bin"));
+    EXPECT_EQ(FileBytes("made.bin"), "\x55");
+}
+
+// The saved file is a new file: a hard link to the earlier one keeps the
+// earlier bytes.
+TEST_F(SafeSave, HardLinkKeepsTheEarlierBytes)
+{
+    PutFile("b.bin", "earlier");
+    fs::create_hard_link("b.bin", "copy.bin");
+    bytrow::WriteFileBytes("b.bin", "\x55");
+    EXPECT_EQ(FileBytes("b.bin"), "\x55");
+    EXPECT_EQ(FileBytes("copy.bin"), "earlier");
+}
+
+TEST_F(SafeSave, LockedByAnotherProgramLeavesItAndAddsNothing)
+{
+    PutFile("b.txt", "earlier");
+    {
+        HeldFileLock writer("b.txt", LOCK_EX);
+        ExpectFailure<bytrow::EFCreateError>(
+            [] { bytrow::WriteFileBytes("b.txt", "new"); },
+            "Cannot create file \"" + (Dir() / "b.txt").string() + "\". Resource temporarily unavailable");
+    }
+    EXPECT_EQ(FileBytes("b.txt"), "earlier");
+    EXPECT_EQ(Names(), (std::set<std::string>{"b.txt"}));
+}
+
+TEST_F(SafeSave, ReadOnlyFileStaysRefused)
+{
+    PutFile("b.bin", "earlier");
+    ASSERT_EQ(::chmod("b.bin", 0444), 0);
+    // Root may write any file: let someone else try, who needs to pass
+    // through the test's directory.
+    ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
+    const std::string outcome = InChild(
+        [] {
+            if (::geteuid() == 0 && ::setuid(65534) != 0)
+                throw std::runtime_error("setuid failed");
+        },
+        [] { bytrow::WriteFileBytes("b.bin", "new"); });
+    EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + (Dir() / "b.bin").string()
+                           + "\". Permission denied");
+    EXPECT_EQ(FileBytes("b.bin"), "earlier");
+}
+
+// A directory one may not write to, holding a file one may: no new file can be
+// made beside it, so it is written in place.
+TEST_F(SafeSave, WritableFileInAReadOnlyDirectoryIsWrittenInPlace)
+{
+    fs::create_directory("locked");
+    PutFile("locked/b.bin", "earlier bytes");
+    ASSERT_EQ(::chmod("locked/b.bin", 0666), 0);
+    ASSERT_EQ(::chmod("locked", 0555), 0);
+    // Root may write into any directory: let someone else try, who needs to
+    // pass through the test's directory.
+    ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
+    const std::string outcome = InChild(
+        [] {
+            if (::geteuid() == 0 && ::setuid(65534) != 0)
+                throw std::runtime_error("setuid failed");
+        },
+        [] { bytrow::WriteFileBytes("locked/b.bin", "\x55\x8B"); });
+    ASSERT_EQ(::chmod("locked", 0755), 0);
+    EXPECT_EQ(outcome, "done");
+    EXPECT_EQ(FileBytes("locked/b.bin"), "\x55\x8B");
+    EXPECT_EQ(Names("locked"), (std::set<std::string>{"b.bin"}));
+}
+
+TEST_F(SafeSave, NewFileInAReadOnlyDirectoryIsRefused)
+{
+    fs::create_directory("locked");
+    ASSERT_EQ(::chmod("locked", 0555), 0);
+    ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
+    const std::string outcome = InChild(
+        [] {
+            if (::geteuid() == 0 && ::setuid(65534) != 0)
+                throw std::runtime_error("setuid failed");
+        },
+        [] { bytrow::WriteFileBytes("locked/b.bin", "\x55"); });
+    ASSERT_EQ(::chmod("locked", 0755), 0);
+    EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + (Dir() / "locked/b.bin").string()
+                           + "\". Permission denied");
+    EXPECT_TRUE(Names("locked").empty());
+}
+
+// A device takes the bytes in place; /dev/full fails every one.
+TEST_F(SafeSave, LinkToAFullDeviceFailsAndLeavesTheLink)
+{
+    fs::create_symlink("/dev/full", "b.bin");
+    ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20)); },
+                                       "Stream write error");
+    EXPECT_TRUE(fs::is_symlink("b.bin"));
+    EXPECT_EQ(Names(), (std::set<std::string>{"b.bin"}));
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// Inputs that never end or keep the reader waiting, and outputs whose reader
+// does not read: each read or write ends, or runs its step while it waits so
+// the caller can stop it.
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ExpectFailure.h"
+#include "TempDirTest.h"
+#include "TestFiles.h"
+#include "conversions/EFOpenError.h"
+#include "conversions/EWriteError.h"
+#include "conversions/FileIo.h"
+#include "conversions/SourceSplitting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct StopRequested : std::runtime_error {
+    StopRequested() : std::runtime_error("stopped") {}
+};
+
+// A step that counts how often it ran and stops the work at the n-th time.
+struct StopAt {
+    int n;
+    int* runs;
+    void operator()() const
+    {
+        if (++*runs == n)
+            throw StopRequested();
+    }
+};
+
+// Both ends of a named pipe held by the test: the reader under test then
+// always finds a writer, which goes away when the test closes it.
+class HeldPipe {
+public:
+    explicit HeldPipe(const std::string& name)
+    {
+        EXPECT_EQ(::mkfifo(name.c_str(), 0600), 0) << std::strerror(errno);
+        fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+        EXPECT_GE(fd_, 0) << std::strerror(errno);
+    }
+    HeldPipe(const HeldPipe&) = delete;
+    HeldPipe& operator=(const HeldPipe&) = delete;
+    ~HeldPipe() { Close(); }
+
+    void Write(const std::string& bytes)
+    {
+        ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    void Close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Values with a space after each, and no NUL.
+std::string NewValues()
+{
+    std::string values;
+    while (values.size() < 60000)
+        values += "55 8B EC ";
+    return values;
+}
+
+using EndlessInput = TempDirTest;
+
+TEST_F(EndlessInput, LinkToDevZeroLoadsNothingAtOnce)
+{
+    fs::create_symlink("/dev/zero", "a.txt");
+    EXPECT_EQ(bytrow::LoadSourceTokens("a.txt"), "");
+}
+
+TEST_F(EndlessInput, LinkToDevUrandomLoadsWhatStandsBeforeTheFirstNul)
+{
+    fs::create_symlink("/dev/urandom", "a.txt");
+    bytrow::ReadOptions options;
+    options.untilNul = true;
+    const std::string bytes = bytrow::ReadFileBytes("a.txt", options);
+    EXPECT_EQ(bytes.find('\0'), std::string::npos);
+    // A NUL comes once in 256 bytes or so: a megabyte without one does not
+    // happen.
+    EXPECT_LT(bytes.size(), std::size_t{1} << 20);
+}
+
+TEST_F(EndlessInput, InputPastTheMemoryLimitFailsAsOutOfMemory)
+{
+    HeldPipe pipe("a.txt");
+    std::atomic<bool> done = false;
+    // Writes values without end; the read has to give up first.
+    std::thread writer([&] {
+        const int fd = ::open("a.txt", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        const std::string values = NewValues();
+        while (!done)
+            if (::write(fd, values.data(), values.size()) < 0)
+                std::this_thread::sleep_for(1ms);
+        ::close(fd);
+    });
+    bytrow::ReadOptions options;
+    options.untilNul = true;
+    options.mostBytes = 1 << 20;
+    ExpectFailure<bytrow::EFOpenError>(
+        [&] { bytrow::ReadFileBytes("a.txt", options); },
+        "Cannot open file \"" + (Dir() / "a.txt").string() + "\". Cannot allocate memory");
+    done = true;
+    writer.join();
+}
+
+TEST_F(EndlessInput, FileLargerThanTheMemoryLimitFailsBeforeItIsRead)
+{
+    PutFile("a.txt", std::string(3000, 'A'));
+    bytrow::ReadOptions options;
+    options.mostBytes = 2000;
+    ExpectFailure<bytrow::EFOpenError>(
+        [&] { bytrow::ReadFileBytes("a.txt", options); },
+        "Cannot open file \"" + (Dir() / "a.txt").string() + "\". Cannot allocate memory");
+    // Up to its first NUL it may still fit.
+    PutFile("a.txt", std::string(1000, 'A') + '\0' + std::string(2000, 'A'));
+    options.untilNul = true;
+    EXPECT_EQ(bytrow::ReadFileBytes("a.txt", options), std::string(1000, 'A'));
+}
+
+TEST(MemoryForInput, IsSomeOfTheMemoryButNotNothing)
+{
+    EXPECT_GT(bytrow::MemoryForInput(), std::size_t{1} << 20);
+}
+
+using WaitingPipe = TempDirTest;
+
+TEST_F(WaitingPipe, WriterThatPausesIsWaitedForWithTheStepRunning)
+{
+    HeldPipe pipe("a.txt");
+    pipe.Write("55 8B ");
+    int steps = 0;
+    std::thread writer([&] {
+        std::this_thread::sleep_for(200ms);
+        pipe.Write("EC ");
+        pipe.Close();
+    });
+    const std::string text = bytrow::LoadSourceTokens("a.txt", [&] { ++steps; });
+    writer.join();
+    EXPECT_EQ(text, "55\r\n8B\r\nEC\r\n");
+    EXPECT_GE(steps, 2);
+}
+
+TEST_F(WaitingPipe, WriterThatNeverClosesCanBeStopped)
+{
+    HeldPipe pipe("a.txt");
+    pipe.Write("55 8B ");
+    int steps = 0;
+    EXPECT_THROW(bytrow::LoadSourceTokens("a.txt", StopAt{5, &steps}), StopRequested);
+    EXPECT_EQ(steps, 5);
+}
+
+TEST_F(WaitingPipe, ReaderThatNeverReadsCanBeStopped)
+{
+    ASSERT_EQ(::mkfifo("b.bin", 0600), 0) << std::strerror(errno);
+    const int reader = ::open("b.bin", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    int steps = 0;
+    // More than a pipe holds, so the write has to wait for the reader.
+    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", std::string(1 << 20, 'A'), StopAt{5, &steps}), StopRequested);
+    EXPECT_EQ(steps, 5);
+    ::close(reader);
+    EXPECT_EQ(fs::status("b.bin").type(), fs::file_type::fifo);
+}
+
+TEST_F(WaitingPipe, ReaderThatGoesAwayFailsTheWrite)
+{
+    ASSERT_EQ(::mkfifo("b.txt", 0600), 0) << std::strerror(errno);
+    int reader = ::open("b.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // The reader leaves while the writer waits: the write fails, and the
+    // program is not ended by the signal for a broken pipe.
+    ExpectFailure<bytrow::EWriteError>(
+        [&] {
+            bytrow::WriteFileBytes("b.txt", std::string(1 << 20, 'A'), [&] {
+                if (reader >= 0)
+                    ::close(reader);
+                reader = -1;
+            });
+        },
+        "Stream write error");
+}
+
+} // namespace
