@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "conversions/EAbort.h"
+#include "app/EAbort.h"
 
 namespace bytrow {
 

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
@@ -180,15 +181,13 @@ std::string_view TMemo::TextView() const
 void TMemo::SetText(std::string_view text)
 {
     const long notices = MuteChangeNotices();
-    // Replacing the whole text is not an edit to undo, and keeping the old
-    // text for that would cost as much memory again.
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    // One step to undo: a text replaced by a wrong click can be brought back.
+    SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_CLEARALL);
     if (!text.empty()) {
         SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
     }
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_ENDUNDOACTION);
     UnmuteChangeNotices(notices);
 }
 
@@ -212,14 +211,14 @@ std::string_view TMemo::Line(std::size_t j)
     return map_.Line(j);
 }
 
-bytrow::LineList TMemo::Lines()
+LineList TMemo::Lines()
 {
-    bytrow::LineList lines;
+    LineList lines;
     ReadLines(0, LineCount(), lines);
     return lines;
 }
 
-void TMemo::ReadLines(std::size_t first, std::size_t count, bytrow::LineList& lines)
+void TMemo::ReadLines(std::size_t first, std::size_t count, LineList& lines)
 {
     // The map is looked at once for the whole batch, not once a line.
     if (!MapIsCurrent()) {
@@ -228,72 +227,63 @@ void TMemo::ReadLines(std::size_t first, std::size_t count, bytrow::LineList& li
     map_.ReadLines(first, count, lines);
 }
 
-void TMemo::AppendLines(const bytrow::LineList& lines)
+void TMemo::AppendLines(const LineList& lines)
 {
-    bool handed = false;
-    AppendLines([&]() -> const bytrow::LineList* {
-        if (handed) {
-            return nullptr;
-        }
-        handed = true;
-        return &lines;
-    });
+    BeginAppend();
+    AppendBatch(lines);
+    EndAppend();
 }
 
-void TMemo::AppendLines(const std::function<const bytrow::LineList*()>& next)
+void TMemo::BeginAppend()
 {
     // Whether the text ends with a line break now decides for every line:
     // after "s CR LF" it still does, after "CR LF s" it still does not.
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    bool endsWithBreak = length == 0;
-    if (!endsWithBreak) {
+    appendEndsWithBreak_ = length == 0;
+    if (!appendEndsWithBreak_) {
         const auto last = static_cast<char>(SendScintilla(SCI_GETCHARAT, length - 1));
-        endsWithBreak = last == '\r' || last == '\n';
+        appendEndsWithBreak_ = last == '\r' || last == '\n';
     }
+    appendEditing_ = false;
+}
 
-    // The edit starts with the first line; the pieces go in as one undo step.
-    long notices = 0;
-    bool editing = false;
-    const auto endEdit = [&] {
-        if (editing) {
-            editing = false;
-            SendScintilla(SCI_ENDUNDOACTION);
-            UnmuteChangeNotices(notices);
-        }
-    };
-    std::string added;
-    try {
-        while (const bytrow::LineList* lines = next()) {
-            if (lines->empty()) {
-                continue;
-            }
-            std::size_t total = 0;
-            for (const auto& line : *lines) {
-                total += line.size() + 2;
-            }
-            added.clear();
-            added.reserve(total);
-            for (const auto& line : *lines) {
-                if (!endsWithBreak) {
-                    added += "\r\n";
-                }
-                added += line;
-                if (endsWithBreak) {
-                    added += "\r\n";
-                }
-            }
-            if (!editing) {
-                notices = MuteChangeNotices();
-                SendScintilla(SCI_BEGINUNDOACTION);
-                editing = true;
-            }
-            SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(added.size()), added.data());
-        }
-    } catch (...) {
-        endEdit();
-        throw;
+void TMemo::AppendBatch(const LineList& lines)
+{
+    if (lines.empty()) {
+        return;
     }
-    endEdit();
+    std::size_t total = 0;
+    for (const auto& line : lines) {
+        total += line.size() + 2;
+    }
+    appendBytes_.clear();
+    appendBytes_.reserve(total);
+    for (const auto& line : lines) {
+        if (!appendEndsWithBreak_) {
+            appendBytes_ += "\r\n";
+        }
+        appendBytes_ += line;
+        if (appendEndsWithBreak_) {
+            appendBytes_ += "\r\n";
+        }
+    }
+    // The edit starts with the first line; the pieces go in as one undo step.
+    if (!appendEditing_) {
+        appendNotices_ = MuteChangeNotices();
+        SendScintilla(SCI_BEGINUNDOACTION);
+        appendEditing_ = true;
+    }
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(appendBytes_.size()), appendBytes_.data());
+}
+
+void TMemo::EndAppend()
+{
+    if (appendEditing_) {
+        appendEditing_ = false;
+        SendScintilla(SCI_ENDUNDOACTION);
+        UnmuteChangeNotices(appendNotices_);
+    }
+    appendBytes_ = std::string();
 }
 
 void TMemo::MakeRoom(std::size_t bytes)
@@ -412,8 +402,10 @@ void TMemo::paintEvent(QPaintEvent* e)
 
 void TMemo::ApplyFont()
 {
+    // The face the system really gives for the font, so the editor draws with
+    // the very face the byte widths below are measured with.
     const QFont f = font();
-    const QByteArray family = f.family().toUtf8();
+    const QByteArray family = QFontInfo(f).family().toUtf8();
     const double points = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / logicalDpiY();
     SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), family.constData());
     SendScintilla(SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(STYLE_DEFAULT),
@@ -426,6 +418,7 @@ void TMemo::ApplyFont()
     // the editor now draws with: a line whose bound stays below the wrap
     // width cannot wrap and is not laid out.
     QFont drawn(f);
+    drawn.setFamilies({QFontInfo(f).family()});
     drawn.setPointSizeF(points);
     const QFontMetricsF metrics(drawn);
     const double space = metrics.horizontalAdvance(QChar(' '));
@@ -550,7 +543,7 @@ std::vector<std::uint32_t> TMemo::MeasurePieces(std::size_t docLine, std::size_t
     return later;
 }
 
-bytrow::DisplayLineMap::Range TMemo::DisplayRange(std::size_t j)
+DisplayLineMap::Range TMemo::DisplayRange(std::size_t j)
 {
     if (!mapValid_) {
         UpdateDisplayMap();

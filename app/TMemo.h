@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +36,8 @@ public:
 
     TMemo(Wrapping wrapping, QWidget* parent);
 
-    // The whole text, byte for byte. Replacing it is no step to undo: it
-    // empties the memo's undo history.
+    // The whole text, byte for byte. Replacing it is one step to undo, which
+    // brings back the text it replaced.
     std::string Text() const;
     void SetText(std::string_view text);
 
@@ -58,11 +57,11 @@ public:
     std::string_view Line(std::size_t j);
 
     // All displayed lines, first to last (as Line gives them).
-    bytrow::LineList Lines();
+    LineList Lines();
 
     // Displayed lines first to first + count - 1 (as Line gives them) into
     // `lines`, whose strings are reused.
-    void ReadLines(std::size_t first, std::size_t count, bytrow::LineList& lines);
+    void ReadLines(std::size_t first, std::size_t count, LineList& lines);
 
     // Appends each line in one edit: when the text is empty or ends with a
     // line break, every line followed by CR LF; otherwise CR LF before every
@@ -70,12 +69,15 @@ public:
     // the lines back. Like SetText it reports the change by textChanged()
     // and linesChanged(); QScintilla's SCN_MODIFIED is sent for these two
     // edits only while an assistive technology is active.
-    void AppendLines(const bytrow::LineList& lines);
+    void AppendLines(const LineList& lines);
 
-    // The same for lines that come in batches: `next` hands over the next
-    // batch, or nullptr when there are no more. All of them go in as one edit
-    // and one undo step, without ever being held all at once.
-    void AppendLines(const std::function<const bytrow::LineList*()>& next);
+    // The same for lines that come in batches, without ever holding all of
+    // them at once: BeginAppend, then AppendBatch for each batch, then
+    // EndAppend. All of them go in as one edit and one undo step; where the
+    // text ended when BeginAppend ran decides how every line is joined.
+    void BeginAppend();
+    void AppendBatch(const LineList& lines);
+    void EndAppend();
 
     // Has the editor make room for `bytes` more bytes of text in one step,
     // so that text appended in many pieces does not make it grow again and
@@ -102,20 +104,26 @@ private:
     void UpdateDisplayMap();
     std::size_t WrapWidth() const;
     std::vector<std::uint32_t> MeasurePieces(std::size_t docLine, std::size_t start, std::size_t end) const;
-    bytrow::DisplayLineMap::Range DisplayRange(std::size_t j);
+    DisplayLineMap::Range DisplayRange(std::size_t j);
 
     const Wrapping wrapping_;
     long mutedLines_ = 0;
 
+    // The append between BeginAppend and EndAppend.
+    bool appendEndsWithBreak_ = false;
+    bool appendEditing_ = false;
+    long appendNotices_ = 0;
+    std::string appendBytes_;
+
     // Upper bound of the width in pixels that each byte value takes on
     // screen, so lines that cannot reach the wrap width are passed over.
-    bytrow::DisplayLineMap::ByteWidths byteWidth_{};
+    DisplayLineMap::ByteWidths byteWidth_{};
 
     // The display map, made in one pass over the text when first needed
     // after a change of the text, the width or the font.
     bool mapValid_ = false;
     bool widthChanged_ = true;
-    bytrow::DisplayLineMap map_;
+    DisplayLineMap map_;
 };
 
 } // namespace bytrow

@@ -8,12 +8,14 @@ class TMemo;
 
 // The lines of a memo as a conversion reads them: each line is read from the
 // memo as it stands when asked for.
-class TMemoLines : public bytrow::LineSource {
+class TMemoLines : public LineSource {
 public:
     explicit TMemoLines(TMemo& memo) : memo_(memo) {}
 
     std::size_t Count() override;
     std::string_view Line(std::size_t j) override;
+    void ReadLines(std::size_t first, std::size_t count, LineList& lines) override;
+    std::size_t MostBytes() override;
 
 private:
     TMemo& memo_;

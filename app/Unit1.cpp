@@ -11,17 +11,19 @@
 #include <QFontMetrics>
 #include <QPushButton>
 
-#include "conversions/ByteImage.h"
+#include "app/CommandProgress.h"
 #include "app/Dialogs.h"
-#include "conversions/EAbort.h"
-#include "conversions/EConvertError.h"
+#include "app/EAbort.h"
 #include "app/EventPump.h"
+#include "app/TMemo.h"
+#include "app/TMemoLines.h"
+#include "app/TMemoRows.h"
+#include "conversions/ByteImage.h"
+#include "conversions/EConvertError.h"
 #include "conversions/Exception.h"
 #include "conversions/FileIo.h"
 #include "conversions/LiteralRows.h"
 #include "conversions/SourceSplitting.h"
-#include "app/TMemo.h"
-#include "app/TMemoLines.h"
 
 namespace bytrow {
 
@@ -30,24 +32,20 @@ namespace {
 // The window as designed for a font 13 pixels high: its outer bounds on the
 // screen, then every control in tab order, in client coordinates.
 struct DesignedPlace {
-    const char* name;
     int left, top, width, height;
     const char* caption;
 };
 
 constexpr int DesignedTextHeight = 13;
 
-// Lines of Memo1 made into rows at a time by "-->>": 256 rows of 16.
-constexpr std::size_t RowBatchLines = 16 * 256;
-
 constexpr std::array<DesignedPlace, 7> Layout{{
-    {"Form1", 199, 117, 605, 507, "Bytrow"},
-    {"Memo1", 40, 32, 233, 369, ""},
-    {"Memo2", 288, 32, 265, 369, ""},
-    {"Button1", 440, 408, 113, 25, "Save B.txt"},
-    {"Button2", 40, 416, 89, 25, "load A.txt"},
-    {"Button3", 216, 416, 75, 25, "-->>"},
-    {"Button4", 440, 440, 113, 25, "Sqve B.bin"},
+    {199, 117, 605, 507, "Bytrow"}, // Form1
+    {40, 32, 233, 369, ""}, // Memo1
+    {288, 32, 265, 369, ""}, // Memo2
+    {440, 408, 113, 25, "Save B.txt"}, // Button1
+    {40, 416, 89, 25, "load A.txt"}, // Button2
+    {216, 416, 75, 25, "-->>"}, // Button3
+    {440, 440, 113, 25, "Sqve B.bin"}, // Button4
 }};
 
 enum Place { Form1Place, Memo1Place, Memo2Place, Button1Place, Button2Place, Button3Place, Button4Place };
@@ -127,62 +125,40 @@ TForm1::TForm1(QWidget* parent)
 
 void TForm1::Button1Click()
 {
-    // Written from where the editor keeps the text: nothing runs in between
-    // that could change it.
-    RunCommand([this] { bytrow::WriteFileBytes("b.txt", Memo2->TextView()); });
+    // Written from where the editor keeps the text: while the command runs
+    // the memos take no input, so nothing can change it.
+    RunCommand([this] {
+        CommandProgress progress(this, closing_, QStringLiteral("Saving b.txt"));
+        WriteFileBytes("b.txt", Memo2->TextView(), std::ref(progress));
+    });
 }
 
 void TForm1::Button2Click()
 {
     // Memo1 changes only once the whole file has been read and split.
-    RunCommand([this] { Memo1->SetText(bytrow::LoadSourceTokens("a.txt")); });
+    RunCommand([this] {
+        CommandProgress progress(this, closing_, QStringLiteral("Reading a.txt"));
+        Memo1->SetText(LoadSourceTokens("a.txt", std::ref(progress)));
+    });
 }
 
 void TForm1::Button3Click()
 {
     RunCommand([this] {
-        // Memo1's lines are read and made into rows a batch at a time, and each
-        // batch of rows goes straight into Memo2: all of them one edit, and no
-        // copy of all the lines or all the rows at once. A batch is a whole
-        // number of rows, so only the last can end in a short row.
-        const std::size_t count = Memo1->LineCount();
-        // No row takes more than its lines, "0x" and "," for each line and a
-        // CR LF: Memo1's bytes bound what all the rows can take.
-        const std::size_t mostBytes = Memo1->TextView().size() + 3 * count + 2 * (count / 16 + 1);
-        std::size_t first = 0;
-        bytrow::LineList lines;
-        bytrow::LineList rows;
-        Memo2->AppendLines([&]() -> const bytrow::LineList* {
-            if (first >= count)
-                return nullptr;
-            const std::size_t batch = std::min(RowBatchLines, count - first);
-            Memo1->ReadLines(first, batch, lines);
-            first += batch;
-            rows = bytrow::BuildLiteralRows(lines);
-            if (first == batch && first < count) {
-                // Room for all the rows at once, judged by the first batch.
-                std::size_t bytes = 0;
-                for (const auto& row : rows)
-                    bytes += row.size() + 2;
-                Memo2->MakeRoom(std::min(mostBytes, bytes * count / batch));
-            }
-            return &rows;
-        });
+        TMemoLines lines(*Memo1);
+        TMemoRows rows(*Memo2);
+        AppendLiteralRows(lines, rows);
     });
 }
 
 void TForm1::Button4Click()
 {
+    // Each line is read from Memo1 as it stands when the scan reaches it:
+    // commands run in the middle may have changed it.
     RunCommand([this] {
-        // Each line is read from Memo1 as it stands when the scan reaches it:
-        // commands run in the middle may have changed it.
         TMemoLines lines(*Memo1);
-        EventPump handleEvents(closing_);
-        const std::string bytes = bytrow::BuildByteImage(lines, std::ref(handleEvents));
-        // Closed during the last events handled: stop before writing.
-        if (closing_)
-            throw bytrow::EAbort();
-        bytrow::WriteFileBytes("b.bin", bytes);
+        CommandProgress writing(this, closing_, QStringLiteral("Saving b.bin"));
+        SaveByteImage(lines, "b.bin", EventPump(closing_), std::ref(writing));
         ShowInformation("ok");
     });
 }
@@ -200,13 +176,13 @@ void TForm1::RunCommand(const std::function<void()>& command)
 
     try {
         command();
-    } catch (const bytrow::EAbort&) {
+    } catch (const EAbort&) {
         // Stopped on purpose, as when the window is closed during a run.
-    } catch (const bytrow::EConvertError& failure) {
+    } catch (const EConvertError& failure) {
         quietly([&] { ShowFailure(failure.Message()); });
         // Point the user at the line that stopped the run.
         quietly([&] { Memo1->SelectLine(failure.Line()); });
-    } catch (const bytrow::Exception& failure) {
+    } catch (const Exception& failure) {
         quietly([&] { ShowFailure(failure.Message()); });
     } catch (const std::bad_alloc&) {
         quietly([] { ShowFailure("Out of memory"); });

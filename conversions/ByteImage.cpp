@@ -4,6 +4,7 @@
 
 #include "conversions/EConvertError.h"
 #include "conversions/LineSource.h"
+#include "conversions/LineText.h"
 
 namespace bytrow {
 
@@ -22,13 +23,16 @@ constexpr auto DigitTable = [] {
     return table;
 }();
 
-// Whether the trimmed line would be empty: it holds only bytes 0x00 to 0x20.
 bool IsBlank(std::string_view line)
 {
-    for (const char c : line)
-        if (static_cast<unsigned char>(c) > 0x20)
-            return false;
-    return true;
+    return Trimmed(line).empty();
+}
+
+void WriteImage(const std::string& bytes, const std::string& name, const FileStep& step)
+{
+    if (step)
+        step();
+    WriteFileBytes(name, bytes, step);
 }
 
 // The scan over `count` lines, reading line j through lineAt(j) when it
@@ -77,6 +81,18 @@ std::string BuildByteImage(const LineList& lines, const std::function<void()>& a
 {
     return ConvertLines(
         lines.size(), [&lines](std::size_t j) { return std::string_view(lines[j]); }, afterByte);
+}
+
+void SaveByteImage(LineSource& lines, const std::string& name, const std::function<void()>& afterByte,
+    const FileStep& step)
+{
+    WriteImage(BuildByteImage(lines, afterByte), name, step);
+}
+
+void SaveByteImage(const LineList& lines, const std::string& name, const std::function<void()>& afterByte,
+    const FileStep& step)
+{
+    WriteImage(BuildByteImage(lines, afterByte), name, step);
 }
 
 } // namespace bytrow

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "conversions/LineList.h"
 
 namespace bytrow {
 
@@ -17,6 +20,20 @@ public:
     // Line j without its line break. The view stays valid until the next call.
     // A line past the current end reads as empty.
     virtual std::string_view Line(std::size_t j) = 0;
+
+    // Lines first to first + count - 1 (as Line gives them) into `lines`,
+    // whose strings are reused. A source that can read many lines at once
+    // faster than one by one does so here.
+    virtual void ReadLines(std::size_t first, std::size_t count, LineList& lines)
+    {
+        lines.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            lines[i].assign(Line(first + i));
+    }
+
+    // No more than this many bytes stand in all the lines together; SIZE_MAX
+    // when the source cannot tell.
+    virtual std::size_t MostBytes() { return SIZE_MAX; }
 };
 
 } // namespace bytrow

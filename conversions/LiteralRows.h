@@ -9,4 +9,13 @@ namespace bytrow {
 // a multiple of sixteen. Nothing is validated and no spaces are added.
 LineList BuildLiteralRows(const LineList& lines);
 
+class LineSource;
+class RowSink;
+
+// The "-->>" command: the rows of all the lines, handed to `rows`. The lines
+// are read and made into rows a batch at a time (the count taken once at the
+// start), so neither all the lines nor all the rows are ever held at once. A
+// batch is a whole number of rows: only the last row can be short.
+void AppendLiteralRows(LineSource& lines, RowSink& rows);
+
 } // namespace bytrow

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "conversions/ByteImage.h"
-#include "conversions/EAbort.h"
 #include "conversions/EConvertError.h"
+#include "conversions/Exception.h"
 #include "ExpectFailure.h"
 #include "ScriptedLineSource.h"
 #include "TestFiles.h"
@@ -154,14 +154,20 @@ TEST(BuildByteImage, CallsBackForTheGoodLinesBeforeAFailure)
     EXPECT_EQ(calls, 2);
 }
 
+// A stop the caller asks for from the callback.
+class StopRequested : public bytrow::Exception {
+public:
+    StopRequested() : Exception("Operation aborted") {}
+};
+
 TEST(BuildByteImage, StopsWhenTheCallbackAborts)
 {
     int calls = 0;
-    ExpectFailure<bytrow::EAbort>(
+    ExpectFailure<StopRequested>(
         [&] {
             bytrow::BuildByteImage({"55", "8B", "EC"}, [&] {
                 if (++calls == 2)
-                    throw bytrow::EAbort();
+                    throw StopRequested();
             });
         },
         "Operation aborted");

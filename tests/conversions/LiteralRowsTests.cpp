@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "conversions/LiteralRows.h"
+#include "conversions/RowSink.h"
+#include "ScriptedLineSource.h"
 #include "TestFiles.h"
 
 namespace {
@@ -135,6 +137,91 @@ TEST(BuildLiteralRows, CarriesEveryByteInsideALine)
 {
     const std::string line = "5" + AllByteValues() + "5";
     EXPECT_EQ(bytrow::BuildLiteralRows({line}), LineList{"0x" + line + ","});
+}
+
+// ---- The "-->>" command over a line source ------------------------------------
+
+// Records the batches of rows and the room asked for.
+class RecordedRows : public bytrow::RowSink {
+public:
+    void MakeRoom(std::size_t bytes) override { rooms.push_back(bytes); }
+    void Append(const LineList& rows) override { batches.push_back(rows); }
+
+    LineList All() const
+    {
+        LineList all;
+        for (const auto& batch : batches)
+            all.insert(all.end(), batch.begin(), batch.end());
+        return all;
+    }
+
+    std::vector<std::size_t> rooms;
+    std::vector<LineList> batches;
+};
+
+// The bytes of rows with a CR LF after each.
+std::size_t RowBytes(const LineList& rows)
+{
+    return std::accumulate(rows.begin(), rows.end(), std::size_t{0},
+                           [](std::size_t sum, const std::string& row) { return sum + row.size() + 2; });
+}
+
+TEST(AppendLiteralRows, HandsOverTheRowsOfAllLinesInWholeRowBatches)
+{
+    const LineList lines = NumberedLines(10'000);
+    ScriptedLineSource source(lines);
+    RecordedRows rows;
+    bytrow::AppendLiteralRows(source, rows);
+    EXPECT_EQ(rows.All(), bytrow::BuildLiteralRows(lines));
+    EXPECT_EQ(source.countCalls, 1);
+    ASSERT_GT(rows.batches.size(), 1u);
+    // Only the last batch may end in a short row.
+    for (std::size_t i = 0; i + 1 < rows.batches.size(); ++i)
+        for (const auto& row : rows.batches[i])
+            EXPECT_EQ(std::count(row.begin(), row.end(), ','), 16);
+}
+
+TEST(AppendLiteralRows, AsksOnceForRoomForAllTheRows)
+{
+    const LineList lines = NumberedLines(10'000);
+    ScriptedLineSource source(lines);
+    RecordedRows rows;
+    bytrow::AppendLiteralRows(source, rows);
+    ASSERT_EQ(rows.rooms.size(), 1u);
+    EXPECT_EQ(rows.rooms[0], RowBytes(bytrow::BuildLiteralRows(lines)));
+}
+
+// Long lines first and short ones after them: the room judged by the first
+// batch stays within what the lines' bytes allow.
+class FewBytes : public ScriptedLineSource {
+public:
+    using ScriptedLineSource::ScriptedLineSource;
+    std::size_t MostBytes() override
+    {
+        return std::accumulate(lines.begin(), lines.end(), std::size_t{0},
+                               [](std::size_t sum, const std::string& line) { return sum + line.size(); });
+    }
+};
+
+TEST(AppendLiteralRows, RoomStaysWithinWhatTheLinesCanMake)
+{
+    LineList lines(5000, std::string(4000, 'A'));
+    lines.resize(1'000'000, "");
+    FewBytes source(lines);
+    RecordedRows rows;
+    bytrow::AppendLiteralRows(source, rows);
+    ASSERT_EQ(rows.rooms.size(), 1u);
+    EXPECT_LE(rows.rooms[0], source.MostBytes() + 3 * lines.size() + 2 * (lines.size() / 16 + 1));
+    EXPECT_GE(rows.rooms[0], RowBytes(rows.All()));
+}
+
+TEST(AppendLiteralRows, NoLinesGiveNoRowsAndAskNoRoom)
+{
+    ScriptedLineSource source({});
+    RecordedRows rows;
+    bytrow::AppendLiteralRows(source, rows);
+    EXPECT_TRUE(rows.All().empty());
+    EXPECT_TRUE(rows.rooms.empty());
 }
 
 } // namespace

@@ -20,8 +20,7 @@ using bytrow::LineList;
 
 void SaveByteImage(const LineList& lines)
 {
-    const std::string bytes = bytrow::BuildByteImage(lines, [] {});
-    bytrow::WriteFileBytes("b.bin", bytes);
+    bytrow::SaveByteImage(lines, "b.bin");
 }
 
 using SaveByteImageTest = TempDirTest;

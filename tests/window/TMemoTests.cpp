@@ -94,12 +94,16 @@ TEST_F(MemoTest, HighBytesComeBackInLines)
     EXPECT_EQ(AllLines(*none_), (Lines{"\x80\xff\xe9", "\x00\x01\xa0"s}));
 }
 
-TEST_F(MemoTest, SetTextReplacesTheTextAndIsNoUndoStep)
+TEST_F(MemoTest, SetTextReplacesTheTextAsOneUndoStep)
 {
     none_->SetText("first");
-    none_->SetText("second");
+    none_->SetText("second\r\nlines");
+    EXPECT_EQ(none_->Text(), "second\r\nlines");
+    none_->undo();
+    EXPECT_EQ(none_->Text(), "first");
+    none_->undo();
+    EXPECT_EQ(none_->Text(), "");
     EXPECT_FALSE(none_->isUndoAvailable());
-    EXPECT_EQ(none_->Text(), "second");
 }
 
 // Line view ------------------------------------------------------------------

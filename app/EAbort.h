@@ -4,8 +4,8 @@
 
 namespace bytrow {
 
-// Stops a command without a failure box, for example when the window is closed
-// while a long conversion is still running.
+// Stops a command without a failure box: the user cancelled it, or closed the
+// window while it was still running.
 class EAbort : public Exception {
 public:
     EAbort() : Exception("Operation aborted") {}
