@@ -22,8 +22,13 @@ sizes=(819200 8388608)
 cd "$root"
 cmake --preset release >/dev/null
 targets=(conversions_bench make_bench_data)
-# window_bench comes with the window; build it whenever the tree has it.
-if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^window_bench:'; then
+# window_bench comes with the window (BYTROW_BUILD_APP). The list is read
+# whole first: grep -q stops reading at the first match, and ninja, writing
+# into the closed pipe, would fail the test under pipefail.
+build_targets="$(ninja -C "$build" -t targets all)"
+window_bench=no
+if grep -q '^window_bench:' <<<"$build_targets"; then
+  window_bench=yes
   targets+=(window_bench)
   sizes=(819200 3276800 8388608)
 fi
@@ -131,18 +136,18 @@ for n in 819200 8388608; do
     "$(median_of BuildLiteralRows "$n")" "${xxd_i[$n]}" "$limit_rows" || status=1
 done
 
-# ---- Window benchmark hook ------------------------------------------------------
-# window_bench is built with the app (bench/CMakeLists.txt). It runs under the
-# offscreen platform, finds the data in BYTROW_BENCH_DATA (a-N.txt and
-# values-N.bin for N = 819200, 3276800, 8388608) and the xxd medians in
-# BYTROW_BENCH_DATA/xxd.txt (lines "xxd-r-p N ms" and "xxd-i N ms"), and prints
-# its own table: command, N, time, floor, ratio, peak memory.
+# ---- Window ---------------------------------------------------------------------
+# window_bench runs under the offscreen platform, finds the data in
+# BYTROW_BENCH_DATA (a-N.txt and values-N.bin for N = 819200, 3276800,
+# 8388608) and the xxd medians in BYTROW_BENCH_DATA/xxd.txt (lines
+# "xxd-r-p N ms" and "xxd-i N ms"), and prints its own table: command, N,
+# time, floor, ratio, peak memory.
 echo
-if [ -x "$build/bench/window_bench" ]; then
+if [ "$window_bench" = yes ]; then
   echo "Window"
   QT_QPA_PLATFORM=offscreen BYTROW_BENCH_DATA="$data" "$build/bench/window_bench" || status=1
 else
-  echo "Window: window_bench is not built in this tree yet"
+  echo "Window: not measured, build-release/ is configured without the app (BYTROW_BUILD_APP=OFF)"
 fi
 
 exit "$status"

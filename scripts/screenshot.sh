@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png from the real program: builds Bytrow if needed,
-# starts it on a virtual X display with a window manager in a scratch
-# directory holding a small a.txt, presses "load A.txt" and "-->>" with the
-# keyboard, and grabs the window with its frame.
+# Makes docs/screenshot.png from the real program: builds Bytrow as
+# scripts/start.sh does, starts it on a virtual X display with a window
+# manager in a scratch directory holding a small a.txt, presses "load A.txt"
+# and "-->>" with the keyboard, and grabs the window with its frame.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/docs/screenshot.png"
@@ -22,12 +22,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The build directory may be given as the first argument (default: build/).
-build="${1:-$root/build}"
-if [ ! -x "$build/app/Bytrow" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" --target Bytrow
-fi
+# The program as scripts/start.sh builds it: preset "default", in build/.
+(
+  cd "$root"
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target Bytrow
+)
+build="$root/build"
 
 work="$(mktemp -d)"
 pids=()
