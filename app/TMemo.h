@@ -8,6 +8,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include "app/TMemoMeasure.h"
 #include "lineview/DisplayLineMap.h"
 #include "conversions/LineList.h"
 
@@ -102,8 +103,6 @@ private:
     void ForgetLayout();
     bool MapIsCurrent() const;
     void UpdateDisplayMap();
-    std::size_t WrapWidth() const;
-    std::vector<std::uint32_t> MeasurePieces(std::size_t docLine, std::size_t start, std::size_t end) const;
     DisplayLineMap::Range DisplayRange(std::size_t j);
 
     const Wrapping wrapping_;
@@ -115,9 +114,8 @@ private:
     long appendNotices_ = 0;
     std::string appendBytes_;
 
-    // Upper bound of the width in pixels that each byte value takes on
-    // screen, so lines that cannot reach the wrap width are passed over.
-    DisplayLineMap::ByteWidths byteWidth_{};
+    // What the line view needs to know of the editor's wrapping.
+    TMemoMeasure measure_;
 
     // The display map, made in one pass over the text when first needed
     // after a change of the text, the width or the font.
