@@ -10,11 +10,19 @@
 #include <Qsci/qscicommandset.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 
 namespace bytrow {
+
+namespace {
+
+// A big text goes into the editor by pieces of this many bytes.
+constexpr std::size_t kSetTextPiece = std::size_t{1} << 20;
+
+} // namespace
 
 TMemo::TMemo(Wrapping wrapping, QWidget* parent)
     : QsciScintilla(parent)
@@ -81,6 +89,7 @@ TMemo::TMemo(Wrapping wrapping, QWidget* parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
         if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
             mapValid_ = false;
+            ++edits_;
         }
     });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, &TMemo::ForgetLayout);
@@ -101,17 +110,37 @@ std::string_view TMemo::TextView() const
     return std::string_view(bytes, length);
 }
 
-void TMemo::SetText(std::string_view text)
+void TMemo::SetText(std::string_view text, const std::function<void()>& step)
 {
     const long notices = MuteChangeNotices();
     // One step to undo: a text replaced by a wrong click can be brought back.
     SendScintilla(SCI_BEGINUNDOACTION);
-    SendScintilla(SCI_CLEARALL);
-    if (!text.empty()) {
-        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
+    try {
+        SendScintilla(SCI_CLEARALL);
+        // A big text goes in by pieces, with the step between them.
+        for (std::size_t done = 0; done < text.size();) {
+            const std::size_t piece = std::min(kSetTextPiece, text.size() - done);
+            SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece), text.data() + done);
+            done += piece;
+            if (step && done < text.size()) {
+                step();
+            }
+        }
+    } catch (...) {
+        // Stopped: the text it replaced comes back.
+        SendScintilla(SCI_ENDUNDOACTION);
+        SendScintilla(SCI_UNDO);
+        UnmuteChangeNotices(notices);
+        throw;
     }
     SendScintilla(SCI_ENDUNDOACTION);
     UnmuteChangeNotices(notices);
+}
+
+std::function<void()> TMemo::SetWorkStep(std::function<void()> step)
+{
+    std::swap(step, workStep_);
+    return step;
 }
 
 std::size_t TMemo::LineCount()
@@ -243,6 +272,15 @@ void TMemo::SelectLine(std::size_t j)
     }
 }
 
+void TMemo::CancelAppend()
+{
+    if (appendEditing_) {
+        EndAppend();
+        SendScintilla(SCI_UNDO);
+    }
+    appendBytes_ = std::string();
+}
+
 long TMemo::MuteChangeNotices()
 {
     // For each edit QScintilla hands the accessibility layer the edited
@@ -263,6 +301,7 @@ long TMemo::MuteChangeNotices()
 void TMemo::UnmuteChangeNotices(long mask)
 {
     mapValid_ = false;
+    ++edits_;
     if (mask < 0) {
         return;
     }
@@ -316,7 +355,7 @@ void TMemo::paintEvent(QPaintEvent* e)
     QsciScintilla::paintEvent(e);
     // Painting wraps the lines on screen at the memo's present width; from
     // now on measuring a line gives what the memo shows.
-    if (widthChanged_) {
+    if (widthChanged_ && !building_) {
         widthChanged_ = false;
         mapValid_ = false;
         map_.ForgetPieces();
@@ -352,7 +391,12 @@ void TMemo::ForgetLayout()
     if (wrapping_ == Wrapping::Words) {
         mapValid_ = false;
         widthChanged_ = true;
-        map_.ForgetPieces();
+        // Not under a map being made: it is dropped once it is done.
+        if (building_) {
+            layoutForgotten_ = true;
+        } else {
+            map_.ForgetPieces();
+        }
     }
 }
 
@@ -366,23 +410,55 @@ bool TMemo::MapIsCurrent() const
 
 void TMemo::UpdateDisplayMap()
 {
-    // After a change of width or font the editor wraps at the new width only
-    // once it paints; paint now so the map follows the present width.
-    if (wrapping_ == Wrapping::Words && widthChanged_ && isVisible()) {
-        viewport()->repaint();
+    // Lines that wrap are measured one by one, which takes long on a big
+    // text: the work step runs between them. What it lets happen must not
+    // spoil the map: a change of the text starts the map anew, a change of
+    // the width or the font drops it once it is done.
+    struct TextChanged {};
+    for (;;) {
+        // After a change of width or font the editor wraps at the new width
+        // only once it paints; paint now so the map follows the present width.
+        if (wrapping_ == Wrapping::Words && widthChanged_ && isVisible()) {
+            viewport()->repaint();
+        }
+        // The text in one piece; it stays where it is until the next edit.
+        const std::string_view text = TextView();
+        const std::uint64_t edits = edits_;
+        mapValid_ = false;
+        building_ = true;
+        layoutForgotten_ = false;
+        try {
+            if (wrapping_ == Wrapping::Words) {
+                map_.Build(text, measure_.Widths(), measure_.WrapWidth(),
+                    [this, text, edits](std::size_t docLine, std::size_t start, std::size_t end) {
+                        auto pieces = measure_.Pieces(text.substr(start, end - start), docLine, start);
+                        if (workStep_) {
+                            workStep_();
+                        }
+                        if (edits_ != edits) {
+                            throw TextChanged();
+                        }
+                        return pieces;
+                    });
+            } else {
+                map_.Build(text);
+            }
+        } catch (const TextChanged&) {
+            building_ = false;
+            continue;
+        } catch (...) {
+            building_ = false;
+            throw;
+        }
+        building_ = false;
+        if (layoutForgotten_) {
+            layoutForgotten_ = false;
+            map_.ForgetPieces();
+            return;
+        }
+        mapValid_ = true;
+        return;
     }
-    // The text in one piece; it stays where it is until the next edit.
-    const std::string_view text = TextView();
-    mapValid_ = false;
-    if (wrapping_ == Wrapping::Words) {
-        map_.Build(text, measure_.Widths(), measure_.WrapWidth(),
-            [this, text](std::size_t docLine, std::size_t start, std::size_t end) {
-                return measure_.Pieces(text.substr(start, end - start), docLine, start);
-            });
-    } else {
-        map_.Build(text);
-    }
-    mapValid_ = true;
 }
 
 DisplayLineMap::Range TMemo::DisplayRange(std::size_t j)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,14 @@ public:
     // The whole text, byte for byte. Replacing it is one step to undo, which
     // brings back the text it replaced.
     std::string Text() const;
-    void SetText(std::string_view text);
+    // A big text goes in by pieces with `step` between them; when the step
+    // throws, the text it replaced comes back and the exception goes on.
+    void SetText(std::string_view text, const std::function<void()>& step = {});
+
+    // Runs between the lines measured while the memo works out its lines
+    // (LineCount, Line, ReadLines after a change); the previous one is
+    // returned. The step may throw to stop the work.
+    std::function<void()> SetWorkStep(std::function<void()> step);
 
     // The whole text where the editor keeps it, without a copy: valid until
     // the memo changes.
@@ -79,6 +87,8 @@ public:
     void BeginAppend();
     void AppendBatch(const LineList& lines);
     void EndAppend();
+    // Ends the append taking back every line of it.
+    void CancelAppend();
 
     // Has the editor make room for `bytes` more bytes of text in one step,
     // so that text appended in many pieces does not make it grow again and
@@ -107,6 +117,13 @@ private:
 
     const Wrapping wrapping_;
     long mutedLines_ = 0;
+
+    std::function<void()> workStep_;
+    // Edits seen, so a map made while events are handled can tell whether
+    // the text changed under it.
+    std::uint64_t edits_ = 0;
+    bool building_ = false;
+    bool layoutForgotten_ = false;
 
     // The append between BeginAppend and EndAppend.
     bool appendEndsWithBreak_ = false;

@@ -1,8 +1,21 @@
 #include "app/TMemoLines.h"
 
+#include <utility>
+
 #include "app/TMemo.h"
 
 namespace bytrow {
+
+TMemoLines::TMemoLines(TMemo& memo, std::function<void()> step)
+    : memo_(memo)
+    , previousStep_(memo.SetWorkStep(std::move(step)))
+{
+}
+
+TMemoLines::~TMemoLines()
+{
+    memo_.SetWorkStep(std::move(previousStep_));
+}
 
 std::size_t TMemoLines::Count()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "conversions/LineSource.h"
 
 namespace bytrow {
@@ -7,10 +9,14 @@ namespace bytrow {
 class TMemo;
 
 // The lines of a memo as a conversion reads them: each line is read from the
-// memo as it stands when asked for.
+// memo as it stands when asked for. While it lives, `step` runs between the
+// lines the memo measures to work out its lines (see TMemo::SetWorkStep).
 class TMemoLines : public LineSource {
 public:
-    explicit TMemoLines(TMemo& memo) : memo_(memo) {}
+    explicit TMemoLines(TMemo& memo, std::function<void()> step = {});
+    TMemoLines(const TMemoLines&) = delete;
+    TMemoLines& operator=(const TMemoLines&) = delete;
+    ~TMemoLines() override;
 
     std::size_t Count() override;
     std::string_view Line(std::size_t j) override;
@@ -19,6 +25,7 @@ public:
 
 private:
     TMemo& memo_;
+    std::function<void()> previousStep_;
 };
 
 } // namespace bytrow

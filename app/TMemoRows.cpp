@@ -1,17 +1,25 @@
 #include "app/TMemoRows.h"
 
+#include <exception>
+
 #include "app/TMemo.h"
 
 namespace bytrow {
 
-TMemoRows::TMemoRows(TMemo& memo) : memo_(memo)
+TMemoRows::TMemoRows(TMemo& memo)
+    : memo_(memo)
+    , exceptions_(std::uncaught_exceptions())
 {
     memo_.BeginAppend();
 }
 
 TMemoRows::~TMemoRows()
 {
-    memo_.EndAppend();
+    if (std::uncaught_exceptions() > exceptions_) {
+        memo_.CancelAppend();
+    } else {
+        memo_.EndAppend();
+    }
 }
 
 void TMemoRows::MakeRoom(std::size_t bytes)

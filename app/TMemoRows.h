@@ -8,6 +8,7 @@ class TMemo;
 
 // Rows appended at the end of a memo, all of them one edit and one undo step
 // (see TMemo::AppendLines), from the first batch to the end of this object.
+// Left by an exception, it takes back every row it appended.
 class TMemoRows : public RowSink {
 public:
     explicit TMemoRows(TMemo& memo);
@@ -20,6 +21,7 @@ public:
 
 private:
     TMemo& memo_;
+    int exceptions_;
 };
 
 } // namespace bytrow

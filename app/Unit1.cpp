@@ -138,26 +138,29 @@ void TForm1::Button2Click()
     // Memo1 changes only once the whole file has been read and split.
     RunCommand([this] {
         CommandProgress progress(this, closing_, QStringLiteral("Reading a.txt"));
-        Memo1->SetText(LoadSourceTokens("a.txt", std::ref(progress)));
+        Memo1->SetText(LoadSourceTokens("a.txt", std::ref(progress)), std::ref(progress));
     });
 }
 
 void TForm1::Button3Click()
 {
     RunCommand([this] {
-        TMemoLines lines(*Memo1);
+        CommandProgress progress(this, closing_, QStringLiteral("Making rows"));
+        TMemoLines lines(*Memo1, std::ref(progress));
         TMemoRows rows(*Memo2);
-        AppendLiteralRows(lines, rows);
+        AppendLiteralRows(lines, rows, std::ref(progress));
     });
 }
 
 void TForm1::Button4Click()
 {
     // Each line is read from Memo1 as it stands when the scan reaches it:
-    // commands run in the middle may have changed it.
+    // other commands may run in the middle (between the bytes, not while
+    // Memo1 works out its lines) and change it.
     RunCommand([this] {
-        TMemoLines lines(*Memo1);
+        CommandProgress measuring(this, closing_, QStringLiteral("Reading the lines"));
         CommandProgress writing(this, closing_, QStringLiteral("Saving b.bin"));
+        TMemoLines lines(*Memo1, std::ref(measuring));
         SaveByteImage(lines, "b.bin", EventPump(closing_), std::ref(writing));
         ShowInformation("ok");
     });

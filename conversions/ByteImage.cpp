@@ -35,6 +35,9 @@ void WriteImage(const std::string& bytes, const std::string& name, const FileSte
     WriteFileBytes(name, bytes, step);
 }
 
+// The callback also runs after this many blank lines in a row.
+constexpr std::size_t BlankLinesPerCall = 4096;
+
 // The scan over `count` lines, reading line j through lineAt(j) when it
 // reaches it.
 template <class LineAt>
@@ -42,10 +45,17 @@ std::string ConvertLines(std::size_t count, LineAt lineAt, const std::function<v
 {
     std::string bytes;
     bytes.reserve(count);
+    std::size_t blankRun = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const std::string_view line = lineAt(j);
-        if (IsBlank(line))
+        if (IsBlank(line)) {
+            // A long stretch of blank lines stores nothing, and must not keep
+            // the caller from its events either.
+            if (++blankRun % BlankLinesPerCall == 0 && afterByte)
+                afterByte();
             continue;
+        }
+        blankRun = 0;
         const auto value = HexValue(line);
         if (!value)
             throw EConvertError("'$" + std::string(line) + "' is not a valid integer value", j);

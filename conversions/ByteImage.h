@@ -21,7 +21,8 @@ std::optional<std::uint32_t> HexValue(std::string_view digits);
 // Reads the lines first to last (the count taken once at the start, each line
 // when the scan reaches it). A blank line stores nothing; any other line,
 // exactly as read, must be a hexadecimal value, and its low 8 bits are stored.
-// `afterByte` runs once after each stored byte.
+// `afterByte` runs once after each stored byte, and after every 4,096 blank
+// lines in a row.
 // Throws EConvertError "'$<line>' is not a valid integer value" carrying the
 // index of the failing line; nothing gathered so far is returned then.
 std::string BuildByteImage(LineSource& lines, const std::function<void()>& afterByte = {});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "conversions/LineList.h"
 
 namespace bytrow {
@@ -16,6 +18,7 @@ class RowSink;
 // are read and made into rows a batch at a time (the count taken once at the
 // start), so neither all the lines nor all the rows are ever held at once. A
 // batch is a whole number of rows: only the last row can be short.
-void AppendLiteralRows(LineSource& lines, RowSink& rows);
+// `afterBatch` runs after each batch handed over; it may throw to stop.
+void AppendLiteralRows(LineSource& lines, RowSink& rows, const std::function<void()>& afterBatch = {});
 
 } // namespace bytrow

@@ -154,6 +154,14 @@ TEST(BuildByteImage, CallsBackForTheGoodLinesBeforeAFailure)
     EXPECT_EQ(calls, 2);
 }
 
+TEST(BuildByteImage, CallbackAlsoRunsDuringLongStretchesOfBlankLines)
+{
+    int calls = 0;
+    const LineList blanks(10'000, "  ");
+    EXPECT_EQ(bytrow::BuildByteImage(blanks, [&] { ++calls; }), "");
+    EXPECT_EQ(calls, 2);
+}
+
 // A stop the caller asks for from the callback.
 class StopRequested : public bytrow::Exception {
 public:

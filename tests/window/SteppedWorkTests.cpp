@@ -1,0 +1,157 @@
+// Long work in the memos runs in steps with the window's events handled
+// between them, and a step that stops the work leaves the memo as it was.
+
+#include <stdexcept>
+#include <string>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "FormTest.h"
+#include "app/TMemo.h"
+#include "app/TMemoLines.h"
+#include "app/TMemoRows.h"
+#include "conversions/LineText.h"
+#include "conversions/LiteralRows.h"
+
+namespace bytrow {
+
+namespace {
+
+struct StopRequested : std::runtime_error {
+    StopRequested() : std::runtime_error("stopped") {}
+};
+
+// Lines of hexadecimal digits without blanks, each too long for the narrow
+// memo: every one of them wraps and has to be measured.
+std::string WrappingLines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += std::string(120, "0123456789ABCDEF"[i % 16]) + "\r\n";
+    return text;
+}
+
+// Counts the turns of the event loop while it lives: a timer that fires
+// whenever events are handled.
+class EventTurns {
+public:
+    EventTurns()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { ++turns; });
+        timer_.start(0);
+    }
+    int turns = 0;
+
+private:
+    QTimer timer_;
+};
+
+using SteppedWork = FormTest;
+
+TEST_F(SteppedWork, LiteralRowsOverWrappingLinesHandleEventsWhileMeasuring)
+{
+    form->Memo1->SetText(WrappingLines(400));
+    int turns = 0;
+    {
+        EventTurns during;
+        EXPECT_TRUE(Click(form->Button3).empty());
+        turns = during.turns;
+    }
+    EXPECT_GT(turns, 0);
+    EXPECT_EQ(form->Memo2->Text(), TextForm(BuildLiteralRows(form->Memo1->Lines())));
+    EXPECT_GT(form->Memo1->LineCount(), 400u);
+}
+
+TEST_F(SteppedWork, MeasuringStoppedByTheStepLeavesNoMapAndCanRunAgain)
+{
+    form->Memo1->SetText(WrappingLines(50));
+    int steps = 0;
+    {
+        TMemoLines lines(*form->Memo1, [&] {
+            if (++steps == 3)
+                throw StopRequested();
+        });
+        EXPECT_THROW(lines.Count(), StopRequested);
+    }
+    EXPECT_EQ(steps, 3);
+    // Without the step the memo works its lines out to the end.
+    EXPECT_GT(form->Memo1->LineCount(), 50u);
+}
+
+TEST_F(SteppedWork, EditDuringMeasuringStartsTheMapAnew)
+{
+    form->Memo1->SetText(WrappingLines(50));
+    bool edited = false;
+    std::size_t count = 0;
+    {
+        TMemoLines lines(*form->Memo1, [&] {
+            if (!edited) {
+                edited = true;
+                form->Memo1->SetText(WrappingLines(20));
+            }
+        });
+        count = lines.Count();
+    }
+    EXPECT_TRUE(edited);
+    // The count is that of the new text, as the memo works it out afresh.
+    EXPECT_EQ(count, form->Memo1->LineCount());
+    EXPECT_EQ(form->Memo1->Lines().size(), count);
+}
+
+TEST_F(SteppedWork, RowsStoppedAfterTheFirstBatchLeaveMemo2AsItWas)
+{
+    std::string lines;
+    for (int i = 0; i < 20'000; ++i)
+        lines += "55\r\n";
+    form->Memo1->SetText(lines);
+    form->Memo2->SetText("earlier rows\r\n");
+    int batches = 0;
+    {
+        TMemoLines source(*form->Memo1);
+        EXPECT_THROW(
+            {
+                TMemoRows rows(*form->Memo2);
+                AppendLiteralRows(source, rows, [&] {
+                    if (++batches == 2)
+                        throw StopRequested();
+                });
+            },
+            StopRequested);
+    }
+    EXPECT_EQ(batches, 2);
+    EXPECT_EQ(form->Memo2->Text(), "earlier rows\r\n");
+}
+
+TEST_F(SteppedWork, SetTextStoppedBetweenPiecesBringsTheEarlierTextBack)
+{
+    form->Memo1->SetText("typed\r\n");
+    int steps = 0;
+    EXPECT_THROW(form->Memo1->SetText(std::string(5 << 20, 'A'),
+                                      [&] {
+                                          if (++steps == 2)
+                                              throw StopRequested();
+                                      }),
+                 StopRequested);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(form->Memo1->Text(), "typed\r\n");
+}
+
+TEST_F(SteppedWork, SetTextInPiecesGivesTheWholeText)
+{
+    std::string text;
+    for (int i = 0; i < 400'000; ++i)
+        text += "8B\r\n\xff ";
+    int steps = 0;
+    form->Memo1->SetText(text, [&] { ++steps; });
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(form->Memo1->Text(), text);
+    form->Memo1->undo();
+    EXPECT_EQ(form->Memo1->Text(), "");
+}
+
+} // namespace
+
+} // namespace bytrow
