@@ -1,6 +1,9 @@
 #include "app/TMemo.h"
 
+#include "app/TMemoAccessible.h"
+
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -21,6 +24,10 @@ namespace {
 
 // A big text goes into the editor by pieces of this many bytes.
 constexpr std::size_t kSetTextPiece = std::size_t{1} << 20;
+
+// An assistive technology is told of a big change by pieces of this many
+// characters.
+constexpr std::size_t kNoticePiece = std::size_t{1} << 18;
 
 } // namespace
 
@@ -93,6 +100,8 @@ TMemo::TMemo(Wrapping wrapping, QWidget* parent)
         }
     });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, &TMemo::ForgetLayout);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TMemo::NoticeCaret);
+    TMemoAccessible::Install();
 }
 
 std::string TMemo::Text() const
@@ -112,6 +121,8 @@ std::string_view TMemo::TextView() const
 
 void TMemo::SetText(std::string_view text, const std::function<void()>& step)
 {
+    // Kept for the notice of the change, only when someone listens for it.
+    const std::string removed = QAccessible::isActive() ? Text() : std::string();
     const long notices = MuteChangeNotices();
     // One step to undo: a text replaced by a wrong click can be brought back.
     SendScintilla(SCI_BEGINUNDOACTION);
@@ -135,6 +146,7 @@ void TMemo::SetText(std::string_view text, const std::function<void()>& step)
     }
     SendScintilla(SCI_ENDUNDOACTION);
     UnmuteChangeNotices(notices);
+    NoticeChange(0, removed, text);
 }
 
 std::function<void()> TMemo::SetWorkStep(std::function<void()> step)
@@ -197,6 +209,7 @@ void TMemo::BeginAppend()
         appendEndsWithBreak_ = last == '\r' || last == '\n';
     }
     appendEditing_ = false;
+    appendStart_ = length;
 }
 
 void TMemo::AppendBatch(const LineList& lines)
@@ -234,6 +247,7 @@ void TMemo::EndAppend()
         appendEditing_ = false;
         SendScintilla(SCI_ENDUNDOACTION);
         UnmuteChangeNotices(appendNotices_);
+        NoticeChange(appendStart_, {}, TextView().substr(appendStart_));
     }
     appendBytes_ = std::string();
 }
@@ -274,9 +288,12 @@ void TMemo::SelectLine(std::size_t j)
 
 void TMemo::CancelAppend()
 {
+    // Taken back before anyone is told: no change to tell of.
     if (appendEditing_) {
-        EndAppend();
+        appendEditing_ = false;
+        SendScintilla(SCI_ENDUNDOACTION);
         SendScintilla(SCI_UNDO);
+        UnmuteChangeNotices(appendNotices_);
     }
     appendBytes_ = std::string();
 }
@@ -286,12 +303,9 @@ long TMemo::MuteChangeNotices()
     // For each edit QScintilla hands the accessibility layer the edited
     // text as a QString and counts the characters before it, and copies the
     // text once more for its change signal: several passes over megabytes
-    // when a whole text goes in. Unless an assistive technology listens,
-    // the memo's own big edits go without that notice, and the memo tells
-    // of them itself afterwards.
-    if (QAccessible::isActive()) {
-        return -1;
-    }
+    // for each piece when a whole text goes in. The memo's own big edits go
+    // without that notice, and the memo tells of them itself afterwards, in
+    // one notice (see NoticeChange).
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     mutedLines_ = SendScintilla(SCI_GETLINECOUNT);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
@@ -302,13 +316,58 @@ void TMemo::UnmuteChangeNotices(long mask)
 {
     mapValid_ = false;
     ++edits_;
-    if (mask < 0) {
-        return;
-    }
     SendScintilla(SCI_SETMODEVENTMASK, mask);
     emit textChanged();
     if (SendScintilla(SCI_GETLINECOUNT) != mutedLines_) {
         emit linesChanged();
+    }
+}
+
+void TMemo::NoticeChange(std::size_t position, std::string_view removed, std::string_view inserted)
+{
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    // In pieces, with the window's events handled between them, so a big
+    // text does not hold the window while the notice goes out.
+    bool first = true;
+    const auto pieces = [&](std::string_view text, const auto& notice) {
+        for (std::size_t done = 0; done < text.size(); done += kNoticePiece) {
+            if (!std::exchange(first, false)) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+            const std::string_view piece = text.substr(done, kNoticePiece);
+            notice(done, QString::fromLatin1(piece.data(), static_cast<qsizetype>(piece.size())));
+        }
+    };
+    // What was removed goes piece by piece from the same place.
+    pieces(removed, [&](std::size_t, const QString& piece) {
+        QAccessibleTextRemoveEvent event(this, static_cast<int>(position), piece);
+        QAccessible::updateAccessibility(&event);
+    });
+    pieces(inserted, [&](std::size_t offset, const QString& piece) {
+        QAccessibleTextInsertEvent event(this, static_cast<int>(position + offset), piece);
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+void TMemo::NoticeCaret()
+{
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    if (caret != noticedCaret_) {
+        noticedCaret_ = caret;
+        QAccessibleTextCursorEvent event(this, static_cast<int>(caret));
+        QAccessible::updateAccessibility(&event);
+    }
+    if (start != noticedSelection_.first || end != noticedSelection_.second) {
+        noticedSelection_ = {start, end};
+        QAccessibleTextSelectionEvent event(this, static_cast<int>(start), static_cast<int>(end));
+        QAccessible::updateAccessibility(&event);
     }
 }
 

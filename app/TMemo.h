@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <Qsci/qsciscintilla.h>
@@ -76,8 +77,8 @@ public:
     // line break, every line followed by CR LF; otherwise CR LF before every
     // line, so the text then ends without a line break. One undo step takes
     // the lines back. Like SetText it reports the change by textChanged()
-    // and linesChanged(); QScintilla's SCN_MODIFIED is sent for these two
-    // edits only while an assistive technology is active.
+    // and linesChanged(), not by QScintilla's SCN_MODIFIED, and an assistive
+    // technology gets one notice of it.
     void AppendLines(const LineList& lines);
 
     // The same for lines that come in batches, without ever holding all of
@@ -109,6 +110,11 @@ protected:
 private:
     long MuteChangeNotices();
     void UnmuteChangeNotices(long mask);
+    // Tells an assistive technology, if one listens, that `removed` went and
+    // `inserted` came at `position`.
+    void NoticeChange(std::size_t position, std::string_view removed, std::string_view inserted);
+    // Tells it where the caret and the selection are, when they moved.
+    void NoticeCaret();
     void ApplyFont();
     void ForgetLayout();
     bool MapIsCurrent() const;
@@ -119,6 +125,8 @@ private:
     long mutedLines_ = 0;
 
     std::function<void()> workStep_;
+    long noticedCaret_ = -1;
+    std::pair<long, long> noticedSelection_{-1, -1};
     // Edits seen, so a map made while events are handled can tell whether
     // the text changed under it.
     std::uint64_t edits_ = 0;
@@ -128,6 +136,7 @@ private:
     // The append between BeginAppend and EndAppend.
     bool appendEndsWithBreak_ = false;
     bool appendEditing_ = false;
+    std::size_t appendStart_ = 0;
     long appendNotices_ = 0;
     std::string appendBytes_;
 
