@@ -9,13 +9,16 @@
 #include "conversions/ByteImage.h"
 #include "conversions/EAbort.h"
 #include "conversions/EConvertError.h"
-#include "ExpectFailure.h"
-#include "ScriptedLineSource.h"
-#include "TestFiles.h"
+#include "tests/conversions/ScriptedLineSource.h"
+#include "tests/support/ExpectFailure.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 using bytrow::LineList;
+using bytrow::test::AllByteValues;
+using bytrow::test::ExpectFailure;
+using bytrow::test::ScriptedLineSource;
 using namespace std::string_literals;
 
 // ---- Lines that convert ------------------------------------------------------

@@ -6,20 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include "conversions/EFCreateError.h"
 #include "conversions/EFOpenError.h"
 #include "conversions/EWriteError.h"
-#include "ExpectFailure.h"
 #include "conversions/FileIo.h"
-#include "HeldFileLock.h"
-#include "TempDirTest.h"
-#include "TestFiles.h"
+#include "tests/conversions/HeldFileLock.h"
+#include "tests/support/ExpectFailure.h"
+#include "tests/support/TempDirTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using bytrow::test::AllByteValues;
+using bytrow::test::ExpectFailure;
+using bytrow::test::FileBytes;
+using bytrow::test::HeldFileLock;
+using bytrow::test::PutFile;
+using bytrow::test::TempDirTest;
+using bytrow::test::TempDirTestWithParam;
 
 // Bytes enough to need several reads: every byte value over and over.
 std::string ManyBytes()

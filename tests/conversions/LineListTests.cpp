@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "conversions/LineList.h"
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 using bytrow::LineList;
+using bytrow::test::AllByteValues;
 using namespace std::string_literals;
 
 // ---- Splitting bytes into file lines ---------------------------------------

@@ -8,11 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "conversions/LiteralRows.h"
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 using bytrow::LineList;
+using bytrow::test::AllByteValues;
 using namespace std::string_literals;
 
 // Lines "00", "01", ... in upper case hexadecimal, and their items.

@@ -1,17 +1,24 @@
+#include <filesystem>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "conversions/EFOpenError.h"
-#include "ExpectFailure.h"
 #include "conversions/SourceSplitting.h"
-#include "TempDirTest.h"
-#include "TestFiles.h"
+#include "tests/support/ExpectFailure.h"
+#include "tests/support/TempDirTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 using bytrow::LineList;
+using bytrow::test::AllByteValues;
+using bytrow::test::ExpectFailure;
+using bytrow::test::FileBytes;
+using bytrow::test::PutFile;
+using bytrow::test::TempDirTest;
+using bytrow::test::TempDirTestWithParam;
 using namespace std::string_literals;
 
 // ---- Splitting a text at spaces -------------------------------------------

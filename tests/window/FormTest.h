@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDirTest.h"
 #include "app/Unit1.h"
+#include "tests/support/TempDirTest.h"
 
 class QAbstractButton;
 
-namespace bytrow {
+namespace bytrow::test {
 
 // What a modal message box showed while a click ran.
 struct SeenBox {
@@ -54,11 +53,6 @@ private:
 template <typename Row>
 class FormTestWithParam : public FormTest, public ::testing::WithParamInterface<Row> {};
 
-// Byte-for-byte file helpers, apart from the code under test.
-void PutFile(const std::string& name, const std::string& bytes);
-std::string FileBytes(const std::string& name);
-bool FileExists(const std::string& name);
-
 // The memo text of lines, each followed by CR LF.
 std::string CrLfLines(const std::vector<std::string>& lines);
 
@@ -71,4 +65,4 @@ inline void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
-} // namespace bytrow
+} // namespace bytrow::test

@@ -8,10 +8,11 @@
 
 #include <QPushButton>
 
-#include "FormTest.h"
 #include "app/TMemo.h"
+#include "tests/support/TestFiles.h"
+#include "tests/window/FormTest.h"
 
-namespace bytrow {
+namespace bytrow::test {
 
 // Huge and hostile input through the real window: nothing crashes, hangs or
 // writes past an end, and every command afterwards does what the memos show.
@@ -369,4 +370,4 @@ TEST_F(HugeMemo2, MillionRowsAreSavedByteForByte)
     EXPECT_TRUE(FileBytes("b.txt") == text) << "b.txt is not Memo2's text";
 }
 
-} // namespace bytrow
+} // namespace bytrow::test

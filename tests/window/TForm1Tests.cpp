@@ -10,10 +10,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "FormTest.h"
 #include "app/TMemo.h"
+#include "tests/support/TestFiles.h"
+#include "tests/window/FormTest.h"
 
-namespace bytrow {
+namespace bytrow::test {
 
 namespace {
 
@@ -551,4 +552,4 @@ TEST_F(EightBitFidelity, EveryByteValueReachesBBin)
     ExpectInformationBox(boxes[0], "ok");
 }
 
-} // namespace bytrow
+} // namespace bytrow::test
