@@ -1,6 +1,5 @@
 #include <cstddef>
 #include <cstdio>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "conversions/EConvertError.h"
 #include "tests/conversions/ScriptedLineSource.h"
 #include "tests/support/ExpectFailure.h"
+#include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -18,18 +18,16 @@ namespace {
 using bytrow::LineList;
 using bytrow::test::AllByteValues;
 using bytrow::test::ExpectFailure;
+using bytrow::test::NamedRow;
+using bytrow::test::RowName;
 using bytrow::test::ScriptedLineSource;
 using namespace std::string_literals;
 
 // ---- Lines that convert ------------------------------------------------------
 
-struct ImageRow {
-    const char* name;
+struct ImageRow : NamedRow {
     LineList lines;
     std::string bytes;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const ImageRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class BuildByteImageTest : public ::testing::TestWithParam<ImageRow> {};
@@ -61,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImageRow{"DeadBeefKeepsEF", {"DEADBEEF"}, "\xEF"},
         ImageRow{"OneDigit", {"7"}, "\x07"},
         ImageRow{"LowerAndUpperCase", {"ab", "AB", "aB"}, "\xAB\xAB\xAB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(BuildByteImage, StoresEveryByteValue)
 {
@@ -99,14 +97,10 @@ TEST(BuildByteImage, HasNoLimitOnTheNumberOfValues)
 
 // ---- Lines that stop the conversion -----------------------------------------
 
-struct FailureRow {
-    const char* name;
+struct FailureRow : NamedRow {
     LineList lines;
     std::string message;
     std::size_t line;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class BuildByteImageFailureTest : public ::testing::TestWithParam<FailureRow> {};
@@ -136,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"FirstBadLineWins", {"55", "yy", "zz"}, "'$yy' is not a valid integer value", 1},
         FailureRow{"HighBytesCarried", {"\x80\xFF"}, "'$\x80\xFF' is not a valid integer value", 0},
         FailureRow{"NulCarried", {"5\0"s}, "'$5\0' is not a valid integer value"s, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 // ---- The callback and the line source ---------------------------------------
 

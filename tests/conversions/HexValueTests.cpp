@@ -1,23 +1,21 @@
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "conversions/ByteImage.h"
+#include "tests/support/NamedRow.h"
 
 namespace {
 
+using bytrow::test::NamedRow;
+using bytrow::test::RowName;
 using namespace std::string_literals;
 
-struct HexRow {
-    const char* name;
+struct HexRow : NamedRow {
     std::string digits;
     std::optional<std::uint32_t> value;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const HexRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class HexValueTest : public ::testing::TestWithParam<HexRow> {};
@@ -42,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         HexRow{"LeadingZerosAreFree", "00000000FF", 0xFFu},
         HexRow{"ManyLeadingZeros", "00000000000000000000FFFFFFFF", 0xFFFFFFFFu},
         HexRow{"OnlyZeros", "0000000000000", 0u}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, HexValueTest,
@@ -68,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         HexRow{"Nul", "5\0"s, std::nullopt},
         HexRow{"LineBreakInside", "55\r\n8B", std::nullopt},
         HexRow{"HighByte", "5\xB5", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(HexValue, AcceptsExactlyTheTwentyTwoDigitBytes)
 {

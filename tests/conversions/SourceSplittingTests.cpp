@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include "conversions/EFOpenError.h"
 #include "conversions/SourceSplitting.h"
 #include "tests/support/ExpectFailure.h"
+#include "tests/support/NamedRow.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
 
@@ -16,20 +16,18 @@ using bytrow::LineList;
 using bytrow::test::AllByteValues;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
+using bytrow::test::NamedRow;
 using bytrow::test::PutFile;
+using bytrow::test::RowName;
 using bytrow::test::TempDirTest;
 using bytrow::test::TempDirTestWithParam;
 using namespace std::string_literals;
 
 // ---- Splitting a text at spaces -------------------------------------------
 
-struct SplitRow {
-    const char* name;
+struct SplitRow : NamedRow {
     std::string text;
     LineList tokens;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const SplitRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class SplitSourceTextTest : public ::testing::TestWithParam<SplitRow> {};
@@ -56,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitRow{"TabsStayInside", "AA\tBB \t\r\n", {"AA\tBB", "\t"}},
         SplitRow{"NulStaysInside", "A\0B C \r\n"s, {"A\0B"s, "C"}},
         SplitRow{"HighBytesStay", "\x80\xFF \xC3\xA9 \r\n", {"\x80\xFF", "\xC3\xA9"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 // The last value is kept even without a space after it: what is left at the
 // end, less the CR and LF bytes that close it, is a token when anything remains.
@@ -75,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitRow{"TrailingBlankByteKept", "AA \x01\r\n", {"AA", "\x01"}},
         SplitRow{"TrailingNulKept", "AA \0\r\n"s, {"AA", "\0"s}},
         SplitRow{"OnlyCrAndLfAreCut", "AA\r\n\t\r\n", {"AA\r\n\t"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(SplitSourceText, CarriesEveryByteButSpaceInsideOneToken)
 {
@@ -103,13 +101,9 @@ TEST(SplitSourceText, CarriesEveryByteButSpaceAsATokenOfItsOwn)
 
 // ---- The whole "load A.txt" conversion through a real file -----------------
 
-struct LoadRow {
-    const char* name;
+struct LoadRow : NamedRow {
     std::string file;
     std::string memoText;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const LoadRow& row, std::ostream* out) { *out << row.name; }
 };
 
 using LoadSourceTokensTest = TempDirTestWithParam<LoadRow>;
@@ -139,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadRow{"NulEndsTheInput", "AA BB\0CC DD "s, "AA\r\nBB\r\n"},
         LoadRow{"NulFirst", "\0AA BB "s, ""},
         LoadRow{"HighBytesStay", "\x80\xFF \xC3\xA9\r\n", "\x80\xFF\r\n\xC3\xA9\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 using LoadSourceTokens = TempDirTest;
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,9 +9,12 @@
 
 #include "lineview/DisplayLineMap.h"
 #include "conversions/LineList.h"
+#include "tests/support/NamedRow.h"
 
 using bytrow::DisplayLineMap;
 using bytrow::LineList;
+using bytrow::test::NamedRow;
+using bytrow::test::RowName;
 using namespace std::string_literals;
 
 namespace {
@@ -40,39 +42,35 @@ DisplayLineMap::ByteWidths UnitWidths()
 // ---------------------------------------------------------------------------
 // The lines of a text, shown whole.
 
-struct SplitCase {
-    const char* name;
+struct SplitRow : NamedRow {
     std::string text;
     LineList lines;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class DisplayLineMapSplitTest : public testing::TestWithParam<SplitCase> {};
+class DisplayLineMapSplitTest : public testing::TestWithParam<SplitRow> {};
 
 TEST_P(DisplayLineMapSplitTest, GivesTheLinesOfTheText)
 {
-    const SplitCase& c = GetParam();
+    const SplitRow& c = GetParam();
     DisplayLineMap map;
     map.Build(c.text);
     EXPECT_EQ(Displayed(map), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(LineBreaks, DisplayLineMapSplitTest,
-    testing::Values(SplitCase{"Empty", "", {}},
-        SplitCase{"OneLineWithoutBreak", "55", {"55"}},
-        SplitCase{"BreakAtTheEndAddsNoLine", "55\r\n", {"55"}},
-        SplitCase{"CrLf", "55\r\n8B\r\nEC", {"55", "8B", "EC"}},
-        SplitCase{"LoneCr", "55\r8B", {"55", "8B"}},
-        SplitCase{"LoneLf", "55\n8B", {"55", "8B"}},
-        SplitCase{"LfCrIsTwoBreaks", "55\n\r8B", {"55", "", "8B"}},
-        SplitCase{"CrCrLfIsTwoBreaks", "55\r\r\n8B", {"55", "", "8B"}},
-        SplitCase{"OnlyABreak", "\r\n", {""}},
-        SplitCase{"EmptyLinesKept", "\r\n\r\n55\r\n\r\n", {"", "", "55", ""}},
-        SplitCase{"SpacesAndOtherBytesKept", " 5\t5 \r\n\xff\x80", {" 5\t5 ", "\xff\x80"}},
-        SplitCase{"NulIsAByteLikeAnyOther", "5\0" "5\r\n\0"s, {"5\0" "5"s, "\0"s}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+    testing::Values(SplitRow{"Empty", "", {}},
+        SplitRow{"OneLineWithoutBreak", "55", {"55"}},
+        SplitRow{"BreakAtTheEndAddsNoLine", "55\r\n", {"55"}},
+        SplitRow{"CrLf", "55\r\n8B\r\nEC", {"55", "8B", "EC"}},
+        SplitRow{"LoneCr", "55\r8B", {"55", "8B"}},
+        SplitRow{"LoneLf", "55\n8B", {"55", "8B"}},
+        SplitRow{"LfCrIsTwoBreaks", "55\n\r8B", {"55", "", "8B"}},
+        SplitRow{"CrCrLfIsTwoBreaks", "55\r\r\n8B", {"55", "", "8B"}},
+        SplitRow{"OnlyABreak", "\r\n", {""}},
+        SplitRow{"EmptyLinesKept", "\r\n\r\n55\r\n\r\n", {"", "", "55", ""}},
+        SplitRow{"SpacesAndOtherBytesKept", " 5\t5 \r\n\xff\x80", {" 5\t5 ", "\xff\x80"}},
+        SplitRow{"NulIsAByteLikeAnyOther", "5\0" "5\r\n\0"s, {"5\0" "5"s, "\0"s}}),
+    RowName);
 
 TEST(DisplayLineMapLines, ALongLineIsReadUpToItsFirst4096Bytes)
 {
@@ -192,16 +190,13 @@ TEST_F(DisplayLineMapWrapTest, AMapWhoseMeasuringFailedShowsNothing)
     EXPECT_EQ(Displayed(map_), (LineList{"1", "cccc", "dddd", "ee", "2"}));
 }
 
-struct UntrustedCase {
-    const char* name;
+struct UntrustedRow : NamedRow {
     std::vector<std::uint32_t> answer;
     LineList lines;
-
-    friend void PrintTo(const UntrustedCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class DisplayLineMapUntrustedTest : public DisplayLineMapWrapTest,
-                                    public testing::WithParamInterface<UntrustedCase> {};
+                                    public testing::WithParamInterface<UntrustedRow> {};
 
 TEST_P(DisplayLineMapUntrustedTest, PiecesEndAtTheFirstStartThatDoesNotFit)
 {
@@ -211,10 +206,10 @@ TEST_P(DisplayLineMapUntrustedTest, PiecesEndAtTheFirstStartThatDoesNotFit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DisplayLineMapUntrustedTest,
-    testing::Values(UntrustedCase{"AtTheLineStart", {0, 4}, {"abcdefgh", "z"}},
-        UntrustedCase{"AtTheLineEnd", {4, 8}, {"abcd", "efgh", "z"}},
-        UntrustedCase{"PastTheLine", {9}, {"abcdefgh", "z"}},
-        UntrustedCase{"Repeated", {2, 2, 6}, {"ab", "cdefgh", "z"}},
-        UntrustedCase{"GoingBack", {6, 2}, {"abcdef", "gh", "z"}},
-        UntrustedCase{"EveryByte", {1, 2, 3, 4, 5, 6, 7}, {"a", "b", "c", "d", "e", "f", "g", "h", "z"}}),
-    [](const testing::TestParamInfo<UntrustedCase>& info) { return std::string(info.param.name); });
+    testing::Values(UntrustedRow{"AtTheLineStart", {0, 4}, {"abcdefgh", "z"}},
+        UntrustedRow{"AtTheLineEnd", {4, 8}, {"abcd", "efgh", "z"}},
+        UntrustedRow{"PastTheLine", {9}, {"abcdefgh", "z"}},
+        UntrustedRow{"Repeated", {2, 2, 6}, {"ab", "cdefgh", "z"}},
+        UntrustedRow{"GoingBack", {6, 2}, {"abcdef", "gh", "z"}},
+        UntrustedRow{"EveryByte", {1, 2, 3, 4, 5, 6, 7}, {"a", "b", "c", "d", "e", "f", "g", "h", "z"}}),
+    RowName);

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +8,7 @@
 #include <QPushButton>
 
 #include "app/TMemo.h"
+#include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
 
@@ -304,17 +304,11 @@ TEST_F(HugeATxt, SingleLineWithoutSpacesIsOneValue)
 // A line of 100,000 bytes in Memo1: the memo wraps it into pieces that fit
 // its width, and every command reads each piece as a line of its own.
 
-struct LongLineCase {
-    const char* name;
+struct LongLineRow : NamedRow {
     std::string line;
 };
 
-void PrintTo(const LongLineCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class LongLineInMemo1 : public StressTest, public ::testing::WithParamInterface<LongLineCase> {};
+class LongLineInMemo1 : public StressTest, public ::testing::WithParamInterface<LongLineRow> {};
 
 TEST_P(LongLineInMemo1, ShowsInPiecesThatEveryCommandReads)
 {
@@ -333,17 +327,17 @@ TEST_P(LongLineInMemo1, ShowsInPiecesThatEveryCommandReads)
 INSTANTIATE_TEST_SUITE_P(Lines, LongLineInMemo1,
     ::testing::Values(
         // Too many digits in every piece: "Sqve B.bin" fails at the first one.
-        LongLineCase{"Letters", std::string(100'000, 'A')},
+        LongLineRow{"Letters", std::string(100'000, 'A')},
         // Every piece a value: one byte per piece, 0x55 (or 0x05 0x05) last.
-        LongLineCase{"DigitsEndingIn55", std::string(99'998, '0') + "55"},
+        LongLineRow{"DigitsEndingIn55", std::string(99'998, '0') + "55"},
         // Words of hexadecimal digits: the pieces break after the blanks.
-        LongLineCase{"Words", [] {
+        LongLineRow{"Words", [] {
             std::string line;
             while (line.size() < 100'000)
                 line += "DEADBEEF 00c0ffee 7f ";
             return line;
         }()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 // ---------------------------------------------------------------------------
 // A Memo2 of 1,000,000 rows

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/TMemo.h"
+#include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
 
@@ -196,18 +197,12 @@ TEST_F(SaveBTxt, WritesTheRowsOfLiteralRows)
 // ---------------------------------------------------------------------------
 // "load A.txt"
 
-struct LoadCase {
-    const char* name;
+struct LoadRow : NamedRow {
     std::string file;
     std::string memo1;
 };
 
-void PrintTo(const LoadCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class LoadATxt : public FormTestWithParam<LoadCase> {};
+class LoadATxt : public FormTestWithParam<LoadRow> {};
 
 TEST_P(LoadATxt, ReplacesMemo1WithTheTokensAndLeavesMemo2)
 {
@@ -223,13 +218,13 @@ TEST_P(LoadATxt, ReplacesMemo1WithTheTokensAndLeavesMemo2)
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadATxt,
     ::testing::Values(
-        LoadCase{"SpaceAfterEveryValue", "55 8B EC \r\n", "55\r\n8B\r\nEC\r\n"},
-        LoadCase{"LastValueWithoutSpace", "55 8B EC\r\n", "55\r\n8B\r\nEC\r\n"},
-        LoadCase{"LineBreakInsideAToken", "AA BB\r\nCC DD ", "AA\r\nBB\r\nCC\r\nDD\r\n"},
-        LoadCase{"TwoSpacesGiveAnEmptyLine", "AA  BB ", "AA\r\n\r\nBB\r\n"},
-        LoadCase{"NulEndsTheInput", std::string("AA BB \0CC DD ", 13), "AA\r\nBB\r\n"},
-        LoadCase{"EmptyFile", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+        LoadRow{"SpaceAfterEveryValue", "55 8B EC \r\n", "55\r\n8B\r\nEC\r\n"},
+        LoadRow{"LastValueWithoutSpace", "55 8B EC\r\n", "55\r\n8B\r\nEC\r\n"},
+        LoadRow{"LineBreakInsideAToken", "AA BB\r\nCC DD ", "AA\r\nBB\r\nCC\r\nDD\r\n"},
+        LoadRow{"TwoSpacesGiveAnEmptyLine", "AA  BB ", "AA\r\n\r\nBB\r\n"},
+        LoadRow{"NulEndsTheInput", std::string("AA BB \0CC DD ", 13), "AA\r\nBB\r\n"},
+        LoadRow{"EmptyFile", "", ""}),
+    RowName);
 
 using LoadATxtTwice = FormTest;
 
@@ -361,18 +356,12 @@ TEST_F(SqveBBin, EmptyMemo1TruncatesBBinAndSaysOk)
     ExpectInformationBox(boxes[0], "ok");
 }
 
-struct BadLineCase {
-    const char* name;
+struct BadLineRow : NamedRow {
     std::string line;
     std::string message;
 };
 
-void PrintTo(const BadLineCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class SqveBBinBadLine : public FormTestWithParam<BadLineCase> {};
+class SqveBBinBadLine : public FormTestWithParam<BadLineRow> {};
 
 TEST_P(SqveBBinBadLine, ShowsTheFailureLeavesBBinAndSelectsTheLine)
 {
@@ -398,14 +387,14 @@ TEST_P(SqveBBinBadLine, ShowsTheFailureLeavesBBinAndSelectsTheLine)
 
 INSTANTIATE_TEST_SUITE_P(Lines, SqveBBinBadLine,
     ::testing::Values(
-        BadLineCase{"NotHex", "zz", "'$zz' is not a valid integer value."},
-        BadLineCase{"CPrefix", "0x55", "'$0x55' is not a valid integer value."},
-        BadLineCase{"LeadingBlank", " 55", "'$ 55' is not a valid integer value."},
-        BadLineCase{"TrailingBlank", "55 ", "'$55 ' is not a valid integer value."},
-        BadLineCase{"NineSignificantDigits", "100000000", "'$100000000' is not a valid integer value."},
-        BadLineCase{"LooksLikeMarkup", "<b>55</b>", "'$<b>55</b>' is not a valid integer value."},
-        BadLineCase{"HighByte", "5\xE9", "'$5\xE9' is not a valid integer value."}),
-    [](const auto& info) { return std::string(info.param.name); });
+        BadLineRow{"NotHex", "zz", "'$zz' is not a valid integer value."},
+        BadLineRow{"CPrefix", "0x55", "'$0x55' is not a valid integer value."},
+        BadLineRow{"LeadingBlank", " 55", "'$ 55' is not a valid integer value."},
+        BadLineRow{"TrailingBlank", "55 ", "'$55 ' is not a valid integer value."},
+        BadLineRow{"NineSignificantDigits", "100000000", "'$100000000' is not a valid integer value."},
+        BadLineRow{"LooksLikeMarkup", "<b>55</b>", "'$<b>55</b>' is not a valid integer value."},
+        BadLineRow{"HighByte", "5\xE9", "'$5\xE9' is not a valid integer value."}),
+    RowName);
 
 using SqveBBinFarBadLine = FormTest;
 
@@ -430,19 +419,13 @@ TEST_F(SqveBBinFarBadLine, LineIsScrolledIntoView)
 // ---------------------------------------------------------------------------
 // Failures of the files, each in the failure box; the memos stay as they were.
 
-struct FileFaultCase {
-    const char* name;
+struct FileFaultRow : NamedRow {
     int button;                 // 1 to 4
     void (*arrange)();          // makes the fault in the current directory
     std::string message;        // "%DIR%" stands for the current directory
 };
 
-void PrintTo(const FileFaultCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class FileFault : public FormTestWithParam<FileFaultCase> {
+class FileFault : public FormTestWithParam<FileFaultRow> {
 protected:
     QAbstractButton* Button() const
     {
@@ -474,27 +457,27 @@ TEST_P(FileFault, ShowsTheFailureAndLeavesTheMemos)
 
 INSTANTIATE_TEST_SUITE_P(Files, FileFault,
     ::testing::Values(
-        FileFaultCase{"ATxtMissing", 2, [] {},
+        FileFaultRow{"ATxtMissing", 2, [] {},
             "Cannot open file \"%DIR%/a.txt\". No such file or directory."},
-        FileFaultCase{"ATxtADirectory", 2, [] { std::filesystem::create_directory("a.txt"); },
+        FileFaultRow{"ATxtADirectory", 2, [] { std::filesystem::create_directory("a.txt"); },
             "Cannot open file \"%DIR%/a.txt\". Is a directory."},
-        FileFaultCase{"ATxtABrokenLink", 2, [] { std::filesystem::create_symlink("gone.txt", "a.txt"); },
+        FileFaultRow{"ATxtABrokenLink", 2, [] { std::filesystem::create_symlink("gone.txt", "a.txt"); },
             "Cannot open file \"%DIR%/a.txt\". No such file or directory."},
-        FileFaultCase{"BTxtADirectory", 1, [] { std::filesystem::create_directory("b.txt"); },
+        FileFaultRow{"BTxtADirectory", 1, [] { std::filesystem::create_directory("b.txt"); },
             "Cannot create file \"%DIR%/b.txt\". Is a directory."},
-        FileFaultCase{"BTxtInAMissingDirectory", 1,
+        FileFaultRow{"BTxtInAMissingDirectory", 1,
             [] { std::filesystem::create_symlink("missing/b.txt", "b.txt"); },
             "Cannot create file \"%DIR%/b.txt\". No such file or directory."},
-        FileFaultCase{"BTxtOnAFullDisk", 1, [] { std::filesystem::create_symlink("/dev/full", "b.txt"); },
+        FileFaultRow{"BTxtOnAFullDisk", 1, [] { std::filesystem::create_symlink("/dev/full", "b.txt"); },
             "Stream write error."},
-        FileFaultCase{"BBinADirectory", 4, [] { std::filesystem::create_directory("b.bin"); },
+        FileFaultRow{"BBinADirectory", 4, [] { std::filesystem::create_directory("b.bin"); },
             "Cannot create file \"%DIR%/b.bin\". Is a directory."},
-        FileFaultCase{"BBinInAMissingDirectory", 4,
+        FileFaultRow{"BBinInAMissingDirectory", 4,
             [] { std::filesystem::create_symlink("missing/b.bin", "b.bin"); },
             "Cannot create file \"%DIR%/b.bin\". No such file or directory."},
-        FileFaultCase{"BBinOnAFullDisk", 4, [] { std::filesystem::create_symlink("/dev/full", "b.bin"); },
+        FileFaultRow{"BBinOnAFullDisk", 4, [] { std::filesystem::create_symlink("/dev/full", "b.bin"); },
             "Stream write error."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 // ---------------------------------------------------------------------------
 // 8-bit text from "a.txt" through the memos to "b.txt" and "b.bin".

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace bytrow {
+#include "tests/support/NamedRow.h"
+
+namespace bytrow::test {
 
 using namespace std::string_literals;
 
@@ -352,13 +354,13 @@ TEST_F(MemoTest, WrappedLineFollowsAChange)
 
 // Appending lines ------------------------------------------------------------
 
-struct AppendCase {
+struct AppendRow : NamedRow {
     std::string before;
     Lines added;
     std::string after;
 };
 
-class MemoAppendTest : public MemoTest, public ::testing::WithParamInterface<AppendCase> {};
+class MemoAppendTest : public MemoTest, public ::testing::WithParamInterface<AppendRow> {};
 
 TEST_P(MemoAppendTest, AppendsAfterTheText)
 {
@@ -369,17 +371,21 @@ TEST_P(MemoAppendTest, AppendsAfterTheText)
     }
 }
 
+// After an empty text or a line break every line is followed by CR LF;
+// after text without a line break CR LF goes before every line.
 INSTANTIATE_TEST_SUITE_P(Rule, MemoAppendTest,
-    ::testing::Values(AppendCase{"", {"0x55,"}, "0x55,\r\n"},
-        AppendCase{"", {"a", "b"}, "a\r\nb\r\n"},
-        AppendCase{"x\r\n", {"a", "b"}, "x\r\na\r\nb\r\n"},
-        AppendCase{"abc", {"0x55,"}, "abc\r\n0x55,"},
-        AppendCase{"abc", {"a", "b"}, "abc\r\na\r\nb"},
-        AppendCase{"x\n", {"a"}, "x\na\r\n"},
-        AppendCase{"x\r", {"a"}, "x\ra\r\n"},
-        AppendCase{"abc", {}, "abc"},
-        AppendCase{"", {""}, "\r\n"},
-        AppendCase{"", {"\x00\xff"s}, "\x00\xff\r\n"s}));
+    ::testing::Values(
+        AppendRow{"OneRowToAnEmptyMemo", "", {"0x55,"}, "0x55,\r\n"},
+        AppendRow{"TwoLinesToAnEmptyMemo", "", {"a", "b"}, "a\r\nb\r\n"},
+        AppendRow{"AfterCrLf", "x\r\n", {"a", "b"}, "x\r\na\r\nb\r\n"},
+        AppendRow{"OneRowAfterTextWithoutBreak", "abc", {"0x55,"}, "abc\r\n0x55,"},
+        AppendRow{"TwoLinesAfterTextWithoutBreak", "abc", {"a", "b"}, "abc\r\na\r\nb"},
+        AppendRow{"AfterALoneLf", "x\n", {"a"}, "x\na\r\n"},
+        AppendRow{"AfterALoneCr", "x\r", {"a"}, "x\ra\r\n"},
+        AppendRow{"NoLinesLeaveTheText", "abc", {}, "abc"},
+        AppendRow{"OneEmptyLine", "", {""}, "\r\n"},
+        AppendRow{"NulAndHighByteStay", "", {"\x00\xff"s}, "\x00\xff\r\n"s}),
+    RowName);
 
 TEST_F(MemoTest, AppendedLinesAreOneUndoStep)
 {
@@ -542,4 +548,4 @@ TEST_F(MemoTest, LargerFontWrapsIntoMorePieces)
 
 } // namespace
 
-} // namespace bytrow
+} // namespace bytrow::test
