@@ -9,6 +9,7 @@
 #include "conversions/EAbort.h"
 #include "conversions/EConvertError.h"
 #include "tests/conversions/ScriptedLineSource.h"
+#include "tests/support/BadValueRow.h"
 #include "tests/support/ExpectFailure.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
@@ -17,6 +18,8 @@ namespace {
 
 using bytrow::LineList;
 using bytrow::test::AllByteValues;
+using bytrow::test::BadValueRow;
+using bytrow::test::BadValueRows;
 using bytrow::test::ExpectFailure;
 using bytrow::test::NamedRow;
 using bytrow::test::RowName;
@@ -97,6 +100,20 @@ TEST(BuildByteImage, HasNoLimitOnTheNumberOfValues)
 
 // ---- Lines that stop the conversion -----------------------------------------
 
+// Each bad line on its own; "Sqve B.bin" in the window runs the same rows.
+class BuildByteImageBadLineTest : public ::testing::TestWithParam<BadValueRow> {};
+
+TEST_P(BuildByteImageBadLineTest, FailsWithTheLineAndItsIndex)
+{
+    const auto failure = ExpectFailure<bytrow::EConvertError>(
+        [this] { bytrow::BuildByteImage(LineList{GetParam().line}); }, GetParam().message);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Line(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadValues, BuildByteImageBadLineTest, ::testing::ValuesIn(BadValueRows()), RowName);
+
+// A bad line among others.
 struct FailureRow : NamedRow {
     LineList lines;
     std::string message;
@@ -116,20 +133,9 @@ TEST_P(BuildByteImageFailureTest, FailsWithTheLineAndItsIndex)
 INSTANTIATE_TEST_SUITE_P(
     Lines, BuildByteImageFailureTest,
     ::testing::Values(
-        FailureRow{"BlankBefore", {" 55"}, "'$ 55' is not a valid integer value", 0},
-        FailureRow{"BlankAfter", {"55 "}, "'$55 ' is not a valid integer value", 0},
-        FailureRow{"TabBefore", {"\t55"}, "'$\t55' is not a valid integer value", 0},
-        FailureRow{"CPrefix", {"0x55"}, "'$0x55' is not a valid integer value", 0},
-        FailureRow{"PlusSign", {"+1"}, "'$+1' is not a valid integer value", 0},
-        FailureRow{"MinusSign", {"-1"}, "'$-1' is not a valid integer value", 0},
-        FailureRow{"HSuffix", {"55h"}, "'$55h' is not a valid integer value", 0},
-        FailureRow{"NineSignificantDigits", {"100000000"}, "'$100000000' is not a valid integer value", 0},
-        FailureRow{"NotHexadecimal", {"zz"}, "'$zz' is not a valid integer value", 0},
         FailureRow{"AfterGoodLines", {"55", "8B", "zz"}, "'$zz' is not a valid integer value", 2},
         FailureRow{"BlankLinesCount", {"55", "", "  ", "+1"}, "'$+1' is not a valid integer value", 3},
-        FailureRow{"FirstBadLineWins", {"55", "yy", "zz"}, "'$yy' is not a valid integer value", 1},
-        FailureRow{"HighBytesCarried", {"\x80\xFF"}, "'$\x80\xFF' is not a valid integer value", 0},
-        FailureRow{"NulCarried", {"5\0"s}, "'$5\0' is not a valid integer value"s, 0}),
+        FailureRow{"FirstBadLineWins", {"55", "yy", "zz"}, "'$yy' is not a valid integer value", 1}),
     RowName);
 
 // ---- The callback and the line source ---------------------------------------

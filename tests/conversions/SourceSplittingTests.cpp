@@ -6,6 +6,7 @@
 #include "conversions/EFOpenError.h"
 #include "conversions/SourceSplitting.h"
 #include "tests/support/ExpectFailure.h"
+#include "tests/support/LoadRow.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
@@ -16,6 +17,8 @@ using bytrow::LineList;
 using bytrow::test::AllByteValues;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
+using bytrow::test::LoadRow;
+using bytrow::test::LoadRows;
 using bytrow::test::NamedRow;
 using bytrow::test::PutFile;
 using bytrow::test::RowName;
@@ -101,10 +104,7 @@ TEST(SplitSourceText, CarriesEveryByteButSpaceAsATokenOfItsOwn)
 
 // ---- The whole "load A.txt" conversion through a real file -----------------
 
-struct LoadRow : NamedRow {
-    std::string file;
-    std::string memoText;
-};
+// The window's command runs the same rows (see LoadRows).
 
 using LoadSourceTokensTest = TempDirTestWithParam<LoadRow>;
 
@@ -114,26 +114,7 @@ TEST_P(LoadSourceTokensTest, GivesTheTextOfTheLeftMemo)
     EXPECT_EQ(bytrow::LoadSourceTokens("a.txt"), GetParam().memoText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LoadSourceTokensTest,
-    ::testing::Values(
-        LoadRow{"EmptyFile", "", ""},
-        LoadRow{"OnlyLineBreaks", "\r\n\r\n", ""},
-        LoadRow{"ValuesEndingWithSpace", "55 8B EC \r\n", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"LastValueWithoutSpace", "55 8B EC\r\n", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"NoLineBreakAtTheEnd", "55 8B EC", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"OneValuePerCrLfLine", "55\r\n8B\r\nEC\r\n", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"OneValuePerLfLine", "55\n8B\nEC\n", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"OneValuePerCrLine", "55\r8B\rEC\r", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"ValuesOnTwoLines", "AA BB\r\nCC DD ", "AA\r\nBB\r\nCC\r\nDD\r\n"},
-        LoadRow{"TwoSpacesGiveAnEmptyLine", "AA  BB ", "AA\r\n\r\nBB\r\n"},
-        LoadRow{"LoneCrBetweenValues", "AA\rBB ", "AA\r\nBB\r\n"},
-        LoadRow{"LfCrGivesAnEmptyLine", "AA\n\rBB ", "AA\r\n\r\nBB\r\n"},
-        LoadRow{"SpaceBeforeEveryLineBreak", "55 \r\n8B \r\n", "55\r\n\r\n8B\r\n"},
-        LoadRow{"NulEndsTheInput", "AA BB\0CC DD "s, "AA\r\nBB\r\n"},
-        LoadRow{"NulFirst", "\0AA BB "s, ""},
-        LoadRow{"HighBytesStay", "\x80\xFF \xC3\xA9\r\n", "\x80\xFF\r\n\xC3\xA9\r\n"}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Files, LoadSourceTokensTest, ::testing::ValuesIn(LoadRows()), RowName);
 
 using LoadSourceTokens = TempDirTest;
 

@@ -7,15 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "lineview/DisplayLineMap.h"
 #include "conversions/LineList.h"
+#include "lineview/DisplayLineMap.h"
+#include "tests/support/LineBreakRow.h"
 #include "tests/support/NamedRow.h"
 
 using bytrow::DisplayLineMap;
 using bytrow::LineList;
+using bytrow::test::LineBreakRow;
+using bytrow::test::LineBreakRows;
 using bytrow::test::NamedRow;
 using bytrow::test::RowName;
-using namespace std::string_literals;
 
 namespace {
 
@@ -40,37 +42,19 @@ DisplayLineMap::ByteWidths UnitWidths()
 } // namespace
 
 // ---------------------------------------------------------------------------
-// The lines of a text, shown whole.
+// The lines of a text, shown whole. The memo runs the same rows.
 
-struct SplitRow : NamedRow {
-    std::string text;
-    LineList lines;
-};
-
-class DisplayLineMapSplitTest : public testing::TestWithParam<SplitRow> {};
+class DisplayLineMapSplitTest : public testing::TestWithParam<LineBreakRow> {};
 
 TEST_P(DisplayLineMapSplitTest, GivesTheLinesOfTheText)
 {
-    const SplitRow& c = GetParam();
+    const LineBreakRow& row = GetParam();
     DisplayLineMap map;
-    map.Build(c.text);
-    EXPECT_EQ(Displayed(map), c.lines);
+    map.Build(row.text);
+    EXPECT_EQ(Displayed(map), row.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineBreaks, DisplayLineMapSplitTest,
-    testing::Values(SplitRow{"Empty", "", {}},
-        SplitRow{"OneLineWithoutBreak", "55", {"55"}},
-        SplitRow{"BreakAtTheEndAddsNoLine", "55\r\n", {"55"}},
-        SplitRow{"CrLf", "55\r\n8B\r\nEC", {"55", "8B", "EC"}},
-        SplitRow{"LoneCr", "55\r8B", {"55", "8B"}},
-        SplitRow{"LoneLf", "55\n8B", {"55", "8B"}},
-        SplitRow{"LfCrIsTwoBreaks", "55\n\r8B", {"55", "", "8B"}},
-        SplitRow{"CrCrLfIsTwoBreaks", "55\r\r\n8B", {"55", "", "8B"}},
-        SplitRow{"OnlyABreak", "\r\n", {""}},
-        SplitRow{"EmptyLinesKept", "\r\n\r\n55\r\n\r\n", {"", "", "55", ""}},
-        SplitRow{"SpacesAndOtherBytesKept", " 5\t5 \r\n\xff\x80", {" 5\t5 ", "\xff\x80"}},
-        SplitRow{"NulIsAByteLikeAnyOther", "5\0" "5\r\n\0"s, {"5\0" "5"s, "\0"s}}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(LineBreaks, DisplayLineMapSplitTest, testing::ValuesIn(LineBreakRows()), RowName);
 
 TEST(DisplayLineMapLines, ALongLineIsReadUpToItsFirst4096Bytes)
 {

@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include "app/TMemo.h"
+#include "tests/support/BadValueRow.h"
+#include "tests/support/LoadRow.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
@@ -197,11 +199,7 @@ TEST_F(SaveBTxt, WritesTheRowsOfLiteralRows)
 // ---------------------------------------------------------------------------
 // "load A.txt"
 
-struct LoadRow : NamedRow {
-    std::string file;
-    std::string memo1;
-};
-
+// The conversion runs the same rows (see LoadRows).
 class LoadATxt : public FormTestWithParam<LoadRow> {};
 
 TEST_P(LoadATxt, ReplacesMemo1WithTheTokensAndLeavesMemo2)
@@ -212,19 +210,11 @@ TEST_P(LoadATxt, ReplacesMemo1WithTheTokensAndLeavesMemo2)
 
     EXPECT_TRUE(Click(form->Button2).empty());
 
-    EXPECT_EQ(form->Memo1->Text(), GetParam().memo1);
+    EXPECT_EQ(form->Memo1->Text(), GetParam().memoText);
     EXPECT_EQ(form->Memo2->Text(), "kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LoadATxt,
-    ::testing::Values(
-        LoadRow{"SpaceAfterEveryValue", "55 8B EC \r\n", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"LastValueWithoutSpace", "55 8B EC\r\n", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"LineBreakInsideAToken", "AA BB\r\nCC DD ", "AA\r\nBB\r\nCC\r\nDD\r\n"},
-        LoadRow{"TwoSpacesGiveAnEmptyLine", "AA  BB ", "AA\r\n\r\nBB\r\n"},
-        LoadRow{"NulEndsTheInput", std::string("AA BB \0CC DD ", 13), "AA\r\nBB\r\n"},
-        LoadRow{"EmptyFile", "", ""}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Files, LoadATxt, ::testing::ValuesIn(LoadRows()), RowName);
 
 using LoadATxtTwice = FormTest;
 
@@ -356,12 +346,8 @@ TEST_F(SqveBBin, EmptyMemo1TruncatesBBinAndSaysOk)
     ExpectInformationBox(boxes[0], "ok");
 }
 
-struct BadLineRow : NamedRow {
-    std::string line;
-    std::string message;
-};
-
-class SqveBBinBadLine : public FormTestWithParam<BadLineRow> {};
+// The conversion runs the same rows (see BadValueRows).
+class SqveBBinBadLine : public FormTestWithParam<BadValueRow> {};
 
 TEST_P(SqveBBinBadLine, ShowsTheFailureLeavesBBinAndSelectsTheLine)
 {
@@ -372,7 +358,8 @@ TEST_P(SqveBBinBadLine, ShowsTheFailureLeavesBBinAndSelectsTheLine)
     const std::vector<SeenBox> boxes = Click(form->Button4);
 
     ASSERT_EQ(boxes.size(), 1u) << "the failure, and no \"ok\"";
-    ExpectFailureBox(boxes[0], Latin1(GetParam().message));
+    // The box ends the conversion's message with a period (see FailureTextOf).
+    ExpectFailureBox(boxes[0], Latin1(GetParam().message + "."));
     EXPECT_FALSE(boxes[0].memo1HasSelection) << "the line is selected once the box is closed";
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
     EXPECT_EQ(form->Memo1->Text(), text);
@@ -385,16 +372,7 @@ TEST_P(SqveBBinBadLine, ShowsTheFailureLeavesBBinAndSelectsTheLine)
     EXPECT_EQ(indexTo, static_cast<int>(GetParam().line.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SqveBBinBadLine,
-    ::testing::Values(
-        BadLineRow{"NotHex", "zz", "'$zz' is not a valid integer value."},
-        BadLineRow{"CPrefix", "0x55", "'$0x55' is not a valid integer value."},
-        BadLineRow{"LeadingBlank", " 55", "'$ 55' is not a valid integer value."},
-        BadLineRow{"TrailingBlank", "55 ", "'$55 ' is not a valid integer value."},
-        BadLineRow{"NineSignificantDigits", "100000000", "'$100000000' is not a valid integer value."},
-        BadLineRow{"LooksLikeMarkup", "<b>55</b>", "'$<b>55</b>' is not a valid integer value."},
-        BadLineRow{"HighByte", "5\xE9", "'$5\xE9' is not a valid integer value."}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(BadValues, SqveBBinBadLine, ::testing::ValuesIn(BadValueRows()), RowName);
 
 using SqveBBinFarBadLine = FormTest;
 

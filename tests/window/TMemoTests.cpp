@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/LineBreakRow.h"
 #include "tests/support/NamedRow.h"
 
 namespace bytrow::test {
@@ -106,12 +107,8 @@ TEST_F(MemoTest, SetTextReplacesTheTextAndIsNoUndoStep)
 
 // Line view ------------------------------------------------------------------
 
-struct LineCase {
-    std::string text;
-    Lines lines;
-};
-
-class MemoLineTest : public MemoTest, public ::testing::WithParamInterface<LineCase> {};
+// The line view runs the same rows.
+class MemoLineTest : public MemoTest, public ::testing::WithParamInterface<LineBreakRow> {};
 
 TEST_P(MemoLineTest, LinesAsDisplayed)
 {
@@ -123,22 +120,7 @@ TEST_P(MemoLineTest, LinesAsDisplayed)
     }
 }
 
-// CR LF ends a line; so do a lone CR and a lone LF, as the memo shows them on
-// lines of their own. An empty last line is not counted.
-INSTANTIATE_TEST_SUITE_P(Breaks, MemoLineTest,
-    ::testing::Values(LineCase{"", {}},
-        LineCase{"a", {"a"}},
-        LineCase{"a\r\n", {"a"}},
-        LineCase{"a\r\nb", {"a", "b"}},
-        LineCase{"\r\n", {""}},
-        LineCase{"\r\n\r\n", {"", ""}},
-        LineCase{"a\r\n\r\nb\r\n", {"a", "", "b"}},
-        LineCase{"a\nb", {"a", "b"}},
-        LineCase{"a\rb", {"a", "b"}},
-        LineCase{"a\n", {"a"}},
-        LineCase{"a\r", {"a"}},
-        LineCase{"a\n\rb", {"a", "", "b"}},
-        LineCase{"  55 \r\n\t8B", {"  55 ", "\t8B"}}));
+INSTANTIATE_TEST_SUITE_P(Breaks, MemoLineTest, ::testing::ValuesIn(LineBreakRows()), RowName);
 
 TEST_F(MemoTest, LinePastTheEndIsEmpty)
 {
