@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -7,8 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "conversions/LineList.h"
 #include "lineview/DisplayLineMap.h"
+#include "tests/support/DisplayedLines.h"
 #include "tests/support/LineBreakRow.h"
 #include "tests/support/NamedRow.h"
 
@@ -24,11 +25,7 @@ namespace {
 // Every displayed line of the map, as Line gives them.
 LineList Displayed(const DisplayLineMap& map)
 {
-    LineList lines;
-    for (std::size_t j = 0; j < map.Count(); ++j) {
-        lines.emplace_back(map.Line(j));
-    }
-    return lines;
+    return bytrow::test::EachLine(map.Count(), [&](std::size_t j) { return map.Line(j); });
 }
 
 // Every byte one pixel wide.

@@ -8,9 +8,12 @@
 #include <QPushButton>
 
 #include "app/TMemo.h"
+#include "conversions/LineList.h"
+#include "tests/support/DisplayedLines.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
+#include "tests/window/MemoLines.h"
 
 namespace bytrow::test {
 
@@ -134,37 +137,18 @@ std::optional<char> HexByte(std::string_view line)
     return static_cast<char>(std::stoul(std::string(last), nullptr, 16));
 }
 
-std::string WithoutLineBreaks(std::string text)
-{
-    std::erase(text, '\r');
-    std::erase(text, '\n');
-    return text;
-}
-
 class StressTest : public FormTest {
 protected:
-    std::vector<std::string> Memo1Lines() const
-    {
-        std::vector<std::string> lines;
-        const std::size_t count = form->Memo1->LineCount();
-        lines.reserve(count);
-        for (std::size_t j = 0; j < count; ++j)
-            lines.emplace_back(form->Memo1->Line(j));
-        return lines;
-    }
-
     // Every displayed line of Memo1 holds bytes of one line of its text, none
     // is longer than a line is read, and together they show every byte of
     // the text once, in order.
-    void ExpectMemo1ShowsItsTextInLines(const std::vector<std::string>& lines) const
+    void ExpectMemo1ShowsItsTextInLines(const LineList& lines) const
     {
-        std::string joined;
         for (std::size_t j = 0; j < lines.size(); ++j) {
             ASSERT_LE(lines[j].size(), 4096u) << "line " << j;
             ASSERT_EQ(lines[j].find_first_of("\r\n"), std::string::npos) << "line " << j;
-            joined += lines[j];
         }
-        EXPECT_TRUE(joined == WithoutLineBreaks(form->Memo1->Text())) << "the lines do not join to the text";
+        EXPECT_TRUE(Joined(lines) == WithoutLineBreaks(form->Memo1->Text())) << "the lines do not join to the text";
     }
 
     // Runs "-->>", "Save B.txt" and "Sqve B.bin" on the memos as they stand
@@ -172,7 +156,7 @@ protected:
     void ExpectEveryCommandWorks()
     {
         const std::string memo1 = form->Memo1->Text();
-        const std::vector<std::string> lines = Memo1Lines();
+        const LineList lines = MemoLines(*form->Memo1);
         ExpectMemo1ShowsItsTextInLines(lines);
 
         const std::string earlierRows = "0x01,\r\n";
@@ -216,7 +200,7 @@ protected:
     // k rows below the line's first row, and the byte before it is a row
     // higher. Checks `checked` pieces at either end of the line.
     void ExpectPiecesWhereTheEditorShowsThem(
-        const std::vector<std::string>& lines, std::size_t first, long docLine, std::size_t checked) const
+        const LineList& lines, std::size_t first, long docLine, std::size_t checked) const
     {
         const TMemo& memo = *form->Memo1;
         const auto pieces = static_cast<std::size_t>(
@@ -294,7 +278,7 @@ TEST_F(HugeATxt, SingleLineWithoutSpacesIsOneValue)
 
     Load(file);
 
-    const std::vector<std::string> lines = Memo1Lines();
+    const LineList lines = MemoLines(*form->Memo1);
     EXPECT_GT(lines.size(), LongLineSize / 100);
     ExpectPiecesWhereTheEditorShowsThem(lines, 0, 0, 1000);
     ExpectEveryCommandWorks();
@@ -314,7 +298,7 @@ TEST_P(LongLineInMemo1, ShowsInPiecesThatEveryCommandReads)
 {
     form->Memo1->SetText("55\r\n" + GetParam().line + "\r\n8B\r\n");
 
-    const std::vector<std::string> lines = Memo1Lines();
+    const LineList lines = MemoLines(*form->Memo1);
     ASSERT_GT(lines.size(), 3u + 10u) << "the long line does not wrap";
     EXPECT_EQ(lines.front(), "55");
     EXPECT_EQ(lines.back(), "8B");

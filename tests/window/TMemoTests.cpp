@@ -1,4 +1,7 @@
-#include "app/TMemo.h"
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,20 +11,19 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "app/TMemo.h"
+#include "conversions/LineList.h"
+#include "tests/support/DisplayedLines.h"
 #include "tests/support/LineBreakRow.h"
 #include "tests/support/NamedRow.h"
+#include "tests/support/TestFiles.h"
+#include "tests/window/MemoLines.h"
 
 namespace bytrow::test {
 
 using namespace std::string_literals;
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 // A shown window of a fixed size holding one memo of each kind, laid out like
 // the program's window: a narrow wrapping memo and a wider one that scrolls.
@@ -39,16 +41,6 @@ protected:
         button_->setGeometry(440, 408, 113, 25);
         host_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
-    }
-
-    static Lines AllLines(TMemo& memo)
-    {
-        Lines lines;
-        const std::size_t count = memo.LineCount();
-        for (std::size_t j = 0; j < count; ++j) {
-            lines.emplace_back(memo.Line(j));
-        }
-        return lines;
     }
 
     static std::pair<long, long> Selection(const TMemo& memo)
@@ -78,11 +70,7 @@ protected:
 
 TEST_F(MemoTest, EveryByteValueComesBackUnchanged)
 {
-    std::string all;
-    for (int b = 0; b < 256; ++b) {
-        all += static_cast<char>(b);
-    }
-    all += all; // a NUL in the middle and bytes after it
+    const std::string all = AllByteValues() + AllByteValues(); // a NUL in the middle and bytes after it
     for (TMemo* memo : {words_, none_}) {
         memo->SetText(all);
         EXPECT_EQ(memo->Text(), all);
@@ -94,7 +82,7 @@ TEST_F(MemoTest, HighBytesComeBackInLines)
 {
     const std::string text = "\x80\xff\xe9\r\n\x00\x01\xa0"s;
     none_->SetText(text);
-    EXPECT_EQ(AllLines(*none_), (Lines{"\x80\xff\xe9", "\x00\x01\xa0"s}));
+    EXPECT_EQ(MemoLines(*none_), (LineList{"\x80\xff\xe9", "\x00\x01\xa0"s}));
 }
 
 TEST_F(MemoTest, SetTextReplacesTheTextAndIsNoUndoStep)
@@ -115,7 +103,7 @@ TEST_P(MemoLineTest, LinesAsDisplayed)
     for (TMemo* memo : {words_, none_}) {
         memo->SetText(GetParam().text);
         EXPECT_EQ(memo->LineCount(), GetParam().lines.size());
-        EXPECT_EQ(AllLines(*memo), GetParam().lines);
+        EXPECT_EQ(MemoLines(*memo), GetParam().lines);
         EXPECT_EQ(memo->Lines(), GetParam().lines);
     }
 }
@@ -151,25 +139,22 @@ TEST_F(MemoTest, WrappingMemoCountsEachPieceOfALongLine)
 {
     const std::string sentence = LongSentence(60);
     words_->SetText("top\r\n" + sentence + "\r\nbottom\r\n");
-    const std::size_t count = words_->LineCount();
-    ASSERT_GT(count, 4U);
-    EXPECT_EQ(words_->Line(0), "top");
-    EXPECT_EQ(words_->Line(count - 1), "bottom");
-    std::string joined;
-    for (std::size_t j = 1; j + 1 < count; ++j) {
-        const std::string piece(words_->Line(j));
-        EXPECT_FALSE(piece.empty()) << j;
-        EXPECT_NE(piece.front(), ' ') << "piece " << j << " starts inside a word gap";
-        joined += piece;
+    const LineList lines = MemoLines(*words_);
+    ASSERT_GT(lines.size(), 4U);
+    EXPECT_EQ(lines.front(), "top");
+    EXPECT_EQ(lines.back(), "bottom");
+    for (std::size_t j = 1; j + 1 < lines.size(); ++j) {
+        EXPECT_FALSE(lines[j].empty()) << j;
+        EXPECT_NE(lines[j].front(), ' ') << "piece " << j << " starts inside a word gap";
     }
-    EXPECT_EQ(joined, sentence);
+    EXPECT_EQ(Joined(LineList(lines.begin() + 1, lines.end() - 1)), sentence);
 }
 
 TEST_F(MemoTest, WrappedPiecesBreakBetweenWords)
 {
     const std::string sentence = LongSentence(60);
     words_->SetText(sentence);
-    const Lines pieces = AllLines(*words_);
+    const LineList pieces = MemoLines(*words_);
     ASSERT_GT(pieces.size(), 1U);
     for (std::size_t j = 0; j + 1 < pieces.size(); ++j) {
         EXPECT_EQ(pieces[j].back(), ' ') << "piece " << j << ": " << pieces[j];
@@ -180,7 +165,7 @@ TEST_F(MemoTest, ScrollingMemoDoesNotWrap)
 {
     const std::string sentence = LongSentence(60);
     none_->SetText("top\r\n" + sentence + "\r\nbottom");
-    EXPECT_EQ(AllLines(*none_), (Lines{"top", sentence, "bottom"}));
+    EXPECT_EQ(MemoLines(*none_), (LineList{"top", sentence, "bottom"}));
 }
 
 TEST_F(MemoTest, NarrowerMemoWrapsIntoMorePieces)
@@ -191,18 +176,14 @@ TEST_F(MemoTest, NarrowerMemoWrapsIntoMorePieces)
     words_->resize(120, 369); // read at once, before the memo paints again
     const std::size_t narrow = words_->LineCount();
     EXPECT_GT(narrow, wide);
-    std::string joined;
-    for (const auto& piece : AllLines(*words_)) {
-        joined += piece;
-    }
-    EXPECT_EQ(joined, sentence);
+    EXPECT_EQ(Joined(MemoLines(*words_)), sentence);
 }
 
 TEST_F(MemoTest, RepeatedLongLinesWrapAlike)
 {
     const std::string sentence = LongSentence(60);
     words_->SetText(sentence + "\r\n" + sentence + "\r\n" + sentence);
-    const Lines lines = AllLines(*words_);
+    const LineList lines = MemoLines(*words_);
     ASSERT_EQ(lines.size() % 3, 0U);
     const std::size_t pieces = lines.size() / 3;
     ASSERT_GT(pieces, 1U);
@@ -217,17 +198,17 @@ TEST_F(MemoTest, EditingOneWrappedLineLeavesTheOthers)
     const std::string first = LongSentence(50);
     const std::string second = LongSentence(70);
     words_->SetText(first + "\r\n" + second + "\r\n" + first);
-    const Lines before = AllLines(*words_);
+    const LineList before = MemoLines(*words_);
     // Shorten the middle line to a word.
     words_->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(first.size() + 2),
         static_cast<long>(first.size() + 2 + second.size()));
     words_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, "middle");
-    const Lines after = AllLines(*words_);
+    const LineList after = MemoLines(*words_);
     const std::size_t pieces = (after.size() - 1) / 2;
     ASSERT_EQ(after.size(), 2 * pieces + 1);
     EXPECT_EQ(after[pieces], "middle");
-    EXPECT_EQ(Lines(after.begin(), after.begin() + pieces), Lines(before.begin(), before.begin() + pieces));
-    EXPECT_EQ(Lines(after.end() - pieces, after.end()), Lines(before.end() - pieces, before.end()));
+    EXPECT_EQ(LineList(after.begin(), after.begin() + pieces), LineList(before.begin(), before.begin() + pieces));
+    EXPECT_EQ(LineList(after.end() - pieces, after.end()), LineList(before.end() - pieces, before.end()));
 }
 
 // Lines just below and just above the memo's width, of narrow and wide
@@ -246,7 +227,7 @@ TEST_F(MemoTest, PiecesMatchTheEditorsLayout)
         }
     }
     words_->SetText(text);
-    const std::size_t count = words_->LineCount();
+    const LineList lines = MemoLines(*words_);
     const long docLines = words_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1; // less the empty last
     std::size_t laidOut = 0;
     for (long line = 0; line < docLines; ++line) {
@@ -254,15 +235,8 @@ TEST_F(MemoTest, PiecesMatchTheEditorsLayout)
             words_->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, static_cast<unsigned long>(line)));
     }
     EXPECT_GT(laidOut, static_cast<std::size_t>(docLines));
-    EXPECT_EQ(count, laidOut);
-    std::string joined;
-    for (std::size_t j = 0; j < count; ++j) {
-        joined += words_->Line(j);
-    }
-    std::string unbroken = text;
-    std::erase(unbroken, '\r');
-    std::erase(unbroken, '\n');
-    EXPECT_EQ(joined, unbroken);
+    EXPECT_EQ(lines.size(), laidOut);
+    EXPECT_EQ(Joined(lines), WithoutLineBreaks(text));
 }
 
 TEST_F(MemoTest, MemoNeverShownReadsTheLinesOfItsText)
@@ -272,20 +246,16 @@ TEST_F(MemoTest, MemoNeverShownReadsTheLinesOfItsText)
     memo->setGeometry(0, 0, 120, 200);
     const std::string sentence = LongSentence(60);
     memo->SetText(sentence + "\r\nb");
-    EXPECT_EQ(AllLines(*memo), (Lines{sentence, "b"}));
+    EXPECT_EQ(MemoLines(*memo), (LineList{sentence, "b"}));
 }
 
 TEST_F(MemoTest, LongWordWithoutBlanksWrapsToo)
 {
     const std::string word(2000, 'x');
     words_->SetText(word);
-    const Lines pieces = AllLines(*words_);
+    const LineList pieces = MemoLines(*words_);
     ASSERT_GT(pieces.size(), 1U);
-    std::string joined;
-    for (const auto& piece : pieces) {
-        joined += piece;
-    }
-    EXPECT_EQ(joined, word);
+    EXPECT_EQ(Joined(pieces), word);
 }
 
 TEST_F(MemoTest, ManyLinesAfterAWrappedLineKeepTheirPlaces)
@@ -315,13 +285,13 @@ TEST_F(MemoTest, LinesFollowEveryChange)
         memo->SetText("a\r\nb");
         ASSERT_EQ(memo->LineCount(), 2U);
         memo->SetText("x\r\ny\r\nz");
-        EXPECT_EQ(AllLines(*memo), (Lines{"x", "y", "z"}));
+        EXPECT_EQ(MemoLines(*memo), (LineList{"x", "y", "z"}));
         memo->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 1UL, "1\r\n2");
-        EXPECT_EQ(AllLines(*memo), (Lines{"x1", "2", "y", "z"}));
+        EXPECT_EQ(MemoLines(*memo), (LineList{"x1", "2", "y", "z"}));
         memo->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 7L);
-        EXPECT_EQ(AllLines(*memo), (Lines{"y", "z"}));
+        EXPECT_EQ(MemoLines(*memo), (LineList{"y", "z"}));
         memo->AppendLines({"w"});
-        EXPECT_EQ(AllLines(*memo), (Lines{"y", "z", "w"}));
+        EXPECT_EQ(MemoLines(*memo), (LineList{"y", "z", "w"}));
     }
 }
 
@@ -331,14 +301,14 @@ TEST_F(MemoTest, WrappedLineFollowsAChange)
     ASSERT_GT(words_->LineCount(), 1U);
     words_->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0UL, static_cast<long>(words_->Text().size()));
     words_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, "short");
-    EXPECT_EQ(AllLines(*words_), (Lines{"short"}));
+    EXPECT_EQ(MemoLines(*words_), (LineList{"short"}));
 }
 
 // Appending lines ------------------------------------------------------------
 
 struct AppendRow : NamedRow {
     std::string before;
-    Lines added;
+    LineList added;
     std::string after;
 };
 
