@@ -53,9 +53,6 @@ private:
 template <typename Row>
 class FormTestWithParam : public FormTest, public ::testing::WithParamInterface<Row> {};
 
-// The memo text of lines, each followed by CR LF.
-std::string CrLfLines(const std::vector<std::string>& lines);
-
 // QString from 8-bit bytes, for comparing with what a box shows.
 QString Latin1(const std::string& bytes);
 

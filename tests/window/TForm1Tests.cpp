@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include "app/TMemo.h"
+#include "conversions/LineList.h"
+#include "conversions/LiteralRows.h"
 #include "tests/support/BadValueRow.h"
 #include "tests/support/LoadRow.h"
 #include "tests/support/NamedRow.h"
@@ -247,10 +249,10 @@ TEST_F(LiteralRowsCommand, AppendsOneRowOfItemsAndLeavesMemo1)
 
 TEST_F(LiteralRowsCommand, SixteenItemsToARow)
 {
-    std::vector<std::string> lines;
+    LineList lines;
     for (int i = 0; i < 17; ++i)
         lines.push_back(std::to_string(10 + i));
-    form->Memo1->SetText(CrLfLines(lines));
+    form->Memo1->SetText(TextForm(lines));
 
     Click(form->Button3);
 
@@ -378,9 +380,9 @@ using SqveBBinFarBadLine = FormTest;
 
 TEST_F(SqveBBinFarBadLine, LineIsScrolledIntoView)
 {
-    std::vector<std::string> lines(1000, "55");
+    LineList lines(1000, "55");
     lines[900] = "zz";
-    form->Memo1->SetText(CrLfLines(lines));
+    form->Memo1->SetText(TextForm(lines));
     ASSERT_EQ(form->Memo1->firstVisibleLine(), 0);
 
     const std::vector<SeenBox> boxes = Click(form->Button4);
@@ -467,7 +469,7 @@ TEST_F(EightBitFidelity, EveryByteTheLoadLetsThroughReachesBTxtUnchanged)
     // The load stops at NUL, ends lines at CR and LF and splits at spaces;
     // every other byte value stays inside its token. The letters around it
     // keep it from being trimmed by "-->>".
-    std::vector<std::string> tokens;
+    LineList tokens;
     std::string file;
     for (int b = 0x01; b <= 0xFF; ++b) {
         if (b == '\r' || b == '\n' || b == ' ')
@@ -478,19 +480,14 @@ TEST_F(EightBitFidelity, EveryByteTheLoadLetsThroughReachesBTxtUnchanged)
     PutFile("a.txt", file);
 
     Click(form->Button2);
-    ASSERT_EQ(form->Memo1->Text(), CrLfLines(tokens));
+    ASSERT_EQ(form->Memo1->Text(), TextForm(tokens));
     ASSERT_EQ(form->Memo1->LineCount(), tokens.size());
 
     Click(form->Button3);
     Click(form->Button1);
 
-    std::vector<std::string> rows(1);
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        rows.back() += "0x" + tokens[i] + ",";
-        if (i % 16 == 15 && i + 1 < tokens.size())
-            rows.emplace_back();
-    }
-    EXPECT_EQ(FileBytes("b.txt"), CrLfLines(rows));
+    // The rows as the conversion makes them, whose own tests check how.
+    EXPECT_EQ(FileBytes("b.txt"), TextForm(BuildLiteralRows(tokens)));
 }
 
 TEST_F(EightBitFidelity, EveryByteValueReachesBBin)
