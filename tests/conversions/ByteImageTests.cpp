@@ -12,6 +12,7 @@
 #include "tests/support/BadValueRow.h"
 #include "tests/support/ExpectFailure.h"
 #include "tests/support/NamedRow.h"
+#include "tests/support/NumberedLines.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -22,6 +23,7 @@ using bytrow::test::BadValueRow;
 using bytrow::test::BadValueRows;
 using bytrow::test::ExpectFailure;
 using bytrow::test::NamedRow;
+using bytrow::test::NumberedLines;
 using bytrow::test::RowName;
 using bytrow::test::ScriptedLineSource;
 using namespace std::string_literals;
@@ -83,16 +85,11 @@ TEST(BuildByteImage, HasNoLimitOnTheNumberOfValues)
 {
     // One more value than 800 KiB.
     const std::size_t count = 800 * 1024 + 1;
-    LineList lines;
-    lines.reserve(count);
+    LineList lines = NumberedLines(count);
     std::string expected;
     expected.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        char text[4];
-        std::snprintf(text, sizeof text, "%02zX", i & 0xFF);
-        lines.emplace_back(text);
+    for (std::size_t i = 0; i < count; ++i)
         expected.push_back(static_cast<char>(i & 0xFF));
-    }
     lines.back() = "A5";
     expected.back() = '\xA5';
     EXPECT_EQ(bytrow::BuildByteImage(lines), expected);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 
 #include "conversions/LiteralRows.h"
 #include "tests/support/NamedRow.h"
+#include "tests/support/NumberedLines.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -15,20 +15,9 @@ namespace {
 using bytrow::LineList;
 using bytrow::test::AllByteValues;
 using bytrow::test::NamedRow;
+using bytrow::test::NumberedLines;
 using bytrow::test::RowName;
 using namespace std::string_literals;
-
-// Lines "00", "01", ... in upper case hexadecimal, and their items.
-LineList NumberedLines(std::size_t count)
-{
-    LineList lines;
-    for (std::size_t i = 0; i < count; ++i) {
-        char text[8];
-        std::snprintf(text, sizeof text, "%02zX", i & 0xFF);
-        lines.emplace_back(text);
-    }
-    return lines;
-}
 
 // ---- How many items go into which row ---------------------------------------
 
