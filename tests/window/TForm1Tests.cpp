@@ -17,6 +17,7 @@
 #include "tests/support/LoadRow.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
+#include "tests/window/DesignedPlaces.h"
 #include "tests/window/FormTest.h"
 
 namespace bytrow::test {
@@ -59,9 +60,10 @@ protected:
         const int textHeight = QFontMetrics(form->font()).height();
         return static_cast<int>(std::lround(designed * textHeight / 13.0));
     }
-    QRect ScaledRect(int left, int top, int width, int height) const
+    QRect Scaled(const QRect& designed) const
     {
-        return {Scaled(left), Scaled(top), Scaled(width), Scaled(height)};
+        return {Scaled(designed.left()), Scaled(designed.top()), Scaled(designed.width()),
+            Scaled(designed.height())};
     }
     std::vector<QWidget*> ControlsInTabOrder() const
     {
@@ -70,12 +72,12 @@ protected:
     std::vector<QRect> DesignedPlaces() const
     {
         return {
-            ScaledRect(40, 32, 233, 369),
-            ScaledRect(288, 32, 265, 369),
-            ScaledRect(440, 408, 113, 25),
-            ScaledRect(40, 416, 89, 25),
-            ScaledRect(216, 416, 75, 25),
-            ScaledRect(440, 440, 113, 25),
+            Scaled(DesignedMemo1),
+            Scaled(DesignedMemo2),
+            Scaled(DesignedButton1),
+            Scaled(DesignedButton2),
+            Scaled(DesignedButton3),
+            Scaled(DesignedButton4),
         };
     }
 };

@@ -17,6 +17,7 @@
 #include "tests/support/LineBreakRow.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
+#include "tests/window/DesignedPlaces.h"
 #include "tests/window/MemoLines.h"
 
 namespace bytrow::test {
@@ -34,11 +35,11 @@ protected:
         host_ = std::make_unique<QWidget>();
         host_->resize(600, 480);
         words_ = new TMemo(TMemo::Wrapping::Words, host_.get());
-        words_->setGeometry(40, 32, 233, 369);
+        words_->setGeometry(DesignedMemo1);
         none_ = new TMemo(TMemo::Wrapping::None, host_.get());
-        none_->setGeometry(288, 32, 265, 369);
+        none_->setGeometry(DesignedMemo2);
         button_ = new QPushButton("Button", host_.get());
-        button_->setGeometry(440, 408, 113, 25);
+        button_->setGeometry(DesignedButton1);
         host_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
     }
@@ -173,7 +174,7 @@ TEST_F(MemoTest, NarrowerMemoWrapsIntoMorePieces)
     const std::string sentence = LongSentence(60);
     words_->SetText(sentence);
     const std::size_t wide = words_->LineCount();
-    words_->resize(120, 369); // read at once, before the memo paints again
+    words_->resize(120, DesignedMemo1.height()); // read at once, before the memo paints again
     const std::size_t narrow = words_->LineCount();
     EXPECT_GT(narrow, wide);
     EXPECT_EQ(Joined(MemoLines(*words_)), sentence);
