@@ -12,7 +12,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
-export QT_QPA_PLATFORM=offscreen
 cd "$root"
 
 stages=("$@")

@@ -1,6 +1,5 @@
 #include <cstddef>
 #include <cstdio>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,24 +8,31 @@
 #include "conversions/ByteImage.h"
 #include "conversions/EConvertError.h"
 #include "conversions/Exception.h"
-#include "ExpectFailure.h"
-#include "ScriptedLineSource.h"
-#include "TestFiles.h"
+#include "tests/conversions/ScriptedLineSource.h"
+#include "tests/support/BadValueRow.h"
+#include "tests/support/ExpectFailure.h"
+#include "tests/support/NamedRow.h"
+#include "tests/support/NumberedLines.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 using bytrow::LineList;
+using bytrow::test::AllByteValues;
+using bytrow::test::BadValueRow;
+using bytrow::test::BadValueRows;
+using bytrow::test::ExpectFailure;
+using bytrow::test::NamedRow;
+using bytrow::test::NumberedLines;
+using bytrow::test::RowName;
+using bytrow::test::ScriptedLineSource;
 using namespace std::string_literals;
 
 // ---- Lines that convert ------------------------------------------------------
 
-struct ImageRow {
-    const char* name;
+struct ImageRow : NamedRow {
     LineList lines;
     std::string bytes;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const ImageRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class BuildByteImageTest : public ::testing::TestWithParam<ImageRow> {};
@@ -58,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImageRow{"DeadBeefKeepsEF", {"DEADBEEF"}, "\xEF"},
         ImageRow{"OneDigit", {"7"}, "\x07"},
         ImageRow{"LowerAndUpperCase", {"ab", "AB", "aB"}, "\xAB\xAB\xAB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(BuildByteImage, StoresEveryByteValue)
 {
@@ -79,16 +85,11 @@ TEST(BuildByteImage, HasNoLimitOnTheNumberOfValues)
 {
     // One more value than 800 KiB.
     const std::size_t count = 800 * 1024 + 1;
-    LineList lines;
-    lines.reserve(count);
+    LineList lines = NumberedLines(count);
     std::string expected;
     expected.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        char text[4];
-        std::snprintf(text, sizeof text, "%02zX", i & 0xFF);
-        lines.emplace_back(text);
+    for (std::size_t i = 0; i < count; ++i)
         expected.push_back(static_cast<char>(i & 0xFF));
-    }
     lines.back() = "A5";
     expected.back() = '\xA5';
     EXPECT_EQ(bytrow::BuildByteImage(lines), expected);
@@ -96,14 +97,24 @@ TEST(BuildByteImage, HasNoLimitOnTheNumberOfValues)
 
 // ---- Lines that stop the conversion -----------------------------------------
 
-struct FailureRow {
-    const char* name;
+// Each bad line on its own; "Sqve B.bin" in the window runs the same rows.
+class BuildByteImageBadLineTest : public ::testing::TestWithParam<BadValueRow> {};
+
+TEST_P(BuildByteImageBadLineTest, FailsWithTheLineAndItsIndex)
+{
+    const auto failure = ExpectFailure<bytrow::EConvertError>(
+        [this] { bytrow::BuildByteImage(LineList{GetParam().line}); }, GetParam().message);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Line(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadValues, BuildByteImageBadLineTest, ::testing::ValuesIn(BadValueRows()), RowName);
+
+// A bad line among others.
+struct FailureRow : NamedRow {
     LineList lines;
     std::string message;
     std::size_t line;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class BuildByteImageFailureTest : public ::testing::TestWithParam<FailureRow> {};
@@ -119,21 +130,10 @@ TEST_P(BuildByteImageFailureTest, FailsWithTheLineAndItsIndex)
 INSTANTIATE_TEST_SUITE_P(
     Lines, BuildByteImageFailureTest,
     ::testing::Values(
-        FailureRow{"BlankBefore", {" 55"}, "'$ 55' is not a valid integer value", 0},
-        FailureRow{"BlankAfter", {"55 "}, "'$55 ' is not a valid integer value", 0},
-        FailureRow{"TabBefore", {"\t55"}, "'$\t55' is not a valid integer value", 0},
-        FailureRow{"CPrefix", {"0x55"}, "'$0x55' is not a valid integer value", 0},
-        FailureRow{"PlusSign", {"+1"}, "'$+1' is not a valid integer value", 0},
-        FailureRow{"MinusSign", {"-1"}, "'$-1' is not a valid integer value", 0},
-        FailureRow{"HSuffix", {"55h"}, "'$55h' is not a valid integer value", 0},
-        FailureRow{"NineSignificantDigits", {"100000000"}, "'$100000000' is not a valid integer value", 0},
-        FailureRow{"NotHexadecimal", {"zz"}, "'$zz' is not a valid integer value", 0},
         FailureRow{"AfterGoodLines", {"55", "8B", "zz"}, "'$zz' is not a valid integer value", 2},
         FailureRow{"BlankLinesCount", {"55", "", "  ", "+1"}, "'$+1' is not a valid integer value", 3},
-        FailureRow{"FirstBadLineWins", {"55", "yy", "zz"}, "'$yy' is not a valid integer value", 1},
-        FailureRow{"HighBytesCarried", {"\x80\xFF"}, "'$\x80\xFF' is not a valid integer value", 0},
-        FailureRow{"NulCarried", {"5\0"s}, "'$5\0' is not a valid integer value"s, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+        FailureRow{"FirstBadLineWins", {"55", "yy", "zz"}, "'$yy' is not a valid integer value", 1}),
+    RowName);
 
 // ---- The callback and the line source ---------------------------------------
 

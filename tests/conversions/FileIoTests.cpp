@@ -1,25 +1,36 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include "conversions/EFCreateError.h"
 #include "conversions/EFOpenError.h"
 #include "conversions/EWriteError.h"
-#include "ExpectFailure.h"
 #include "conversions/FileIo.h"
-#include "HeldFileLock.h"
-#include "TempDirTest.h"
-#include "TestFiles.h"
+#include "tests/conversions/HeldFileLock.h"
+#include "tests/support/ExpectFailure.h"
+#include "tests/support/NamedRow.h"
+#include "tests/support/TempDirTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using bytrow::test::AllByteValues;
+using bytrow::test::ExpectFailure;
+using bytrow::test::FileBytes;
+using bytrow::test::HeldFileLock;
+using bytrow::test::NamedRow;
+using bytrow::test::PutFile;
+using bytrow::test::RowName;
+using bytrow::test::TempDirTest;
+using bytrow::test::TempDirTestWithParam;
 
 // Bytes enough to need several reads: every byte value over and over.
 std::string ManyBytes()
@@ -88,14 +99,10 @@ TEST_F(FileBytesTest, ReadIsAllowedWhileAnotherReaderHasTheFile)
 
 // ---- Files that cannot be opened for reading --------------------------------
 
-struct OpenFailureRow {
-    const char* name;
+struct OpenFailureRow : NamedRow {
     void (*prepare)();
     std::string file;
     std::string reason;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const OpenFailureRow& row, std::ostream* out) { *out << row.name; }
 };
 
 using ReadFileFailureTest = TempDirTestWithParam<OpenFailureRow>;
@@ -119,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Too many levels of symbolic links"},
         OpenFailureRow{"MissingDirectory", [] {}, "sub/a.txt", "No such file or directory"},
         OpenFailureRow{"FileAsDirectory", [] { PutFile("sub", "55 "); }, "sub/a.txt", "Not a directory"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 using ReadFileFailure = TempDirTest;
 
@@ -175,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Too many levels of symbolic links"},
         OpenFailureRow{"MissingDirectory", [] {}, "sub/b.bin", "No such file or directory"},
         OpenFailureRow{"FileAsDirectory", [] { PutFile("sub", ""); }, "sub/b.txt", "Not a directory"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 using WriteFileFailure = TempDirTest;
 
@@ -211,13 +218,9 @@ TEST_F(WriteFileFailure, FullDeviceGivesStreamWriteError)
 
 // ---- The system's error text and the absolute path ---------------------------
 
-struct ErrorTextRow {
-    const char* name;
+struct ErrorTextRow : NamedRow {
     int error;
     std::string text;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const ErrorTextRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class OsErrorTextTest : public ::testing::TestWithParam<ErrorTextRow> {};
@@ -236,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorTextRow{"NoAccess", EACCES, "Permission denied"},
         ErrorTextRow{"NoSpace", ENOSPC, "No space left on device"},
         ErrorTextRow{"WouldBlock", EWOULDBLOCK, "Resource temporarily unavailable"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(OsErrorText, IsTheSystemTextLessTrailingBlanksAndPeriods)
 {

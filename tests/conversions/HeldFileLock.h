@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace bytrow::test {
+
 // Holds a file open and locked, as another program reading or writing it
 // would, until the end of the scope.
 class HeldFileLock {
@@ -30,3 +32,5 @@ public:
 private:
     int fd_;
 };
+
+} // namespace bytrow::test

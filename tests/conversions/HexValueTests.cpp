@@ -1,23 +1,24 @@
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "conversions/ByteImage.h"
+#include "tests/support/BadValueRow.h"
+#include "tests/support/NamedRow.h"
 
 namespace {
 
+using bytrow::test::BadValueRow;
+using bytrow::test::BadValueRows;
+using bytrow::test::NamedRow;
+using bytrow::test::RowName;
 using namespace std::string_literals;
 
-struct HexRow {
-    const char* name;
+struct HexRow : NamedRow {
     std::string digits;
     std::optional<std::uint32_t> value;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const HexRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class HexValueTest : public ::testing::TestWithParam<HexRow> {};
@@ -42,33 +43,27 @@ INSTANTIATE_TEST_SUITE_P(
         HexRow{"LeadingZerosAreFree", "00000000FF", 0xFFu},
         HexRow{"ManyLeadingZeros", "00000000000000000000FFFFFFFF", 0xFFFFFFFFu},
         HexRow{"OnlyZeros", "0000000000000", 0u}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
+// Refused digits that no memo line can hold, or that a blank line would
+// give; the byte image skips blank lines before asking for a value.
 INSTANTIATE_TEST_SUITE_P(
     Refused, HexValueTest,
     ::testing::Values(
         HexRow{"NothingAfterTheDollar", "", std::nullopt},
-        HexRow{"NineSignificantDigits", "100000000", std::nullopt},
-        HexRow{"TenSignificantDigits", "1234567890", std::nullopt},
-        HexRow{"OneAboveTheLargest", "FFFFFFFF0", std::nullopt},
-        HexRow{"LeadingZerosThenNineDigits", "000123456789", std::nullopt},
-        HexRow{"BlankBefore", " 55", std::nullopt},
-        HexRow{"BlankAfter", "55 ", std::nullopt},
-        HexRow{"BlankInside", "5 5", std::nullopt},
-        HexRow{"TabBefore", "\t55", std::nullopt},
         HexRow{"OnlyABlank", " ", std::nullopt},
-        HexRow{"CPrefix", "0x55", std::nullopt},
-        HexRow{"UpperCPrefix", "0X55", std::nullopt},
-        HexRow{"PlusSign", "+55", std::nullopt},
-        HexRow{"MinusSign", "-55", std::nullopt},
-        HexRow{"HSuffix", "55h", std::nullopt},
-        HexRow{"SecondDollar", "$55", std::nullopt},
-        HexRow{"LetterAfterF", "G", std::nullopt},
-        HexRow{"LowerLetterAfterF", "5g", std::nullopt},
-        HexRow{"Nul", "5\0"s, std::nullopt},
-        HexRow{"LineBreakInside", "55\r\n8B", std::nullopt},
-        HexRow{"HighByte", "5\xB5", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+        HexRow{"LineBreakInside", "55\r\n8B", std::nullopt}),
+    RowName);
+
+// Every line that stops "Sqve B.bin" is refused here first.
+class HexValueOfABadLineTest : public ::testing::TestWithParam<BadValueRow> {};
+
+TEST_P(HexValueOfABadLineTest, IsNoValue)
+{
+    EXPECT_EQ(bytrow::HexValue(GetParam().line), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadValues, HexValueOfABadLineTest, ::testing::ValuesIn(BadValueRows()), RowName);
 
 TEST(HexValue, AcceptsExactlyTheTwentyTwoDigitBytes)
 {

@@ -1,25 +1,24 @@
-#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "conversions/LineText.h"
-#include "TestFiles.h"
+#include "tests/support/NamedRow.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 using bytrow::LineList;
+using bytrow::test::AllByteValues;
+using bytrow::test::NamedRow;
+using bytrow::test::RowName;
 using namespace std::string_literals;
 
 // ---- Splitting bytes into file lines ---------------------------------------
 
-struct FileLinesRow {
-    const char* name;
+struct FileLinesRow : NamedRow {
     std::string bytes;
     LineList lines;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const FileLinesRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class SplitFileLinesTest : public ::testing::TestWithParam<FileLinesRow> {};
@@ -50,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileLinesRow{"NulAfterLastLineEnd", "AA\r\n\0"s, {"AA"}},
         FileLinesRow{"BlanksAndTabsStay", " AA \t\r\n\tBB  ", {" AA \t", "\tBB  "}},
         FileLinesRow{"HighBytesStay", "\x80\xFF\r\n\xC3\xA9", {"\x80\xFF", "\xC3\xA9"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(SplitFileLines, CarriesEveryByteButLineEndsAndNul)
 {
@@ -63,13 +62,9 @@ TEST(SplitFileLines, CarriesEveryByteButLineEndsAndNul)
 
 // ---- Text form of a line list -----------------------------------------------
 
-struct TextFormRow {
-    const char* name;
+struct TextFormRow : NamedRow {
     LineList lines;
     std::string text;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const TextFormRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class TextFormTest : public ::testing::TestWithParam<TextFormRow> {};
@@ -88,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextFormRow{"EmptyElementBetween", {"AA", "", "BB"}, "AA\r\n\r\nBB\r\n"},
         TextFormRow{"ElementWithCrLfInside", {"AA\r\nBB"}, "AA\r\nBB\r\n"},
         TextFormRow{"NulInsideStays", {"A\0B"s}, "A\0B\r\n"s}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(TextForm, CarriesEveryByteValue)
 {
@@ -98,13 +93,9 @@ TEST(TextForm, CarriesEveryByteValue)
 
 // ---- Trimmed ----------------------------------------------------------------
 
-struct TrimmedRow {
-    const char* name;
+struct TrimmedRow : NamedRow {
     std::string text;
     std::string trimmed;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const TrimmedRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class TrimmedTest : public ::testing::TestWithParam<TrimmedRow> {};
@@ -127,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrimmedRow{"DelStays", "\x7F" "55\x7F", "\x7F" "55\x7F"},
         TrimmedRow{"HighBytesAtTheEndsStay", " \x80" "55\xFF ", "\x80" "55\xFF"},
         TrimmedRow{"NoBreakSpaceStays", "\xA0" "55\xA0", "\xA0" "55\xA0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(Trimmed, DropsEveryByteUpTo0x20AndKeepsEveryOther)
 {

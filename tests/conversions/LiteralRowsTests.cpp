@@ -1,7 +1,5 @@
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,35 +7,26 @@
 
 #include "conversions/LiteralRows.h"
 #include "conversions/RowSink.h"
-#include "ScriptedLineSource.h"
-#include "TestFiles.h"
+#include "tests/conversions/ScriptedLineSource.h"
+#include "tests/support/NamedRow.h"
+#include "tests/support/NumberedLines.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 using bytrow::LineList;
+using bytrow::test::AllByteValues;
+using bytrow::test::NamedRow;
+using bytrow::test::NumberedLines;
+using bytrow::test::RowName;
+using bytrow::test::ScriptedLineSource;
 using namespace std::string_literals;
-
-// Lines "00", "01", ... in upper case hexadecimal, and their items.
-LineList NumberedLines(std::size_t count)
-{
-    LineList lines;
-    for (std::size_t i = 0; i < count; ++i) {
-        char text[8];
-        std::snprintf(text, sizeof text, "%02zX", i & 0xFF);
-        lines.emplace_back(text);
-    }
-    return lines;
-}
 
 // ---- How many items go into which row ---------------------------------------
 
-struct RowCountRow {
-    const char* name;
+struct RowCountRow : NamedRow {
     std::size_t lines;
     std::vector<std::size_t> itemsPerRow;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const RowCountRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class LiteralRowCountTest : public ::testing::TestWithParam<RowCountRow> {};
@@ -69,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCountRow{"ThirtyOne", 31, {16, 15}},
         RowCountRow{"ThirtyTwo", 32, {16, 16}},
         RowCountRow{"ThirtyThree", 33, {16, 16, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(BuildLiteralRows, ThreeValuesGiveOneRow)
 {
@@ -92,13 +81,9 @@ TEST(BuildLiteralRows, BlankLinesStillFillTheRow)
 
 // ---- What one line turns into -------------------------------------------
 
-struct ItemRow {
-    const char* name;
+struct ItemRow : NamedRow {
     std::string line;
     std::string item;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const ItemRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class LiteralItemTest : public ::testing::TestWithParam<ItemRow> {};
@@ -121,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         ItemRow{"PrefixNotRecognised", "0x55", "0x0x55,"},
         ItemRow{"LongText", "DEADBEEF00", "0xDEADBEEF00,"},
         ItemRow{"HighBytesStay", " \x80\xFF ", "0x\x80\xFF,"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(BuildLiteralRows, CarriesEveryByteAbove0x20AndTrimsEveryOther)
 {

@@ -20,17 +20,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ExpectFailure.h"
-#include "HeldFileLock.h"
-#include "TempDirTest.h"
-#include "TestFiles.h"
 #include "conversions/EFCreateError.h"
 #include "conversions/EWriteError.h"
 #include "conversions/FileIo.h"
+#include "tests/conversions/HeldFileLock.h"
+#include "tests/support/ExpectFailure.h"
+#include "tests/support/TempDirTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bytrow::test::ExpectFailure;
+using bytrow::test::FileBytes;
+using bytrow::test::PutFile;
+using bytrow::test::TempDirTest;
+using bytrow::test::HeldFileLock;
 
 // The names in a directory, so a file left behind shows.
 std::set<std::string> Names(const fs::path& dir = ".")

@@ -6,10 +6,10 @@
 
 #include "conversions/ByteImage.h"
 #include "conversions/EConvertError.h"
-#include "ExpectFailure.h"
 #include "conversions/FileIo.h"
-#include "TempDirTest.h"
-#include "TestFiles.h"
+#include "tests/support/ExpectFailure.h"
+#include "tests/support/TempDirTest.h"
+#include "tests/support/TestFiles.h"
 
 // "Sqve B.bin" end to end, in the order the command runs: every line is
 // converted first, and "b.bin" is written only when that succeeded.
@@ -17,6 +17,11 @@
 namespace {
 
 using bytrow::LineList;
+using bytrow::test::AllByteValues;
+using bytrow::test::ExpectFailure;
+using bytrow::test::FileBytes;
+using bytrow::test::PutFile;
+using bytrow::test::TempDirTest;
 
 void SaveByteImage(const LineList& lines)
 {

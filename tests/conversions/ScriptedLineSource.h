@@ -3,17 +3,20 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "conversions/LineList.h"
 #include "conversions/LineSource.h"
 
+namespace bytrow::test {
+
 // A line source whose lines a test may change while a conversion runs, as the
 // user may edit the memo then. It records how it is asked, and hands out each
 // line from one reused buffer, so a view is good only until the next call.
-class ScriptedLineSource : public bytrow::LineSource {
+class ScriptedLineSource : public LineSource {
 public:
-    explicit ScriptedLineSource(bytrow::LineList lines) : lines(std::move(lines)) {}
+    explicit ScriptedLineSource(LineList lines) : lines(std::move(lines)) {}
 
     std::size_t Count() override
     {
@@ -28,10 +31,12 @@ public:
         return current_;
     }
 
-    bytrow::LineList lines;
+    LineList lines;
     int countCalls = 0;
     std::vector<std::size_t> reads;
 
 private:
     std::string current_;
 };
+
+} // namespace bytrow::test

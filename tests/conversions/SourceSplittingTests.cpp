@@ -1,28 +1,36 @@
-#include <ostream>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "conversions/EFOpenError.h"
-#include "ExpectFailure.h"
 #include "conversions/SourceSplitting.h"
-#include "TempDirTest.h"
-#include "TestFiles.h"
+#include "tests/support/ExpectFailure.h"
+#include "tests/support/LoadRow.h"
+#include "tests/support/NamedRow.h"
+#include "tests/support/TempDirTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 using bytrow::LineList;
+using bytrow::test::AllByteValues;
+using bytrow::test::ExpectFailure;
+using bytrow::test::FileBytes;
+using bytrow::test::LoadRow;
+using bytrow::test::LoadRows;
+using bytrow::test::NamedRow;
+using bytrow::test::PutFile;
+using bytrow::test::RowName;
+using bytrow::test::TempDirTest;
+using bytrow::test::TempDirTestWithParam;
 using namespace std::string_literals;
 
 // ---- Splitting a text at spaces -------------------------------------------
 
-struct SplitRow {
-    const char* name;
+struct SplitRow : NamedRow {
     std::string text;
     LineList tokens;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const SplitRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class SplitSourceTextTest : public ::testing::TestWithParam<SplitRow> {};
@@ -49,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitRow{"TabsStayInside", "AA\tBB \t \r\n", {"AA\tBB", "\t"}},
         SplitRow{"NulStaysInside", "A\0B C \r\n"s, {"A\0B"s, "C"}},
         SplitRow{"HighBytesStay", "\x80\xFF \xC3\xA9 \r\n", {"\x80\xFF", "\xC3\xA9"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 // The last value is kept even without a space after it: what is left after the
 // last space, less the bytes 0x00 to 0x20 at its end, is a token when anything
@@ -75,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitRow{"BlanksBeforeTheValueStay", "AA \t\r\nBB\r\n", {"AA", "\t\r\nBB"}},
         SplitRow{"HighByteIsAValue", "AA \xA0\r\n", {"AA", "\xA0"}},
         SplitRow{"TabAfterLineBreaksCut", "AA\r\n\t\r\n", {"AA"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(SplitSourceText, CarriesEveryByteButSpaceInsideOneToken)
 {
@@ -103,14 +111,7 @@ TEST(SplitSourceText, CarriesEveryByteButSpaceAsATokenOfItsOwn)
 
 // ---- The whole "load A.txt" conversion through a real file -----------------
 
-struct LoadRow {
-    const char* name;
-    std::string file;
-    std::string memoText;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const LoadRow& row, std::ostream* out) { *out << row.name; }
-};
+// The window's command runs the same rows (see LoadRows).
 
 using LoadSourceTokensTest = TempDirTestWithParam<LoadRow>;
 
@@ -120,29 +121,7 @@ TEST_P(LoadSourceTokensTest, GivesTheTextOfTheLeftMemo)
     EXPECT_EQ(bytrow::LoadSourceTokens("a.txt"), GetParam().memoText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LoadSourceTokensTest,
-    ::testing::Values(
-        LoadRow{"EmptyFile", "", ""},
-        LoadRow{"OnlyLineBreaks", "\r\n\r\n", ""},
-        LoadRow{"ValuesEndingWithSpace", "55 8B EC \r\n", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"LastValueWithoutSpace", "55 8B EC\r\n", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"NoLineBreakAtTheEnd", "55 8B EC", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"OneValuePerCrLfLine", "55\r\n8B\r\nEC\r\n", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"OneValuePerLfLine", "55\n8B\nEC\n", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"OneValuePerCrLine", "55\r8B\rEC\r", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"ValuesOnTwoLines", "AA BB\r\nCC DD ", "AA\r\nBB\r\nCC\r\nDD\r\n"},
-        LoadRow{"TwoSpacesGiveAnEmptyLine", "AA  BB ", "AA\r\n\r\nBB\r\n"},
-        LoadRow{"LoneCrBetweenValues", "AA\rBB ", "AA\r\nBB\r\n"},
-        LoadRow{"LfCrGivesAnEmptyLine", "AA\n\rBB ", "AA\r\n\r\nBB\r\n"},
-        LoadRow{"SpaceBeforeEveryLineBreak", "55 \r\n8B \r\n", "55\r\n\r\n8B\r\n"},
-        LoadRow{"NulEndsTheInput", "AA BB\0CC DD "s, "AA\r\nBB\r\n"},
-        LoadRow{"NulFirst", "\0AA BB "s, ""},
-        LoadRow{"HighBytesStay", "\x80\xFF \xC3\xA9\r\n", "\x80\xFF\r\n\xC3\xA9\r\n"},
-        LoadRow{"BlankLinesAfterLastSpace", "55 8B \r\n\t\r\n", "55\r\n8B\r\n"},
-        LoadRow{"EndOfFileByteAfterLastLine", "55 8B EC\r\n\x1A", "55\r\n8B\r\nEC\r\n"},
-        LoadRow{"LastValueThenBlanks", "55 8B\t \t\r\n", "55\r\n8B\t\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, LoadSourceTokensTest, ::testing::ValuesIn(LoadRows()), RowName);
 
 using LoadSourceTokens = TempDirTest;
 

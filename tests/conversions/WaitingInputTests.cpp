@@ -17,17 +17,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ExpectFailure.h"
-#include "TempDirTest.h"
-#include "TestFiles.h"
 #include "conversions/EFOpenError.h"
 #include "conversions/EWriteError.h"
 #include "conversions/FileIo.h"
 #include "conversions/SourceSplitting.h"
+#include "tests/support/ExpectFailure.h"
+#include "tests/support/TempDirTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bytrow::test::ExpectFailure;
+using bytrow::test::FileBytes;
+using bytrow::test::PutFile;
+using bytrow::test::TempDirTest;
 using namespace std::chrono_literals;
 
 struct StopRequested : std::runtime_error {

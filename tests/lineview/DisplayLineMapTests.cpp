@@ -1,30 +1,31 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <map>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "lineview/DisplayLineMap.h"
+#include <gtest/gtest.h>
+
 #include "conversions/LineList.h"
+#include "lineview/DisplayLineMap.h"
+#include "tests/support/DisplayedLines.h"
+#include "tests/support/LineBreakRow.h"
+#include "tests/support/NamedRow.h"
 
 using bytrow::DisplayLineMap;
 using bytrow::LineList;
-using namespace std::string_literals;
+using bytrow::test::LineBreakRow;
+using bytrow::test::LineBreakRows;
+using bytrow::test::NamedRow;
+using bytrow::test::RowName;
 
 namespace {
 
 // Every displayed line of the map, as Line gives them.
 LineList Displayed(const DisplayLineMap& map)
 {
-    LineList lines;
-    for (std::size_t j = 0; j < map.Count(); ++j) {
-        lines.emplace_back(map.Line(j));
-    }
-    return lines;
+    return bytrow::test::EachLine(map.Count(), [&](std::size_t j) { return map.Line(j); });
 }
 
 // Every byte one pixel wide.
@@ -38,41 +39,19 @@ DisplayLineMap::ByteWidths UnitWidths()
 } // namespace
 
 // ---------------------------------------------------------------------------
-// The lines of a text, shown whole.
+// The lines of a text, shown whole. The memo runs the same rows.
 
-struct SplitCase {
-    const char* name;
-    std::string text;
-    LineList lines;
-
-    // Shown in test listings by its name alone.
-    friend void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
-};
-
-class DisplayLineMapSplitTest : public testing::TestWithParam<SplitCase> {};
+class DisplayLineMapSplitTest : public testing::TestWithParam<LineBreakRow> {};
 
 TEST_P(DisplayLineMapSplitTest, GivesTheLinesOfTheText)
 {
-    const SplitCase& c = GetParam();
+    const LineBreakRow& row = GetParam();
     DisplayLineMap map;
-    map.Build(c.text);
-    EXPECT_EQ(Displayed(map), c.lines);
+    map.Build(row.text);
+    EXPECT_EQ(Displayed(map), row.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineBreaks, DisplayLineMapSplitTest,
-    testing::Values(SplitCase{"Empty", "", {}},
-        SplitCase{"OneLineWithoutBreak", "55", {"55"}},
-        SplitCase{"BreakAtTheEndAddsNoLine", "55\r\n", {"55"}},
-        SplitCase{"CrLf", "55\r\n8B\r\nEC", {"55", "8B", "EC"}},
-        SplitCase{"LoneCr", "55\r8B", {"55", "8B"}},
-        SplitCase{"LoneLf", "55\n8B", {"55", "8B"}},
-        SplitCase{"LfCrIsTwoBreaks", "55\n\r8B", {"55", "", "8B"}},
-        SplitCase{"CrCrLfIsTwoBreaks", "55\r\r\n8B", {"55", "", "8B"}},
-        SplitCase{"OnlyABreak", "\r\n", {""}},
-        SplitCase{"EmptyLinesKept", "\r\n\r\n55\r\n\r\n", {"", "", "55", ""}},
-        SplitCase{"SpacesAndOtherBytesKept", " 5\t5 \r\n\xff\x80", {" 5\t5 ", "\xff\x80"}},
-        SplitCase{"NulIsAByteLikeAnyOther", "5\0" "5\r\n\0"s, {"5\0" "5"s, "\0"s}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LineBreaks, DisplayLineMapSplitTest, testing::ValuesIn(LineBreakRows()), RowName);
 
 TEST(DisplayLineMapLines, ALongLineIsReadUpToItsFirst4096Bytes)
 {
@@ -192,16 +171,13 @@ TEST_F(DisplayLineMapWrapTest, AMapWhoseMeasuringFailedShowsNothing)
     EXPECT_EQ(Displayed(map_), (LineList{"1", "cccc", "dddd", "ee", "2"}));
 }
 
-struct UntrustedCase {
-    const char* name;
+struct UntrustedRow : NamedRow {
     std::vector<std::uint32_t> answer;
     LineList lines;
-
-    friend void PrintTo(const UntrustedCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class DisplayLineMapUntrustedTest : public DisplayLineMapWrapTest,
-                                    public testing::WithParamInterface<UntrustedCase> {};
+                                    public testing::WithParamInterface<UntrustedRow> {};
 
 TEST_P(DisplayLineMapUntrustedTest, PiecesEndAtTheFirstStartThatDoesNotFit)
 {
@@ -211,10 +187,10 @@ TEST_P(DisplayLineMapUntrustedTest, PiecesEndAtTheFirstStartThatDoesNotFit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DisplayLineMapUntrustedTest,
-    testing::Values(UntrustedCase{"AtTheLineStart", {0, 4}, {"abcdefgh", "z"}},
-        UntrustedCase{"AtTheLineEnd", {4, 8}, {"abcd", "efgh", "z"}},
-        UntrustedCase{"PastTheLine", {9}, {"abcdefgh", "z"}},
-        UntrustedCase{"Repeated", {2, 2, 6}, {"ab", "cdefgh", "z"}},
-        UntrustedCase{"GoingBack", {6, 2}, {"abcdef", "gh", "z"}},
-        UntrustedCase{"EveryByte", {1, 2, 3, 4, 5, 6, 7}, {"a", "b", "c", "d", "e", "f", "g", "h", "z"}}),
-    [](const testing::TestParamInfo<UntrustedCase>& info) { return std::string(info.param.name); });
+    testing::Values(UntrustedRow{"AtTheLineStart", {0, 4}, {"abcdefgh", "z"}},
+        UntrustedRow{"AtTheLineEnd", {4, 8}, {"abcd", "efgh", "z"}},
+        UntrustedRow{"PastTheLine", {9}, {"abcdefgh", "z"}},
+        UntrustedRow{"Repeated", {2, 2, 6}, {"ab", "cdefgh", "z"}},
+        UntrustedRow{"GoingBack", {6, 2}, {"abcdef", "gh", "z"}},
+        UntrustedRow{"EveryByte", {1, 2, 3, 4, 5, 6, 7}, {"a", "b", "c", "d", "e", "f", "g", "h", "z"}}),
+    RowName);

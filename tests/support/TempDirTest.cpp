@@ -1,9 +1,11 @@
-#include "TempDirTest.h"
+#include "tests/support/TempDirTest.h"
 
 #include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
+
+namespace bytrow::test {
 
 void TempDirTest::SetUp()
 {
@@ -25,3 +27,5 @@ void TempDirTest::TearDown()
         std::filesystem::remove_all(dir_, ignored);
     }
 }
+
+} // namespace bytrow::test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace bytrow::test {
+
 // Runs each test inside a fresh empty directory that is also the current
 // directory, so the fixed file names "a.txt", "b.txt" and "b.bin" land there.
 // The previous current directory comes back and the directory is removed at
@@ -24,3 +26,5 @@ private:
 // Parameterized tests that also run inside a fresh current directory.
 template <typename Row>
 class TempDirTestWithParam : public TempDirTest, public ::testing::WithParamInterface<Row> {};
+
+} // namespace bytrow::test

@@ -1,24 +1,18 @@
-#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/ApplicationTitle.h"
+#include "tests/support/NamedRow.h"
 
-namespace bytrow {
+namespace bytrow::test {
 
-struct TitleCase {
-    const char* name;
+struct TitleRow : NamedRow {
     std::string path;
     std::string title;
 };
 
-void PrintTo(const TitleCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class ApplicationTitleOf : public ::testing::TestWithParam<TitleCase> {};
+class ApplicationTitleOf : public ::testing::TestWithParam<TitleRow> {};
 
 TEST_P(ApplicationTitleOf, FileNameUpToItsFirstPeriodLowerCasedAfterTheFirstCharacter)
 {
@@ -27,31 +21,25 @@ TEST_P(ApplicationTitleOf, FileNameUpToItsFirstPeriodLowerCasedAfterTheFirstChar
 
 INSTANTIATE_TEST_SUITE_P(Paths, ApplicationTitleOf,
     ::testing::Values(
-        TitleCase{"TwoPeriods", "MyTool.Release.exe", "Mytool"},
-        TitleCase{"InADirectory", "/usr/bin/Bytrow", "Bytrow"},
-        TitleCase{"AllCapitals", "/opt/tools/BYTROW", "Bytrow"},
-        TitleCase{"FirstLowerStays", "/home/u/build/app/bytrow", "bytrow"},
-        TitleCase{"RelativePath", "./window_tests", "window_tests"},
-        TitleCase{"PeriodInADirectory", "/a.b/c/Tool", "Tool"},
-        TitleCase{"PeriodFirst", "/path/.hidden", ""},
-        TitleCase{"EmptyPath", "", ""},
-        TitleCase{"DirectoryOnly", "/path/to/", ""},
-        TitleCase{"OneLetter", "X", "X"},
-        TitleCase{"NonAsciiBytesStay", "ABC-\xC3\x84Z.bin", "Abc-\xC3\x84z"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        TitleRow{"TwoPeriods", "MyTool.Release.exe", "Mytool"},
+        TitleRow{"InADirectory", "/usr/bin/Bytrow", "Bytrow"},
+        TitleRow{"AllCapitals", "/opt/tools/BYTROW", "Bytrow"},
+        TitleRow{"FirstLowerStays", "/home/u/build/app/bytrow", "bytrow"},
+        TitleRow{"RelativePath", "./window_tests", "window_tests"},
+        TitleRow{"PeriodInADirectory", "/a.b/c/Tool", "Tool"},
+        TitleRow{"PeriodFirst", "/path/.hidden", ""},
+        TitleRow{"EmptyPath", "", ""},
+        TitleRow{"DirectoryOnly", "/path/to/", ""},
+        TitleRow{"OneLetter", "X", "X"},
+        TitleRow{"NonAsciiBytesStay", "ABC-\xC3\x84Z.bin", "Abc-\xC3\x84z"}),
+    RowName);
 
-struct FailureTextCase {
-    const char* name;
+struct FailureTextRow : NamedRow {
     std::string message;
     std::string text;
 };
 
-void PrintTo(const FailureTextCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class FailureTextOf : public ::testing::TestWithParam<FailureTextCase> {};
+class FailureTextOf : public ::testing::TestWithParam<FailureTextRow> {};
 
 TEST_P(FailureTextOf, PeriodAddedOnlyAfterALastByteAbovePeriod)
 {
@@ -60,22 +48,22 @@ TEST_P(FailureTextOf, PeriodAddedOnlyAfterALastByteAbovePeriod)
 
 INSTANTIATE_TEST_SUITE_P(Messages, FailureTextOf,
     ::testing::Values(
-        FailureTextCase{"Letter", "'$zz' is not a valid integer value", "'$zz' is not a valid integer value."},
-        FailureTextCase{"ShortMessage", "Stream write error", "Stream write error."},
-        FailureTextCase{"OsReason", "Cannot open file \"/t/a.txt\". No such file or directory",
-                        "Cannot open file \"/t/a.txt\". No such file or directory."},
-        FailureTextCase{"Period", "Ends in a period.", "Ends in a period."},
-        FailureTextCase{"Blank", "Ends in a blank ", "Ends in a blank "},
-        FailureTextCase{"Parenthesis", "Ends in a parenthesis (x)", "Ends in a parenthesis (x)"},
-        FailureTextCase{"Dash", "Ends in a dash -", "Ends in a dash -"},
-        FailureTextCase{"Comma", "Ends in a comma,", "Ends in a comma,"},
-        FailureTextCase{"DoubleQuote", "Ends in a quote \"", "Ends in a quote \""},
-        FailureTextCase{"SlashJustAbovePeriod", "Ends in a slash /", "Ends in a slash /."},
-        FailureTextCase{"Digit", "Ends in a digit 0", "Ends in a digit 0."},
-        FailureTextCase{"SingleQuote", "Ends in a quote '", "Ends in a quote '"},
-        FailureTextCase{"HighByte", "Ends in a high byte \xE9", "Ends in a high byte \xE9."},
-        FailureTextCase{"Nul", std::string("Ends in NUL\0", 12), std::string("Ends in NUL\0", 12)},
-        FailureTextCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+        FailureTextRow{"Letter", "'$zz' is not a valid integer value", "'$zz' is not a valid integer value."},
+        FailureTextRow{"ShortMessage", "Stream write error", "Stream write error."},
+        FailureTextRow{"OsReason", "Cannot open file \"/t/a.txt\". No such file or directory",
+                       "Cannot open file \"/t/a.txt\". No such file or directory."},
+        FailureTextRow{"Period", "Ends in a period.", "Ends in a period."},
+        FailureTextRow{"Blank", "Ends in a blank ", "Ends in a blank "},
+        FailureTextRow{"Parenthesis", "Ends in a parenthesis (x)", "Ends in a parenthesis (x)"},
+        FailureTextRow{"Dash", "Ends in a dash -", "Ends in a dash -"},
+        FailureTextRow{"Comma", "Ends in a comma,", "Ends in a comma,"},
+        FailureTextRow{"DoubleQuote", "Ends in a quote \"", "Ends in a quote \""},
+        FailureTextRow{"SlashJustAbovePeriod", "Ends in a slash /", "Ends in a slash /."},
+        FailureTextRow{"Digit", "Ends in a digit 0", "Ends in a digit 0."},
+        FailureTextRow{"SingleQuote", "Ends in a quote '", "Ends in a quote '"},
+        FailureTextRow{"HighByte", "Ends in a high byte \xE9", "Ends in a high byte \xE9."},
+        FailureTextRow{"Nul", std::string("Ends in NUL\0", 12), std::string("Ends in NUL\0", 12)},
+        FailureTextRow{"Empty", "", ""}),
+    RowName);
 
-} // namespace bytrow
+} // namespace bytrow::test

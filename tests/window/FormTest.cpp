@@ -1,19 +1,17 @@
-#include "FormTest.h"
+#include "tests/window/FormTest.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <cstddef>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include "app/TMemo.h"
 
-namespace bytrow {
+namespace bytrow::test {
 
 namespace {
 
@@ -88,38 +86,9 @@ std::vector<SeenBox> FormTest::Click(QAbstractButton* button)
     return {seenBoxes_.begin() + static_cast<std::ptrdiff_t>(first), seenBoxes_.end()};
 }
 
-void PutFile(const std::string& name, const std::string& bytes)
-{
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    ASSERT_TRUE(out) << "cannot write " << name;
-}
-
-std::string FileBytes(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    EXPECT_TRUE(in) << "cannot read " << name;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool FileExists(const std::string& name)
-{
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(name, ignored));
-}
-
-std::string CrLfLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 QString Latin1(const std::string& bytes)
 {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-} // namespace bytrow
+} // namespace bytrow::test

@@ -1,36 +1,21 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <QMessageBox>
 #include <QString>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include "TempDirTest.h"
 #include "app/Unit1.h"
+#include "tests/support/TempDirTest.h"
+#include "tests/window/SeenBox.h"
 
 class QAbstractButton;
 
-namespace bytrow {
-
-// What a modal message box showed while a click ran.
-struct SeenBox {
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    Qt::TextFormat textFormat = Qt::AutoText;
-    Qt::WindowModality modality = Qt::NonModal;
-    QStringList buttons;
-    QRect frame;          // the box on the screen
-    QRect screen;         // the screen's available area
-    bool memo1HasSelection = false;
-};
+namespace bytrow::test {
 
 // A real TForm1, shown, in a fresh empty directory that is also the current
 // directory, so "a.txt", "b.txt" and "b.bin" land there. The previous
@@ -54,21 +39,14 @@ private:
 template <typename Row>
 class FormTestWithParam : public FormTest, public ::testing::WithParamInterface<Row> {};
 
-// Byte-for-byte file helpers, apart from the code under test.
-void PutFile(const std::string& name, const std::string& bytes);
-std::string FileBytes(const std::string& name);
-bool FileExists(const std::string& name);
-
-// The memo text of lines, each followed by CR LF.
-std::string CrLfLines(const std::vector<std::string>& lines);
-
 // QString from 8-bit bytes, for comparing with what a box shows.
 QString Latin1(const std::string& bytes);
 
-// Readable QStrings in test failures.
+} // namespace bytrow::test
+
+// Readable QStrings in test failures. GoogleTest finds a PrintTo only next to
+// the type it prints, so this one is in QString's namespace, the global one.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
-
-} // namespace bytrow

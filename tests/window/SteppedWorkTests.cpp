@@ -9,14 +9,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "FormTest.h"
+#include "tests/support/TestFiles.h"
+#include "tests/window/FormTest.h"
 #include "app/TMemo.h"
 #include "app/TMemoLines.h"
 #include "app/TMemoRows.h"
 #include "conversions/LineText.h"
 #include "conversions/LiteralRows.h"
 
-namespace bytrow {
+namespace bytrow::test {
 
 namespace {
 
@@ -154,4 +155,4 @@ TEST_F(SteppedWork, SetTextInPiecesGivesTheWholeText)
 
 } // namespace
 
-} // namespace bytrow
+} // namespace bytrow::test

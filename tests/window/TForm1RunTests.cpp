@@ -8,10 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "FormTest.h"
 #include "app/TMemo.h"
+#include "tests/support/TestFiles.h"
+#include "tests/window/FormTest.h"
 
-namespace bytrow {
+namespace bytrow::test {
 
 // "Sqve B.bin" over a long Memo1 lets the window handle its events while it
 // runs: other commands can run in the middle, and closing the window stops it.
@@ -207,4 +208,4 @@ TEST_F(SqveBBinRun, WindowShownAgainAfterAClosedRunConvertsAgain)
     EXPECT_EQ(boxes[0].text, "ok");
 }
 
-} // namespace bytrow
+} // namespace bytrow::test

@@ -1,20 +1,29 @@
-#include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <QPushButton>
 
-#include "FormTest.h"
 #include "app/TMemo.h"
+#include "conversions/ByteImage.h"
+#include "conversions/EConvertError.h"
+#include "conversions/LineText.h"
+#include "conversions/LiteralRows.h"
+#include "conversions/SourceSplitting.h"
+#include "tests/support/DisplayedLines.h"
+#include "tests/support/NamedRow.h"
+#include "tests/support/TestFiles.h"
+#include "tests/window/FormTest.h"
+#include "tests/window/MemoLines.h"
 
-namespace bytrow {
+namespace bytrow::test {
 
 // Huge and hostile input through the real window: nothing crashes, hangs or
 // writes past an end, and every command afterwards does what the memos show.
+// What each command should give is worked out by the conversions' own
+// functions, which their own tests check; here the window must hand them
+// what the memos show and show what they give.
 
 namespace {
 
@@ -53,117 +62,18 @@ std::string RandomBytes(std::size_t size, unsigned lowest, std::uint64_t seed)
     return bytes;
 }
 
-// What "load A.txt" puts into Memo1, step by step: the file lines (up to the
-// first NUL; CR LF, CR and LF each end a line), their text form, the tokens
-// before each space and the last value after the last space (less the line
-// breaks that close it, kept when anything remains), their text form.
-std::string LoadedText(std::string_view file)
-{
-    file = file.substr(0, file.find('\0'));
-    std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at < file.size()) {
-        const std::size_t end = std::min(file.find_first_of("\r\n", at), file.size());
-        lines.push_back(file.substr(at, end - at));
-        at = end;
-        if (at < file.size() && file[at] == '\r')
-            ++at;
-        if (at < file.size() && file[at] == '\n')
-            ++at;
-    }
-    std::string textForm;
-    textForm.reserve(file.size() + 2 * lines.size());
-    for (const std::string_view line : lines) {
-        textForm += line;
-        textForm += "\r\n";
-    }
-    std::string memo;
-    memo.reserve(textForm.size() * 2);
-    std::size_t tokenStart = 0;
-    for (std::size_t i = 0; i < textForm.size(); ++i) {
-        if (textForm[i] == ' ') {
-            memo.append(textForm, tokenStart, i - tokenStart);
-            memo += "\r\n";
-            tokenStart = i + 1;
-        }
-    }
-    std::string_view last = std::string_view(textForm).substr(tokenStart);
-    while (!last.empty() && (last.back() == '\r' || last.back() == '\n'))
-        last.remove_suffix(1);
-    if (!last.empty()) {
-        memo += last;
-        memo += "\r\n";
-    }
-    return memo;
-}
-
-std::string_view Trimmed(std::string_view line)
-{
-    while (!line.empty() && static_cast<unsigned char>(line.front()) <= 0x20)
-        line.remove_prefix(1);
-    while (!line.empty() && static_cast<unsigned char>(line.back()) <= 0x20)
-        line.remove_suffix(1);
-    return line;
-}
-
-// The rows "-->>" makes: "0x" + trimmed line + "," for each line, 16 to a row.
-std::string RowsText(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        text += "0x";
-        text += Trimmed(lines[i]);
-        text += ',';
-        if (i % 16 == 15 || i + 1 == lines.size())
-            text += "\r\n";
-    }
-    return text;
-}
-
-// The byte a line stands for: only hexadecimal digits, at most 8 of them
-// after the leading zeros, its low 8 bits.
-std::optional<char> HexByte(std::string_view line)
-{
-    if (line.empty() || line.find_first_not_of("0123456789ABCDEFabcdef") != std::string_view::npos)
-        return std::nullopt;
-    const std::size_t significant = line.find_first_not_of('0');
-    if (significant != std::string_view::npos && line.size() - significant > 8)
-        return std::nullopt;
-    const std::string_view last = line.substr(line.size() - std::min<std::size_t>(line.size(), 2));
-    return static_cast<char>(std::stoul(std::string(last), nullptr, 16));
-}
-
-std::string WithoutLineBreaks(std::string text)
-{
-    std::erase(text, '\r');
-    std::erase(text, '\n');
-    return text;
-}
-
 class StressTest : public FormTest {
 protected:
-    std::vector<std::string> Memo1Lines() const
-    {
-        std::vector<std::string> lines;
-        const std::size_t count = form->Memo1->LineCount();
-        lines.reserve(count);
-        for (std::size_t j = 0; j < count; ++j)
-            lines.emplace_back(form->Memo1->Line(j));
-        return lines;
-    }
-
     // Every displayed line of Memo1 holds bytes of one line of its text, none
     // is longer than a line is read, and together they show every byte of
     // the text once, in order.
-    void ExpectMemo1ShowsItsTextInLines(const std::vector<std::string>& lines) const
+    void ExpectMemo1ShowsItsTextInLines(const LineList& lines) const
     {
-        std::string joined;
         for (std::size_t j = 0; j < lines.size(); ++j) {
             ASSERT_LE(lines[j].size(), 4096u) << "line " << j;
             ASSERT_EQ(lines[j].find_first_of("\r\n"), std::string::npos) << "line " << j;
-            joined += lines[j];
         }
-        EXPECT_TRUE(joined == WithoutLineBreaks(form->Memo1->Text())) << "the lines do not join to the text";
+        EXPECT_TRUE(Joined(lines) == WithoutLineBreaks(form->Memo1->Text())) << "the lines do not join to the text";
     }
 
     // Runs "-->>", "Save B.txt" and "Sqve B.bin" on the memos as they stand
@@ -171,35 +81,32 @@ protected:
     void ExpectEveryCommandWorks()
     {
         const std::string memo1 = form->Memo1->Text();
-        const std::vector<std::string> lines = Memo1Lines();
+        const LineList lines = MemoLines(*form->Memo1);
         ExpectMemo1ShowsItsTextInLines(lines);
 
         const std::string earlierRows = "0x01,\r\n";
         form->Memo2->SetText(earlierRows);
         EXPECT_TRUE(Click(form->Button3).empty());
         const std::string memo2 = form->Memo2->Text();
-        EXPECT_TRUE(memo2 == earlierRows + RowsText(lines)) << "\"-->>\" appended other rows";
+        EXPECT_TRUE(memo2 == earlierRows + TextForm(BuildLiteralRows(lines))) << "\"-->>\" appended other rows";
         EXPECT_TRUE(form->Memo1->Text() == memo1) << "\"-->>\" changed Memo1";
 
         EXPECT_TRUE(Click(form->Button1).empty());
         EXPECT_TRUE(FileBytes("b.txt") == memo2) << "b.txt is not Memo2's text";
 
         std::string bytes;
-        std::optional<std::size_t> badLine;
-        for (std::size_t j = 0; j < lines.size() && !badLine; ++j) {
-            if (Trimmed(lines[j]).empty())
-                continue;
-            if (const auto byte = HexByte(lines[j]))
-                bytes += *byte;
-            else
-                badLine = j;
+        std::optional<EConvertError> failure;
+        try {
+            bytes = BuildByteImage(lines);
+        } catch (const EConvertError& badLine) {
+            failure = badLine;
         }
         PutFile("b.bin", "earlier");
         const std::vector<SeenBox> boxes = Click(form->Button4);
         ASSERT_EQ(boxes.size(), 1u);
-        if (badLine) {
+        if (failure) {
             EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
-            EXPECT_EQ(boxes[0].text, Latin1("'$" + lines[*badLine] + "' is not a valid integer value."));
+            EXPECT_EQ(boxes[0].text, Latin1(failure->Message() + "."));
             EXPECT_EQ(FileBytes("b.bin"), "earlier");
         } else {
             EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
@@ -215,7 +122,7 @@ protected:
     // k rows below the line's first row, and the byte before it is a row
     // higher. Checks `checked` pieces at either end of the line.
     void ExpectPiecesWhereTheEditorShowsThem(
-        const std::vector<std::string>& lines, std::size_t first, long docLine, std::size_t checked) const
+        const LineList& lines, std::size_t first, long docLine, std::size_t checked) const
     {
         const TMemo& memo = *form->Memo1;
         const auto pieces = static_cast<std::size_t>(
@@ -247,7 +154,7 @@ protected:
         PutFile("a.txt", file);
         form->Memo1->SetText("earlier\r\n");
         EXPECT_TRUE(Click(form->Button2).empty());
-        EXPECT_TRUE(form->Memo1->Text() == LoadedText(file)) << "Memo1 is not the tokens of a.txt";
+        EXPECT_TRUE(form->Memo1->Text() == SourceTokensText(file)) << "Memo1 is not the tokens of a.txt";
     }
 };
 
@@ -293,7 +200,7 @@ TEST_F(HugeATxt, SingleLineWithoutSpacesIsOneValue)
 
     Load(file);
 
-    const std::vector<std::string> lines = Memo1Lines();
+    const LineList lines = MemoLines(*form->Memo1);
     EXPECT_GT(lines.size(), LongLineSize / 100);
     ExpectPiecesWhereTheEditorShowsThem(lines, 0, 0, 1000);
     ExpectEveryCommandWorks();
@@ -303,23 +210,17 @@ TEST_F(HugeATxt, SingleLineWithoutSpacesIsOneValue)
 // A line of 100,000 bytes in Memo1: the memo wraps it into pieces that fit
 // its width, and every command reads each piece as a line of its own.
 
-struct LongLineCase {
-    const char* name;
+struct LongLineRow : NamedRow {
     std::string line;
 };
 
-void PrintTo(const LongLineCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class LongLineInMemo1 : public StressTest, public ::testing::WithParamInterface<LongLineCase> {};
+class LongLineInMemo1 : public StressTest, public ::testing::WithParamInterface<LongLineRow> {};
 
 TEST_P(LongLineInMemo1, ShowsInPiecesThatEveryCommandReads)
 {
     form->Memo1->SetText("55\r\n" + GetParam().line + "\r\n8B\r\n");
 
-    const std::vector<std::string> lines = Memo1Lines();
+    const LineList lines = MemoLines(*form->Memo1);
     ASSERT_GT(lines.size(), 3u + 10u) << "the long line does not wrap";
     EXPECT_EQ(lines.front(), "55");
     EXPECT_EQ(lines.back(), "8B");
@@ -332,17 +233,17 @@ TEST_P(LongLineInMemo1, ShowsInPiecesThatEveryCommandReads)
 INSTANTIATE_TEST_SUITE_P(Lines, LongLineInMemo1,
     ::testing::Values(
         // Too many digits in every piece: "Sqve B.bin" fails at the first one.
-        LongLineCase{"Letters", std::string(100'000, 'A')},
+        LongLineRow{"Letters", std::string(100'000, 'A')},
         // Every piece a value: one byte per piece, 0x55 (or 0x05 0x05) last.
-        LongLineCase{"DigitsEndingIn55", std::string(99'998, '0') + "55"},
+        LongLineRow{"DigitsEndingIn55", std::string(99'998, '0') + "55"},
         // Words of hexadecimal digits: the pieces break after the blanks.
-        LongLineCase{"Words", [] {
+        LongLineRow{"Words", [] {
             std::string line;
             while (line.size() < 100'000)
                 line += "DEADBEEF 00c0ffee 7f ";
             return line;
         }()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 // ---------------------------------------------------------------------------
 // A Memo2 of 1,000,000 rows
@@ -369,4 +270,4 @@ TEST_F(HugeMemo2, MillionRowsAreSavedByteForByte)
     EXPECT_TRUE(FileBytes("b.txt") == text) << "b.txt is not Memo2's text";
 }
 
-} // namespace bytrow
+} // namespace bytrow::test

@@ -10,10 +10,17 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "FormTest.h"
 #include "app/TMemo.h"
+#include "conversions/LineText.h"
+#include "conversions/LiteralRows.h"
+#include "tests/support/BadValueRow.h"
+#include "tests/support/LoadRow.h"
+#include "tests/support/NamedRow.h"
+#include "tests/support/TestFiles.h"
+#include "tests/window/DesignedPlaces.h"
+#include "tests/window/FormTest.h"
 
-namespace bytrow {
+namespace bytrow::test {
 
 namespace {
 
@@ -53,9 +60,10 @@ protected:
         const int textHeight = QFontMetrics(form->font()).height();
         return static_cast<int>(std::lround(designed * textHeight / 13.0));
     }
-    QRect ScaledRect(int left, int top, int width, int height) const
+    QRect Scaled(const QRect& designed) const
     {
-        return {Scaled(left), Scaled(top), Scaled(width), Scaled(height)};
+        return {Scaled(designed.left()), Scaled(designed.top()), Scaled(designed.width()),
+            Scaled(designed.height())};
     }
     std::vector<QWidget*> ControlsInTabOrder() const
     {
@@ -64,12 +72,12 @@ protected:
     std::vector<QRect> DesignedPlaces() const
     {
         return {
-            ScaledRect(40, 32, 233, 369),
-            ScaledRect(288, 32, 265, 369),
-            ScaledRect(440, 408, 113, 25),
-            ScaledRect(40, 416, 89, 25),
-            ScaledRect(216, 416, 75, 25),
-            ScaledRect(440, 440, 113, 25),
+            Scaled(DesignedMemo1),
+            Scaled(DesignedMemo2),
+            Scaled(DesignedButton1),
+            Scaled(DesignedButton2),
+            Scaled(DesignedButton3),
+            Scaled(DesignedButton4),
         };
     }
 };
@@ -195,18 +203,8 @@ TEST_F(SaveBTxt, WritesTheRowsOfLiteralRows)
 // ---------------------------------------------------------------------------
 // "load A.txt"
 
-struct LoadCase {
-    const char* name;
-    std::string file;
-    std::string memo1;
-};
-
-void PrintTo(const LoadCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class LoadATxt : public FormTestWithParam<LoadCase> {};
+// The conversion runs the same rows (see LoadRows).
+class LoadATxt : public FormTestWithParam<LoadRow> {};
 
 TEST_P(LoadATxt, ReplacesMemo1WithTheTokensAndLeavesMemo2)
 {
@@ -216,19 +214,11 @@ TEST_P(LoadATxt, ReplacesMemo1WithTheTokensAndLeavesMemo2)
 
     EXPECT_TRUE(Click(form->Button2).empty());
 
-    EXPECT_EQ(form->Memo1->Text(), GetParam().memo1);
+    EXPECT_EQ(form->Memo1->Text(), GetParam().memoText);
     EXPECT_EQ(form->Memo2->Text(), "kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LoadATxt,
-    ::testing::Values(
-        LoadCase{"SpaceAfterEveryValue", "55 8B EC \r\n", "55\r\n8B\r\nEC\r\n"},
-        LoadCase{"LastValueWithoutSpace", "55 8B EC\r\n", "55\r\n8B\r\nEC\r\n"},
-        LoadCase{"LineBreakInsideAToken", "AA BB\r\nCC DD ", "AA\r\nBB\r\nCC\r\nDD\r\n"},
-        LoadCase{"TwoSpacesGiveAnEmptyLine", "AA  BB ", "AA\r\n\r\nBB\r\n"},
-        LoadCase{"NulEndsTheInput", std::string("AA BB \0CC DD ", 13), "AA\r\nBB\r\n"},
-        LoadCase{"EmptyFile", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, LoadATxt, ::testing::ValuesIn(LoadRows()), RowName);
 
 using LoadATxtTwice = FormTest;
 
@@ -261,10 +251,10 @@ TEST_F(LiteralRowsCommand, AppendsOneRowOfItemsAndLeavesMemo1)
 
 TEST_F(LiteralRowsCommand, SixteenItemsToARow)
 {
-    std::vector<std::string> lines;
+    LineList lines;
     for (int i = 0; i < 17; ++i)
         lines.push_back(std::to_string(10 + i));
-    form->Memo1->SetText(CrLfLines(lines));
+    form->Memo1->SetText(TextForm(lines));
 
     Click(form->Button3);
 
@@ -360,18 +350,8 @@ TEST_F(SqveBBin, EmptyMemo1TruncatesBBinAndSaysOk)
     ExpectInformationBox(boxes[0], "ok");
 }
 
-struct BadLineCase {
-    const char* name;
-    std::string line;
-    std::string message;
-};
-
-void PrintTo(const BadLineCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class SqveBBinBadLine : public FormTestWithParam<BadLineCase> {};
+// The conversion runs the same rows (see BadValueRows).
+class SqveBBinBadLine : public FormTestWithParam<BadValueRow> {};
 
 TEST_P(SqveBBinBadLine, ShowsTheFailureLeavesBBinAndSelectsTheLine)
 {
@@ -382,7 +362,8 @@ TEST_P(SqveBBinBadLine, ShowsTheFailureLeavesBBinAndSelectsTheLine)
     const std::vector<SeenBox> boxes = Click(form->Button4);
 
     ASSERT_EQ(boxes.size(), 1u) << "the failure, and no \"ok\"";
-    ExpectFailureBox(boxes[0], Latin1(GetParam().message));
+    // The box ends the conversion's message with a period (see FailureTextOf).
+    ExpectFailureBox(boxes[0], Latin1(GetParam().message + "."));
     EXPECT_FALSE(boxes[0].memo1HasSelection) << "the line is selected once the box is closed";
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
     EXPECT_EQ(form->Memo1->Text(), text);
@@ -395,24 +376,15 @@ TEST_P(SqveBBinBadLine, ShowsTheFailureLeavesBBinAndSelectsTheLine)
     EXPECT_EQ(indexTo, static_cast<int>(GetParam().line.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SqveBBinBadLine,
-    ::testing::Values(
-        BadLineCase{"NotHex", "zz", "'$zz' is not a valid integer value."},
-        BadLineCase{"CPrefix", "0x55", "'$0x55' is not a valid integer value."},
-        BadLineCase{"LeadingBlank", " 55", "'$ 55' is not a valid integer value."},
-        BadLineCase{"TrailingBlank", "55 ", "'$55 ' is not a valid integer value."},
-        BadLineCase{"NineSignificantDigits", "100000000", "'$100000000' is not a valid integer value."},
-        BadLineCase{"LooksLikeMarkup", "<b>55</b>", "'$<b>55</b>' is not a valid integer value."},
-        BadLineCase{"HighByte", "5\xE9", "'$5\xE9' is not a valid integer value."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BadValues, SqveBBinBadLine, ::testing::ValuesIn(BadValueRows()), RowName);
 
 using SqveBBinFarBadLine = FormTest;
 
 TEST_F(SqveBBinFarBadLine, LineIsScrolledIntoView)
 {
-    std::vector<std::string> lines(1000, "55");
+    LineList lines(1000, "55");
     lines[900] = "zz";
-    form->Memo1->SetText(CrLfLines(lines));
+    form->Memo1->SetText(TextForm(lines));
     ASSERT_EQ(form->Memo1->firstVisibleLine(), 0);
 
     const std::vector<SeenBox> boxes = Click(form->Button4);
@@ -429,19 +401,13 @@ TEST_F(SqveBBinFarBadLine, LineIsScrolledIntoView)
 // ---------------------------------------------------------------------------
 // Failures of the files, each in the failure box; the memos stay as they were.
 
-struct FileFaultCase {
-    const char* name;
+struct FileFaultRow : NamedRow {
     int button;                 // 1 to 4
     void (*arrange)();          // makes the fault in the current directory
     std::string message;        // "%DIR%" stands for the current directory
 };
 
-void PrintTo(const FileFaultCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class FileFault : public FormTestWithParam<FileFaultCase> {
+class FileFault : public FormTestWithParam<FileFaultRow> {
 protected:
     QAbstractButton* Button() const
     {
@@ -473,27 +439,27 @@ TEST_P(FileFault, ShowsTheFailureAndLeavesTheMemos)
 
 INSTANTIATE_TEST_SUITE_P(Files, FileFault,
     ::testing::Values(
-        FileFaultCase{"ATxtMissing", 2, [] {},
+        FileFaultRow{"ATxtMissing", 2, [] {},
             "Cannot open file \"%DIR%/a.txt\". No such file or directory."},
-        FileFaultCase{"ATxtADirectory", 2, [] { std::filesystem::create_directory("a.txt"); },
+        FileFaultRow{"ATxtADirectory", 2, [] { std::filesystem::create_directory("a.txt"); },
             "Cannot open file \"%DIR%/a.txt\". Is a directory."},
-        FileFaultCase{"ATxtABrokenLink", 2, [] { std::filesystem::create_symlink("gone.txt", "a.txt"); },
+        FileFaultRow{"ATxtABrokenLink", 2, [] { std::filesystem::create_symlink("gone.txt", "a.txt"); },
             "Cannot open file \"%DIR%/a.txt\". No such file or directory."},
-        FileFaultCase{"BTxtADirectory", 1, [] { std::filesystem::create_directory("b.txt"); },
+        FileFaultRow{"BTxtADirectory", 1, [] { std::filesystem::create_directory("b.txt"); },
             "Cannot create file \"%DIR%/b.txt\". Is a directory."},
-        FileFaultCase{"BTxtInAMissingDirectory", 1,
+        FileFaultRow{"BTxtInAMissingDirectory", 1,
             [] { std::filesystem::create_symlink("missing/b.txt", "b.txt"); },
             "Cannot create file \"%DIR%/b.txt\". No such file or directory."},
-        FileFaultCase{"BTxtOnAFullDisk", 1, [] { std::filesystem::create_symlink("/dev/full", "b.txt"); },
+        FileFaultRow{"BTxtOnAFullDisk", 1, [] { std::filesystem::create_symlink("/dev/full", "b.txt"); },
             "Stream write error."},
-        FileFaultCase{"BBinADirectory", 4, [] { std::filesystem::create_directory("b.bin"); },
+        FileFaultRow{"BBinADirectory", 4, [] { std::filesystem::create_directory("b.bin"); },
             "Cannot create file \"%DIR%/b.bin\". Is a directory."},
-        FileFaultCase{"BBinInAMissingDirectory", 4,
+        FileFaultRow{"BBinInAMissingDirectory", 4,
             [] { std::filesystem::create_symlink("missing/b.bin", "b.bin"); },
             "Cannot create file \"%DIR%/b.bin\". No such file or directory."},
-        FileFaultCase{"BBinOnAFullDisk", 4, [] { std::filesystem::create_symlink("/dev/full", "b.bin"); },
+        FileFaultRow{"BBinOnAFullDisk", 4, [] { std::filesystem::create_symlink("/dev/full", "b.bin"); },
             "Stream write error."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 // ---------------------------------------------------------------------------
 // 8-bit text from "a.txt" through the memos to "b.txt" and "b.bin".
@@ -505,7 +471,7 @@ TEST_F(EightBitFidelity, EveryByteTheLoadLetsThroughReachesBTxtUnchanged)
     // The load stops at NUL, ends lines at CR and LF and splits at spaces;
     // every other byte value stays inside its token. The letters around it
     // keep it from being trimmed by "-->>".
-    std::vector<std::string> tokens;
+    LineList tokens;
     std::string file;
     for (int b = 0x01; b <= 0xFF; ++b) {
         if (b == '\r' || b == '\n' || b == ' ')
@@ -516,19 +482,14 @@ TEST_F(EightBitFidelity, EveryByteTheLoadLetsThroughReachesBTxtUnchanged)
     PutFile("a.txt", file);
 
     Click(form->Button2);
-    ASSERT_EQ(form->Memo1->Text(), CrLfLines(tokens));
+    ASSERT_EQ(form->Memo1->Text(), TextForm(tokens));
     ASSERT_EQ(form->Memo1->LineCount(), tokens.size());
 
     Click(form->Button3);
     Click(form->Button1);
 
-    std::vector<std::string> rows(1);
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        rows.back() += "0x" + tokens[i] + ",";
-        if (i % 16 == 15 && i + 1 < tokens.size())
-            rows.emplace_back();
-    }
-    EXPECT_EQ(FileBytes("b.txt"), CrLfLines(rows));
+    // The rows as the conversion makes them, whose own tests check how.
+    EXPECT_EQ(FileBytes("b.txt"), TextForm(BuildLiteralRows(tokens)));
 }
 
 TEST_F(EightBitFidelity, EveryByteValueReachesBBin)
@@ -551,4 +512,4 @@ TEST_F(EightBitFidelity, EveryByteValueReachesBBin)
     ExpectInformationBox(boxes[0], "ok");
 }
 
-} // namespace bytrow
+} // namespace bytrow::test

@@ -14,7 +14,7 @@
 
 #include "app/TMemo.h"
 
-namespace bytrow {
+namespace bytrow::test {
 
 namespace {
 
@@ -240,4 +240,4 @@ TEST_F(MemoNoticeTest, CaretMovesAreNoticed)
 
 } // namespace
 
-} // namespace bytrow
+} // namespace bytrow::test

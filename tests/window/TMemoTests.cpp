@@ -1,4 +1,7 @@
-#include "app/TMemo.h"
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,17 +11,20 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
+#include "app/TMemo.h"
+#include "conversions/LineList.h"
+#include "tests/support/DisplayedLines.h"
+#include "tests/support/LineBreakRow.h"
+#include "tests/support/NamedRow.h"
+#include "tests/support/TestFiles.h"
+#include "tests/window/DesignedPlaces.h"
+#include "tests/window/MemoLines.h"
 
-namespace bytrow {
+namespace bytrow::test {
 
 using namespace std::string_literals;
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 // A shown window of a fixed size holding one memo of each kind, laid out like
 // the program's window: a narrow wrapping memo and a wider one that scrolls.
@@ -29,23 +35,13 @@ protected:
         host_ = std::make_unique<QWidget>();
         host_->resize(600, 480);
         words_ = new TMemo(TMemo::Wrapping::Words, host_.get());
-        words_->setGeometry(40, 32, 233, 369);
+        words_->setGeometry(DesignedMemo1);
         none_ = new TMemo(TMemo::Wrapping::None, host_.get());
-        none_->setGeometry(288, 32, 265, 369);
+        none_->setGeometry(DesignedMemo2);
         button_ = new QPushButton("Button", host_.get());
-        button_->setGeometry(440, 408, 113, 25);
+        button_->setGeometry(DesignedButton1);
         host_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
-    }
-
-    static Lines AllLines(TMemo& memo)
-    {
-        Lines lines;
-        const std::size_t count = memo.LineCount();
-        for (std::size_t j = 0; j < count; ++j) {
-            lines.emplace_back(memo.Line(j));
-        }
-        return lines;
     }
 
     static std::pair<long, long> Selection(const TMemo& memo)
@@ -75,11 +71,7 @@ protected:
 
 TEST_F(MemoTest, EveryByteValueComesBackUnchanged)
 {
-    std::string all;
-    for (int b = 0; b < 256; ++b) {
-        all += static_cast<char>(b);
-    }
-    all += all; // a NUL in the middle and bytes after it
+    const std::string all = AllByteValues() + AllByteValues(); // a NUL in the middle and bytes after it
     for (TMemo* memo : {words_, none_}) {
         memo->SetText(all);
         EXPECT_EQ(memo->Text(), all);
@@ -91,7 +83,7 @@ TEST_F(MemoTest, HighBytesComeBackInLines)
 {
     const std::string text = "\x80\xff\xe9\r\n\x00\x01\xa0"s;
     none_->SetText(text);
-    EXPECT_EQ(AllLines(*none_), (Lines{"\x80\xff\xe9", "\x00\x01\xa0"s}));
+    EXPECT_EQ(MemoLines(*none_), (LineList{"\x80\xff\xe9", "\x00\x01\xa0"s}));
 }
 
 TEST_F(MemoTest, SetTextReplacesTheTextAsOneUndoStep)
@@ -108,39 +100,20 @@ TEST_F(MemoTest, SetTextReplacesTheTextAsOneUndoStep)
 
 // Line view ------------------------------------------------------------------
 
-struct LineCase {
-    std::string text;
-    Lines lines;
-};
-
-class MemoLineTest : public MemoTest, public ::testing::WithParamInterface<LineCase> {};
+// The line view runs the same rows.
+class MemoLineTest : public MemoTest, public ::testing::WithParamInterface<LineBreakRow> {};
 
 TEST_P(MemoLineTest, LinesAsDisplayed)
 {
     for (TMemo* memo : {words_, none_}) {
         memo->SetText(GetParam().text);
         EXPECT_EQ(memo->LineCount(), GetParam().lines.size());
-        EXPECT_EQ(AllLines(*memo), GetParam().lines);
+        EXPECT_EQ(MemoLines(*memo), GetParam().lines);
         EXPECT_EQ(memo->Lines(), GetParam().lines);
     }
 }
 
-// CR LF ends a line; so do a lone CR and a lone LF, as the memo shows them on
-// lines of their own. An empty last line is not counted.
-INSTANTIATE_TEST_SUITE_P(Breaks, MemoLineTest,
-    ::testing::Values(LineCase{"", {}},
-        LineCase{"a", {"a"}},
-        LineCase{"a\r\n", {"a"}},
-        LineCase{"a\r\nb", {"a", "b"}},
-        LineCase{"\r\n", {""}},
-        LineCase{"\r\n\r\n", {"", ""}},
-        LineCase{"a\r\n\r\nb\r\n", {"a", "", "b"}},
-        LineCase{"a\nb", {"a", "b"}},
-        LineCase{"a\rb", {"a", "b"}},
-        LineCase{"a\n", {"a"}},
-        LineCase{"a\r", {"a"}},
-        LineCase{"a\n\rb", {"a", "", "b"}},
-        LineCase{"  55 \r\n\t8B", {"  55 ", "\t8B"}}));
+INSTANTIATE_TEST_SUITE_P(Breaks, MemoLineTest, ::testing::ValuesIn(LineBreakRows()), RowName);
 
 TEST_F(MemoTest, LinePastTheEndIsEmpty)
 {
@@ -171,25 +144,22 @@ TEST_F(MemoTest, WrappingMemoCountsEachPieceOfALongLine)
 {
     const std::string sentence = LongSentence(60);
     words_->SetText("top\r\n" + sentence + "\r\nbottom\r\n");
-    const std::size_t count = words_->LineCount();
-    ASSERT_GT(count, 4U);
-    EXPECT_EQ(words_->Line(0), "top");
-    EXPECT_EQ(words_->Line(count - 1), "bottom");
-    std::string joined;
-    for (std::size_t j = 1; j + 1 < count; ++j) {
-        const std::string piece(words_->Line(j));
-        EXPECT_FALSE(piece.empty()) << j;
-        EXPECT_NE(piece.front(), ' ') << "piece " << j << " starts inside a word gap";
-        joined += piece;
+    const LineList lines = MemoLines(*words_);
+    ASSERT_GT(lines.size(), 4U);
+    EXPECT_EQ(lines.front(), "top");
+    EXPECT_EQ(lines.back(), "bottom");
+    for (std::size_t j = 1; j + 1 < lines.size(); ++j) {
+        EXPECT_FALSE(lines[j].empty()) << j;
+        EXPECT_NE(lines[j].front(), ' ') << "piece " << j << " starts inside a word gap";
     }
-    EXPECT_EQ(joined, sentence);
+    EXPECT_EQ(Joined(LineList(lines.begin() + 1, lines.end() - 1)), sentence);
 }
 
 TEST_F(MemoTest, WrappedPiecesBreakBetweenWords)
 {
     const std::string sentence = LongSentence(60);
     words_->SetText(sentence);
-    const Lines pieces = AllLines(*words_);
+    const LineList pieces = MemoLines(*words_);
     ASSERT_GT(pieces.size(), 1U);
     for (std::size_t j = 0; j + 1 < pieces.size(); ++j) {
         EXPECT_EQ(pieces[j].back(), ' ') << "piece " << j << ": " << pieces[j];
@@ -200,7 +170,7 @@ TEST_F(MemoTest, ScrollingMemoDoesNotWrap)
 {
     const std::string sentence = LongSentence(60);
     none_->SetText("top\r\n" + sentence + "\r\nbottom");
-    EXPECT_EQ(AllLines(*none_), (Lines{"top", sentence, "bottom"}));
+    EXPECT_EQ(MemoLines(*none_), (LineList{"top", sentence, "bottom"}));
 }
 
 TEST_F(MemoTest, NarrowerMemoWrapsIntoMorePieces)
@@ -208,21 +178,17 @@ TEST_F(MemoTest, NarrowerMemoWrapsIntoMorePieces)
     const std::string sentence = LongSentence(60);
     words_->SetText(sentence);
     const std::size_t wide = words_->LineCount();
-    words_->resize(120, 369); // read at once, before the memo paints again
+    words_->resize(120, DesignedMemo1.height()); // read at once, before the memo paints again
     const std::size_t narrow = words_->LineCount();
     EXPECT_GT(narrow, wide);
-    std::string joined;
-    for (const auto& piece : AllLines(*words_)) {
-        joined += piece;
-    }
-    EXPECT_EQ(joined, sentence);
+    EXPECT_EQ(Joined(MemoLines(*words_)), sentence);
 }
 
 TEST_F(MemoTest, RepeatedLongLinesWrapAlike)
 {
     const std::string sentence = LongSentence(60);
     words_->SetText(sentence + "\r\n" + sentence + "\r\n" + sentence);
-    const Lines lines = AllLines(*words_);
+    const LineList lines = MemoLines(*words_);
     ASSERT_EQ(lines.size() % 3, 0U);
     const std::size_t pieces = lines.size() / 3;
     ASSERT_GT(pieces, 1U);
@@ -237,17 +203,17 @@ TEST_F(MemoTest, EditingOneWrappedLineLeavesTheOthers)
     const std::string first = LongSentence(50);
     const std::string second = LongSentence(70);
     words_->SetText(first + "\r\n" + second + "\r\n" + first);
-    const Lines before = AllLines(*words_);
+    const LineList before = MemoLines(*words_);
     // Shorten the middle line to a word.
     words_->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(first.size() + 2),
         static_cast<long>(first.size() + 2 + second.size()));
     words_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, "middle");
-    const Lines after = AllLines(*words_);
+    const LineList after = MemoLines(*words_);
     const std::size_t pieces = (after.size() - 1) / 2;
     ASSERT_EQ(after.size(), 2 * pieces + 1);
     EXPECT_EQ(after[pieces], "middle");
-    EXPECT_EQ(Lines(after.begin(), after.begin() + pieces), Lines(before.begin(), before.begin() + pieces));
-    EXPECT_EQ(Lines(after.end() - pieces, after.end()), Lines(before.end() - pieces, before.end()));
+    EXPECT_EQ(LineList(after.begin(), after.begin() + pieces), LineList(before.begin(), before.begin() + pieces));
+    EXPECT_EQ(LineList(after.end() - pieces, after.end()), LineList(before.end() - pieces, before.end()));
 }
 
 // Lines just below and just above the memo's width, of narrow and wide
@@ -266,7 +232,7 @@ TEST_F(MemoTest, PiecesMatchTheEditorsLayout)
         }
     }
     words_->SetText(text);
-    const std::size_t count = words_->LineCount();
+    const LineList lines = MemoLines(*words_);
     const long docLines = words_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1; // less the empty last
     std::size_t laidOut = 0;
     for (long line = 0; line < docLines; ++line) {
@@ -274,15 +240,8 @@ TEST_F(MemoTest, PiecesMatchTheEditorsLayout)
             words_->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, static_cast<unsigned long>(line)));
     }
     EXPECT_GT(laidOut, static_cast<std::size_t>(docLines));
-    EXPECT_EQ(count, laidOut);
-    std::string joined;
-    for (std::size_t j = 0; j < count; ++j) {
-        joined += words_->Line(j);
-    }
-    std::string unbroken = text;
-    std::erase(unbroken, '\r');
-    std::erase(unbroken, '\n');
-    EXPECT_EQ(joined, unbroken);
+    EXPECT_EQ(lines.size(), laidOut);
+    EXPECT_EQ(Joined(lines), WithoutLineBreaks(text));
 }
 
 TEST_F(MemoTest, MemoNeverShownReadsTheLinesOfItsText)
@@ -292,20 +251,16 @@ TEST_F(MemoTest, MemoNeverShownReadsTheLinesOfItsText)
     memo->setGeometry(0, 0, 120, 200);
     const std::string sentence = LongSentence(60);
     memo->SetText(sentence + "\r\nb");
-    EXPECT_EQ(AllLines(*memo), (Lines{sentence, "b"}));
+    EXPECT_EQ(MemoLines(*memo), (LineList{sentence, "b"}));
 }
 
 TEST_F(MemoTest, LongWordWithoutBlanksWrapsToo)
 {
     const std::string word(2000, 'x');
     words_->SetText(word);
-    const Lines pieces = AllLines(*words_);
+    const LineList pieces = MemoLines(*words_);
     ASSERT_GT(pieces.size(), 1U);
-    std::string joined;
-    for (const auto& piece : pieces) {
-        joined += piece;
-    }
-    EXPECT_EQ(joined, word);
+    EXPECT_EQ(Joined(pieces), word);
 }
 
 TEST_F(MemoTest, ManyLinesAfterAWrappedLineKeepTheirPlaces)
@@ -335,13 +290,13 @@ TEST_F(MemoTest, LinesFollowEveryChange)
         memo->SetText("a\r\nb");
         ASSERT_EQ(memo->LineCount(), 2U);
         memo->SetText("x\r\ny\r\nz");
-        EXPECT_EQ(AllLines(*memo), (Lines{"x", "y", "z"}));
+        EXPECT_EQ(MemoLines(*memo), (LineList{"x", "y", "z"}));
         memo->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 1UL, "1\r\n2");
-        EXPECT_EQ(AllLines(*memo), (Lines{"x1", "2", "y", "z"}));
+        EXPECT_EQ(MemoLines(*memo), (LineList{"x1", "2", "y", "z"}));
         memo->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 7L);
-        EXPECT_EQ(AllLines(*memo), (Lines{"y", "z"}));
+        EXPECT_EQ(MemoLines(*memo), (LineList{"y", "z"}));
         memo->AppendLines({"w"});
-        EXPECT_EQ(AllLines(*memo), (Lines{"y", "z", "w"}));
+        EXPECT_EQ(MemoLines(*memo), (LineList{"y", "z", "w"}));
     }
 }
 
@@ -351,18 +306,18 @@ TEST_F(MemoTest, WrappedLineFollowsAChange)
     ASSERT_GT(words_->LineCount(), 1U);
     words_->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0UL, static_cast<long>(words_->Text().size()));
     words_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, "short");
-    EXPECT_EQ(AllLines(*words_), (Lines{"short"}));
+    EXPECT_EQ(MemoLines(*words_), (LineList{"short"}));
 }
 
 // Appending lines ------------------------------------------------------------
 
-struct AppendCase {
+struct AppendRow : NamedRow {
     std::string before;
-    Lines added;
+    LineList added;
     std::string after;
 };
 
-class MemoAppendTest : public MemoTest, public ::testing::WithParamInterface<AppendCase> {};
+class MemoAppendTest : public MemoTest, public ::testing::WithParamInterface<AppendRow> {};
 
 TEST_P(MemoAppendTest, AppendsAfterTheText)
 {
@@ -373,17 +328,21 @@ TEST_P(MemoAppendTest, AppendsAfterTheText)
     }
 }
 
+// After an empty text or a line break every line is followed by CR LF;
+// after text without a line break CR LF goes before every line.
 INSTANTIATE_TEST_SUITE_P(Rule, MemoAppendTest,
-    ::testing::Values(AppendCase{"", {"0x55,"}, "0x55,\r\n"},
-        AppendCase{"", {"a", "b"}, "a\r\nb\r\n"},
-        AppendCase{"x\r\n", {"a", "b"}, "x\r\na\r\nb\r\n"},
-        AppendCase{"abc", {"0x55,"}, "abc\r\n0x55,"},
-        AppendCase{"abc", {"a", "b"}, "abc\r\na\r\nb"},
-        AppendCase{"x\n", {"a"}, "x\na\r\n"},
-        AppendCase{"x\r", {"a"}, "x\ra\r\n"},
-        AppendCase{"abc", {}, "abc"},
-        AppendCase{"", {""}, "\r\n"},
-        AppendCase{"", {"\x00\xff"s}, "\x00\xff\r\n"s}));
+    ::testing::Values(
+        AppendRow{"OneRowToAnEmptyMemo", "", {"0x55,"}, "0x55,\r\n"},
+        AppendRow{"TwoLinesToAnEmptyMemo", "", {"a", "b"}, "a\r\nb\r\n"},
+        AppendRow{"AfterCrLf", "x\r\n", {"a", "b"}, "x\r\na\r\nb\r\n"},
+        AppendRow{"OneRowAfterTextWithoutBreak", "abc", {"0x55,"}, "abc\r\n0x55,"},
+        AppendRow{"TwoLinesAfterTextWithoutBreak", "abc", {"a", "b"}, "abc\r\na\r\nb"},
+        AppendRow{"AfterALoneLf", "x\n", {"a"}, "x\na\r\n"},
+        AppendRow{"AfterALoneCr", "x\r", {"a"}, "x\ra\r\n"},
+        AppendRow{"NoLinesLeaveTheText", "abc", {}, "abc"},
+        AppendRow{"OneEmptyLine", "", {""}, "\r\n"},
+        AppendRow{"NulAndHighByteStay", "", {"\x00\xff"s}, "\x00\xff\r\n"s}),
+    RowName);
 
 TEST_F(MemoTest, AppendedLinesAreOneUndoStep)
 {
@@ -546,4 +505,4 @@ TEST_F(MemoTest, LargerFontWrapsIntoMorePieces)
 
 } // namespace
 
-} // namespace bytrow
+} // namespace bytrow::test

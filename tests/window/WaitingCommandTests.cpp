@@ -23,10 +23,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FormTest.h"
+#include "tests/support/TestFiles.h"
+#include "tests/window/FormTest.h"
 #include "app/TMemo.h"
 
-namespace bytrow {
+namespace bytrow::test {
 
 namespace {
 
@@ -205,4 +206,4 @@ TEST_F(WaitingCommand, LoadIsOneUndoStep)
 
 } // namespace
 
-} // namespace bytrow
+} // namespace bytrow::test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace bytrow::test {
+
 // Runs `run` and checks that it throws exactly the failure class E (not a
 // class derived from it, not another failure) with exactly `message`.
 // Returns the failure for further checks, or nothing when the check failed.
@@ -33,3 +35,5 @@ std::optional<E> ExpectFailure(Run&& run, const std::string& message)
     ADD_FAILURE() << "nothing was thrown; expected " << typeid(E).name() << " \"" << message << "\"";
     return std::nullopt;
 }
+
+} // namespace bytrow::test

@@ -1,15 +1,15 @@
-#pragma once
+#include "tests/support/TestFiles.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
-// Small byte-for-byte file helpers for tests, kept apart from the code under
-// test on purpose.
+namespace bytrow::test {
 
-inline void PutFile(const std::string& name, const std::string& bytes)
+void PutFile(const std::string& name, const std::string& bytes)
 {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -17,18 +17,25 @@ inline void PutFile(const std::string& name, const std::string& bytes)
     ASSERT_TRUE(out) << "cannot write " << name;
 }
 
-inline std::string FileBytes(const std::string& name)
+std::string FileBytes(const std::string& name)
 {
     std::ifstream in(name, std::ios::binary);
     EXPECT_TRUE(in) << "cannot read " << name;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Every byte value from 0x00 to 0xFF, in order.
-inline std::string AllByteValues()
+bool FileExists(const std::string& name)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(name, ignored));
+}
+
+std::string AllByteValues()
 {
     std::string bytes;
     for (int b = 0; b <= 0xFF; ++b)
         bytes.push_back(static_cast<char>(b));
     return bytes;
 }
+
+} // namespace bytrow::test

@@ -1,0 +1,24 @@
+# The one way to add a test program: every GoogleTest program of the project
+# is made by bytrow_add_test, so each links the test support library and has
+# its tests registered with CTest the same way.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# bytrow_add_test(NAME [OWN_MAIN] SOURCES source... [LIBRARIES library...])
+#
+# Builds the test program NAME from SOURCES, linked with LIBRARIES and
+# bytrow_test_support, and adds each of its tests to CTest (listed when ctest
+# runs, so a build never has to start the program). GoogleTest's own main()
+# runs the tests unless OWN_MAIN says that one of SOURCES defines main().
+function(bytrow_add_test NAME)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "OWN_MAIN" "" "SOURCES;LIBRARIES")
+  if(ARG_UNPARSED_ARGUMENTS OR NOT ARG_SOURCES)
+    message(FATAL_ERROR "bytrow_add_test(${NAME}): needs SOURCES, and knows only OWN_MAIN, SOURCES and LIBRARIES: ${ARGN}")
+  endif()
+  add_executable(${NAME} ${ARG_SOURCES})
+  target_link_libraries(${NAME} PRIVATE bytrow_test_support ${ARG_LIBRARIES})
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${NAME} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST)
+endfunction()

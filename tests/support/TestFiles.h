@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// Small byte-for-byte file helpers for tests, kept apart from the code under
+// test on purpose: a test must not check the file functions with themselves.
+
+namespace bytrow::test {
+
+// Writes exactly `bytes` to the file `name`, replacing what it held.
+void PutFile(const std::string& name, const std::string& bytes);
+
+// Every byte of the file `name`.
+std::string FileBytes(const std::string& name);
+
+// Whether anything, even a dangling link, has the name `name`.
+bool FileExists(const std::string& name);
+
+// Every byte value from 0x00 to 0xFF, in order.
+std::string AllByteValues();
+
+} // namespace bytrow::test
