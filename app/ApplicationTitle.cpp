@@ -1,5 +1,9 @@
 #include "app/ApplicationTitle.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+
 namespace bytrow {
 
 std::string ApplicationTitle(std::string_view executablePath)
@@ -19,12 +23,13 @@ std::string ApplicationTitle(std::string_view executablePath)
     return title;
 }
 
-std::string FailureText(std::string_view message)
+void SetApplicationTitle()
 {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > 0x2E)
-        text += '.';
-    return text;
+    const QByteArray path = QCoreApplication::applicationFilePath().toLocal8Bit();
+    const std::string title
+        = ApplicationTitle(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
+    if (!title.empty())
+        QCoreApplication::setApplicationName(QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size())));
 }
 
 } // namespace bytrow

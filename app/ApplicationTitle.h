@@ -11,9 +11,8 @@ namespace bytrow {
 // ("MyTool.Release.exe" gives "Mytool").
 std::string ApplicationTitle(std::string_view executablePath);
 
-// The text of the failure box for a failure's message: a period is added when
-// the last byte sorts after "." (above 0x2E); a message ending in ".", a
-// blank, ")" or any other byte up to 0x2E is shown as it is.
-std::string FailureText(std::string_view message);
+// Fixes the application title from the running executable's file name, as
+// the application's name, which Qt keeps.
+void SetApplicationTitle();
 
 } // namespace bytrow

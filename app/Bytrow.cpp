@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "app/Dialogs.h"
+#include "app/ApplicationTitle.h"
 #include "app/Unit1.h"
 
 int main(int argc, char** argv)

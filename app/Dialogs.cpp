@@ -6,22 +6,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/ApplicationTitle.h"
 
 namespace bytrow {
 
 namespace {
-
-// Fixed once, at start-up or at the first box at the latest.
-QString applicationTitle;
-bool applicationTitleSet = false;
-
-QString TitleFromExecutable()
-{
-    const QByteArray path = QCoreApplication::applicationFilePath().toLocal8Bit();
-    const std::string title = ApplicationTitle(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
-    return QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size()));
-}
 
 // The text of a box: messages are 8-bit and may quote any byte of the user's
 // data, so every byte is shown as its Latin-1 character and nothing in it is
@@ -33,10 +21,8 @@ QString BoxText(std::string_view text)
 
 void ShowBox(QMessageBox::Icon icon, std::string_view text)
 {
-    if (!applicationTitleSet)
-        SetApplicationTitle();
     // Without a parent the box is centred on the screen, not on the window.
-    QMessageBox box(icon, applicationTitle, BoxText(text));
+    QMessageBox box(icon, QCoreApplication::applicationName(), BoxText(text));
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
@@ -47,14 +33,6 @@ void ShowBox(QMessageBox::Icon icon, std::string_view text)
 
 } // namespace
 
-void SetApplicationTitle()
-{
-    applicationTitle = TitleFromExecutable();
-    applicationTitleSet = true;
-    if (!applicationTitle.isEmpty())
-        QCoreApplication::setApplicationName(applicationTitle);
-}
-
 void ShowInformation(std::string_view text)
 {
     ShowBox(QMessageBox::NoIcon, text);
@@ -63,6 +41,14 @@ void ShowInformation(std::string_view text)
 void ShowFailure(std::string_view message)
 {
     ShowBox(QMessageBox::Critical, FailureText(message));
+}
+
+std::string FailureText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > 0x2E)
+        text += '.';
+    return text;
 }
 
 } // namespace bytrow

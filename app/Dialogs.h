@@ -1,20 +1,25 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace bytrow {
 
-// Fixes the application title (see ApplicationTitle) from the running
-// executable's file name. Both boxes are captioned with it.
-void SetApplicationTitle();
+// Both boxes are captioned with the application title (see
+// SetApplicationTitle).
 
 // The information box: modal, centred on the screen, no icon, a single "OK"
 // button, showing `text` (8-bit, shown as Latin-1). Returns when it is closed.
 void ShowInformation(std::string_view text);
 
 // The failure box: modal, the error icon, a single "OK" button, showing the
-// failure text made from `message` (a period added where it belongs).
-// Returns when it is closed.
+// failure text made from `message` (see FailureText). Returns when it is
+// closed.
 void ShowFailure(std::string_view message);
+
+// The text of the failure box for a failure's message: a period is added when
+// the last byte sorts after "." (above 0x2E); a message ending in ".", a
+// blank, ")" or any other byte up to 0x2E is shown as it is.
+std::string FailureText(std::string_view message);
 
 } // namespace bytrow

@@ -23,11 +23,6 @@ constexpr auto DigitTable = [] {
     return table;
 }();
 
-bool IsBlank(std::string_view line)
-{
-    return Trimmed(line).empty();
-}
-
 void WriteImage(const std::string& bytes, const std::string& name, const FileStep& step)
 {
     if (step)
@@ -48,7 +43,7 @@ std::string ConvertLines(std::size_t count, LineAt lineAt, const std::function<v
     std::size_t blankRun = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const std::string_view line = lineAt(j);
-        if (IsBlank(line)) {
+        if (Trimmed(line).empty()) {
             // A long stretch of blank lines stores nothing, and must not keep
             // the caller from its events either.
             if (++blankRun % BlankLinesPerCall == 0 && afterByte)

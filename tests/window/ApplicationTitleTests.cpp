@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ApplicationTitle.h"
+#include "app/Dialogs.h"
 #include "tests/support/NamedRow.h"
 
 namespace bytrow::test {

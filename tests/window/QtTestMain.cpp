@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ApplicationTitle.h"
+
 // The window tests need one application object for the whole run.
 //
 // They run on the offscreen platform unless QT_QPA_PLATFORM names another:
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bytrow::SetApplicationTitle();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
