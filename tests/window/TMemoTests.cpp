@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -242,6 +244,20 @@ TEST_F(MemoTest, PiecesMatchTheEditorsLayout)
     EXPECT_GT(laidOut, static_cast<std::size_t>(docLines));
     EXPECT_EQ(lines.size(), laidOut);
     EXPECT_EQ(Joined(lines), WithoutLineBreaks(text));
+}
+
+// A font asked for by a family the system does not have: the editor draws
+// with the face the system gives instead, the one the line view measures.
+TEST_F(MemoTest, EditorDrawsWithTheFaceTheSystemResolves)
+{
+    QFont asked(QStringLiteral("No Such Family Bytrow"));
+    asked.setPixelSize(11);
+    words_->setFont(asked);
+    char family[256] = {};
+    words_->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT,
+                          static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT), family);
+    EXPECT_EQ(QString::fromUtf8(family), QFontInfo(asked).family());
+    EXPECT_NE(QString::fromUtf8(family), QStringLiteral("No Such Family Bytrow"));
 }
 
 TEST_F(MemoTest, MemoNeverShownReadsTheLinesOfItsText)
