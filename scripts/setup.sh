@@ -19,7 +19,7 @@ packages=(
 )
 desktop=(
   xvfb openbox xdotool imagemagick x11-utils
-  dbus dbus-x11 at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi
   linux-perf
 )
 
