@@ -43,9 +43,11 @@ if [ "${1:-}" = "--inside-session" ]; then
   trap stop_inner EXIT
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dir/bus-launcher.log" 2>&1 &
   inner+=($!)
+  # Asked without starting it: asking org.a11y.Bus itself before the
+  # launcher owns the name would have the session bus start a second one.
   for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-      >/dev/null 2>&1 && break
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' && break
     sleep 0.1
   done
   # The system's python3, which has pyatspi, whatever python3 comes first in PATH.
