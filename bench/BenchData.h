@@ -21,4 +21,15 @@ std::string SourceText(std::string_view values);
 // One line per value, two upper-case hexadecimal digits each.
 LineList ValueLines(std::string_view values);
 
+// The shape of `xxd -p`: the values as lower-case hexadecimal digits without
+// spaces, 60 digits (30 values) to a line, every line ended by LF.
+std::string PlainHexText(std::string_view values);
+
+// `count` random bytes from a fixed seed of their own, none of them NUL.
+std::string RandomBytesWithoutNul(std::size_t count);
+
+// One line of `size` bytes and no line break: the upper-case hexadecimal
+// digits 0 to F over and over, so no space anywhere.
+std::string OneLongLine(std::size_t size);
+
 } // namespace bytrow::bench

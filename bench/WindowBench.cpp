@@ -55,9 +55,9 @@
 #include "TempDirectory.h"
 #include "app/Unit1.h"
 
-namespace bytrow {
-
 extern char** environ;
+
+namespace bytrow {
 
 namespace {
 
@@ -691,14 +691,14 @@ int main(int argc, char** argv)
     if (argc == 4) {
         const std::string mode = argv[1];
         if (mode == "--peak" || mode == "--time")
-            return RunChild(argc, argv, mode, std::stoul(argv[2]), argv[3]);
+            return bytrow::RunChild(argc, argv, mode, std::stoul(argv[2]), argv[3]);
     }
     if (argc != 1) {
         std::cerr << "usage: window_bench\n";
         return 2;
     }
     try {
-        return Gather();
+        return bytrow::Gather();
     } catch (const bytrow::Exception& failure) {
         std::cerr << "window_bench: " << failure.Message() << '\n';
     } catch (const std::exception& failure) {

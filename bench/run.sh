@@ -4,13 +4,17 @@
 # reference:
 #   xxd -r -p a.txt       hex text to bytes, against SplitSourceText + BuildByteImage
 #   xxd -i values.bin     bytes to C literals, against BuildLiteralRows
-# Prints the medians, the xxd times and the ratios against the targets.
+# Prints the medians, the xxd times and the ratios against the targets. Last,
+# with the window built, bench/lag.sh measures how long the window goes
+# without handling its events on a real X display, with and without a screen
+# reader's listener (it installs the desktop tools when they are missing, and
+# takes a few minutes).
 #
 #   bench/run.sh
 #
 # Environment: BENCH_REPETITIONS (repetitions of each benchmark, default 5),
 # XXD_RUNS (runs of each xxd command before the benchmarks, and
-# again after them, default 5).
+# again after them, default 5), BENCH_LAG=0 (leaves bench/lag.sh out).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-release"
@@ -148,6 +152,16 @@ if [ "$window_bench" = yes ]; then
   QT_QPA_PLATFORM=offscreen BYTROW_BENCH_DATA="$data" "$build/bench/window_bench" || status=1
 else
   echo "Window: not measured, build-release/ is configured without the app (BYTROW_BUILD_APP=OFF)"
+fi
+
+# ---- The window on a real display ------------------------------------------------
+echo
+if [ "$window_bench" != yes ]; then
+  echo "Window on a real display: not measured without the app"
+elif [ "${BENCH_LAG:-1}" = 0 ]; then
+  echo "Window on a real display: left out (BENCH_LAG=0); bench/lag.sh measures it"
+else
+  "$root/bench/lag.sh" || status=1
 fi
 
 exit "$status"

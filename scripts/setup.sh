@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Bytrow needs to build, test and benchmark.
 # Safe to run again: it installs only what is missing and says nothing then.
+#
+#   scripts/setup.sh [GROUP...]
+#
+# Optional groups, on top of the packages every build needs:
+#   desktop  a virtual X desktop and what drives and watches a real window on
+#            it: Xvfb, a window manager, xdotool, ImageMagick, the X utilities,
+#            a D-Bus session bus, the accessibility (AT-SPI) bus and its Python
+#            client, and perf (scripts/screenshot.sh, bench/lag.sh).
 set -euo pipefail
 
 packages=(
@@ -9,6 +17,18 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xxd
 )
+desktop=(
+  xvfb openbox xdotool imagemagick x11-utils
+  dbus at-spi2-core python3-pyatspi
+  linux-perf
+)
+
+for group in "$@"; do
+  case "$group" in
+    desktop) packages+=("${desktop[@]}") ;;
+    *) echo "setup: unknown group '$group' (known: desktop)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,708 @@
+// How long each command keeps the real window busy, and the longest stretch
+// in that time during which the window does not handle its events, on a real
+// X display with a window manager (bench/lag.sh runs it under Xvfb and
+// openbox, once as it is and once with an accessibility client listening).
+//
+//   window_lag [--tsv FILE]   every input, each in a process of its own, then
+//                             one table; --tsv also writes the rows to FILE
+//   window_lag --case NAME    one input in this process: "row" and "info"
+//                             lines, tab-separated (what the first form reads)
+//
+// For each input a fresh TForm1 is shown, a.txt is written into a scratch
+// directory, and the commands' buttons are clicked one after the other: each
+// as soon as the window has been idle for a while after the one before, or,
+// where the input says so, a second after the one before has returned.
+//
+// What is measured, inside the program, from the event dispatcher:
+//   work      from the click until the window is idle again: the dispatcher
+//             has blocked with nothing to do for LAG_QUIET_MS. The editor
+//             goes on wrapping lines in idle slices after a command; that
+//             counts, up to the last work before the quiet.
+//   stretch   the longest time between two consecutive looks at the events:
+//             the dispatcher's awake and aboutToBlock signals. The time it
+//             then spends blocked waiting for something to happen is not a
+//             stretch without events (the window answers at once), so a
+//             blocked wait ends at the first event delivered after it (or at
+//             awake). Before a wait, the glib dispatcher sends aboutToBlock
+//             and only sends awake after it has dispatched what woke it, so
+//             without that the stretches would include idle time.
+//   raw       the same without taking out the blocked waits (for comparison).
+//   progress  how many times a progress box (QProgressDialog) showed; it is
+//             never cancelled.
+// The information box of "Sqve B.bin" and any failure box are closed by their
+// button as soon as they show; a failure's text is noted.
+//
+// A click is a mouse press and release at the button's centre, delivered as
+// input from the display is, from a call posted to the window's thread at
+// the time of the click: it is handled when the window next looks at its
+// events. Each command runs once.
+//
+// Environment:
+//   LAG_CAP_S     seconds a command may run before it is cut and reported as
+//                 "> N s" (default 150)
+//   LAG_QUIET_MS  idle time that ends a command's work (default 300)
+//   LAG_CASES     comma-separated names of the inputs to run (default all):
+//                 hex-819200, hex-3276800, plain-hex-1mb, random-20mb,
+//                 line-20mb
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QAccessible>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "BenchData.h"
+#include "TempDirectory.h"
+#include "app/TMemo.h"
+#include "app/Unit1.h"
+#include "conversions/Exception.h"
+#include "conversions/FileIo.h"
+
+namespace bytrow {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double EnvNumber(const char* name, double fallback)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0')
+        return fallback;
+    const double number = std::atof(value);
+    return number > 0 ? number : fallback;
+}
+
+// ---- The inputs -------------------------------------------------------------------
+
+enum class Command { Load, Rows, SaveText, SaveBinary };
+
+const char* CommandLabel(Command command)
+{
+    switch (command) {
+    case Command::Load:
+        return "load A.txt";
+    case Command::Rows:
+        return "-->>";
+    case Command::SaveText:
+        return "Save B.txt";
+    case Command::SaveBinary:
+        return "Sqve B.bin";
+    }
+    return "?";
+}
+
+struct Step {
+    Command command;
+    // Clicked a second after the step before has returned, busy or not;
+    // otherwise once the window is idle after it.
+    bool secondAfterPrevious = false;
+};
+
+struct Input {
+    const char* name;
+    const char* label;
+    std::function<std::string()> text;
+    std::vector<Step> steps;
+};
+
+constexpr std::size_t Mb = std::size_t{1} << 20;
+
+const std::vector<Input>& Inputs()
+{
+    static const std::vector<Input> inputs{
+        {"hex-819200", "819,200 values \"XX \", CR LF every 16",
+         [] { return bench::SourceText(bench::RandomValues(819'200)); },
+         {{Command::Load}, {Command::Rows}, {Command::SaveText}, {Command::SaveBinary}}},
+        {"hex-3276800", "3,276,800 values \"XX \", CR LF every 16",
+         [] { return bench::SourceText(bench::RandomValues(3'276'800)); },
+         {{Command::Load}, {Command::Rows}, {Command::SaveText}, {Command::SaveBinary}}},
+        {"plain-hex-1mb", "1 MB as xxd -p (60 digits a line, LF)",
+         [] { return bench::PlainHexText(bench::RandomValues(Mb)); }, {{Command::Load}, {Command::Rows}}},
+        {"random-20mb", "20 MB random bytes, no NUL", [] { return bench::RandomBytesWithoutNul(20 * Mb); },
+         {{Command::Load}, {Command::Rows, true}}},
+        {"line-20mb", "20 MB in one line, no space", [] { return bench::OneLongLine(20 * Mb); },
+         {{Command::Load}}},
+    };
+    return inputs;
+}
+
+// ---- Watching the event dispatcher --------------------------------------------------
+
+// Follows the window's looks at its events (see the top of the file). The
+// signals come on the window's thread; the sequencer reads and restarts the
+// figures from its own thread.
+class EventWatch : public QObject {
+public:
+    struct Reading {
+        double stretchMs = 0;
+        double rawMs = 0;
+    };
+
+    EventWatch()
+    {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        if (dispatcher == nullptr)
+            throw std::runtime_error("no event dispatcher");
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { AboutToBlock(); },
+                Qt::DirectConnection);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { Awake(); }, Qt::DirectConnection);
+        qApp->installEventFilter(this);
+        const auto now = Clock::now();
+        lastPoint_ = lastSignal_ = from_ = blockedSince_ = now;
+    }
+
+    // The figures since the last restart up to `end`, a stretch still going
+    // on then included; then starts anew from `end`.
+    Reading TakeAndRestart(Clock::time_point end)
+    {
+        std::lock_guard lock(mutex_);
+        Reading reading{stretchMs_, rawMs_};
+        if (!blocked_)
+            reading.stretchMs = std::max(reading.stretchMs, Ms(end - std::max(lastPoint_, from_)));
+        reading.rawMs = std::max(reading.rawMs, Ms(end - std::max(lastSignal_, from_)));
+        stretchMs_ = rawMs_ = 0;
+        from_ = end;
+        return reading;
+    }
+
+    // Blocked with nothing to do for at least `quiet`: then the time it
+    // started waiting, the end of the work before it.
+    bool IdleFor(Clock::duration quiet, Clock::time_point now, Clock::time_point& since)
+    {
+        std::lock_guard lock(mutex_);
+        if (!blocked_ || now - blockedSince_ < quiet)
+            return false;
+        since = blockedSince_;
+        return true;
+    }
+
+    // The figures up to the start of the current wait, which ends the work
+    // (IdleFor); then starts anew from `next`.
+    Reading TakeIdleAndRestart(Clock::time_point next)
+    {
+        std::lock_guard lock(mutex_);
+        Reading reading{stretchMs_, rawMs_};
+        stretchMs_ = rawMs_ = 0;
+        from_ = next;
+        return reading;
+    }
+
+    int ProgressShown() const { return progressShown_.load(); }
+
+    // The failure boxes' texts since the last call.
+    std::string TakeFailures()
+    {
+        std::lock_guard lock(mutex_);
+        std::string failures;
+        failures.swap(failures_);
+        return failures;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (blockedHere_) {
+            std::lock_guard lock(mutex_);
+            blocked_ = blockedHere_ = false;
+            lastPoint_ = Clock::now();
+        }
+        if (event->type() == QEvent::Show)
+            Shown(watched);
+        return false;
+    }
+
+private:
+    void AboutToBlock()
+    {
+        const auto now = Clock::now();
+        std::lock_guard lock(mutex_);
+        if (!blocked_)
+            Stretch(now);
+        Raw(now);
+        blocked_ = blockedHere_ = true;
+        blockedSince_ = lastPoint_ = now;
+    }
+
+    void Awake()
+    {
+        const auto now = Clock::now();
+        std::lock_guard lock(mutex_);
+        if (!blocked_)
+            Stretch(now);
+        Raw(now);
+        blocked_ = blockedHere_ = false;
+        lastPoint_ = now;
+    }
+
+    void Stretch(Clock::time_point now)
+    {
+        stretchMs_ = std::max(stretchMs_, Ms(now - std::max(lastPoint_, from_)));
+    }
+
+    void Raw(Clock::time_point now)
+    {
+        rawMs_ = std::max(rawMs_, Ms(now - std::max(lastSignal_, from_)));
+        lastSignal_ = now;
+    }
+
+    void Shown(QObject* watched)
+    {
+        if (qobject_cast<QProgressDialog*>(watched) != nullptr) {
+            ++progressShown_;
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box == nullptr)
+            return;
+        if (box->icon() == QMessageBox::Critical) {
+            std::lock_guard lock(mutex_);
+            failures_ += (failures_.empty() ? "" : "; ") + box->text().toStdString();
+        }
+        // Closed by its own button, as soon as its loop runs.
+        QTimer::singleShot(0, box, [box] {
+            if (!box->buttons().isEmpty())
+                box->buttons().front()->click();
+        });
+    }
+
+    std::mutex mutex_;
+    bool blocked_ = false;
+    bool blockedHere_ = false; // blocked_, read without the lock on the window's thread
+    Clock::time_point blockedSince_;
+    Clock::time_point lastPoint_;
+    Clock::time_point lastSignal_;
+    Clock::time_point from_;
+    double stretchMs_ = 0;
+    double rawMs_ = 0;
+    std::string failures_;
+    std::atomic<int> progressShown_{0};
+};
+
+// ---- Clicking through the steps ------------------------------------------------------
+
+QPushButton* ButtonOf(TForm1& form, Command command)
+{
+    switch (command) {
+    case Command::Load:
+        return form.Button2;
+    case Command::Rows:
+        return form.Button3;
+    case Command::SaveText:
+        return form.Button1;
+    case Command::SaveBinary:
+        return form.Button4;
+    }
+    return nullptr;
+}
+
+// A left click in the middle of the button, delivered as input from the
+// display is (so the button takes the focus on the press, as it does under
+// the mouse). Returns once the button's command has returned.
+void Click(QPushButton& button)
+{
+    QTest::mouseClick(&button, Qt::LeftButton);
+}
+
+struct Row {
+    std::string command;
+    double returnedMs = -1; // from the click until the button's command returned; -1 when it had not
+    double workMs = 0;
+    std::string workFlag; // "" | ">" cut at the cap | "busy" cut by the next click
+    double stretchMs = 0;
+    double rawMs = 0;
+    int progress = 0;
+    std::string note;
+};
+
+void PrintRow(const Input& input, const Row& row)
+{
+    std::printf("row\t%s\t%s\t%.1f\t%.1f\t%s\t%.1f\t%.1f\t%d\t%s\n", input.label, row.command.c_str(),
+                row.returnedMs, row.workMs, row.workFlag.c_str(), row.stretchMs, row.rawMs, row.progress,
+                row.note.c_str());
+    std::fflush(stdout);
+}
+
+// Runs on a thread of its own: clicks each step's button at its time and
+// reads the figures when the window is idle again.
+class Sequencer {
+public:
+    Sequencer(const Input& input, TForm1& form, EventWatch& watch, std::filesystem::path scratch)
+        : input_(input)
+        , form_(form)
+        , watch_(watch)
+        , scratch_(std::move(scratch))
+        , quiet_(std::chrono::microseconds(static_cast<long long>(EnvNumber("LAG_QUIET_MS", 300) * 1000)))
+        , cap_(std::chrono::microseconds(static_cast<long long>(EnvNumber("LAG_CAP_S", 150) * 1e6)))
+        , clickedAt_(input.steps.size())
+        , returnedAt_(input.steps.size())
+        , returned_(input.steps.size())
+    {
+        for (auto& flag : returned_)
+            flag.store(false);
+    }
+
+    void Run()
+    {
+        // The window shown and idle before the first click.
+        const auto shown = Clock::now();
+        WaitIdle(SIZE_MAX, [&](Clock::time_point now) {
+            if (now - shown > std::chrono::seconds(60))
+                throw std::runtime_error("the window did not become idle after it was shown");
+        });
+        bool previousOpen = false; // the step before still being measured
+        for (std::size_t i = 0; i < input_.steps.size(); ++i) {
+            if (i > 0 && input_.steps[i].secondAfterPrevious) {
+                // The step before ends when the window is idle, if that is
+                // before this click; the click comes a second after it
+                // returned either way.
+                for (;;) {
+                    const auto now = Clock::now();
+                    CheckCap(i - 1, now);
+                    if (previousOpen && returned_[i - 1].load() && watch_.IdleFor(quiet_, now, idleSince_)) {
+                        EndIdle(i - 1, now);
+                        previousOpen = false;
+                    }
+                    if (returned_[i - 1].load() && now >= returnedAt_[i - 1] + std::chrono::seconds(1))
+                        break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            } else if (i > 0) {
+                WaitIdle(i - 1, [&](Clock::time_point now) { CheckCap(i - 1, now); });
+                EndIdle(i - 1, Clock::now());
+                previousOpen = false;
+            }
+            const auto now = Clock::now();
+            const EventWatch::Reading reading = watch_.TakeAndRestart(now);
+            if (previousOpen) {
+                // Still busy with the step before: it ends at this click.
+                Row row = RowOf(i - 1, Ms(now - clickedAt_[i - 1]), reading);
+                row.workFlag = "busy";
+                row.note = Join(row.note, "still busy at the next click");
+                PrintRow(input_, row);
+            }
+            Click(i, now);
+            previousOpen = true;
+        }
+        const std::size_t last = input_.steps.size() - 1;
+        WaitIdle(last, [&](Clock::time_point now) { CheckCap(last, now); });
+        EndIdle(last, Clock::now());
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+
+    int AccessibleAtFirstClick() const { return accessibleAtFirstClick_.load(); }
+
+private:
+    static std::string Join(const std::string& a, const std::string& b)
+    {
+        return a.empty() ? b : a + "; " + b;
+    }
+
+    // Clicks step i's button on the window's thread.
+    void Click(std::size_t i, Clock::time_point now)
+    {
+        clickedAt_[i] = now;
+        progressBefore_ = watch_.ProgressShown();
+        QPushButton* button = ButtonOf(form_, input_.steps[i].command);
+        QMetaObject::invokeMethod(
+            button,
+            [this, button, i] {
+                if (i == 0)
+                    accessibleAtFirstClick_ = QAccessible::isActive() ? 1 : 0;
+                bytrow::Click(*button);
+                returnedAt_[i] = Clock::now();
+                returned_[i].store(true);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Until the window has been idle for the quiet time, step `step` having
+    // returned (when there is one); idleSince_ is when that idle time began.
+    // `check` runs on every look and may throw or end the process.
+    void WaitIdle(std::size_t step, const std::function<void(Clock::time_point)>& check)
+    {
+        for (;;) {
+            const auto now = Clock::now();
+            check(now);
+            const bool returned = step == SIZE_MAX || returned_[step].load();
+            if (returned && watch_.IdleFor(quiet_, now, idleSince_))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    // Step i's work ended when the idle time began.
+    void EndIdle(std::size_t i, Clock::time_point now)
+    {
+        const EventWatch::Reading reading = watch_.TakeIdleAndRestart(now);
+        PrintRow(input_, RowOf(i, Ms(idleSince_ - clickedAt_[i]), reading));
+    }
+
+    Row RowOf(std::size_t i, double workMs, const EventWatch::Reading& reading)
+    {
+        Row row;
+        row.command = CommandLabel(input_.steps[i].command);
+        if (input_.steps[i].secondAfterPrevious)
+            row.command += " (1 s after)";
+        if (returned_[i].load())
+            row.returnedMs = Ms(returnedAt_[i] - clickedAt_[i]);
+        row.workMs = workMs;
+        row.stretchMs = reading.stretchMs;
+        row.rawMs = reading.rawMs;
+        row.progress = watch_.ProgressShown() - progressBefore_;
+        const std::string failures = watch_.TakeFailures();
+        if (!failures.empty())
+            row.note = "failure box: " + failures;
+        return row;
+    }
+
+    // Past the cap the step is reported as cut, the ones after it as not
+    // run, and the process ends here: the window's thread may be busy for
+    // many minutes more.
+    void CheckCap(std::size_t i, Clock::time_point now)
+    {
+        if (now - clickedAt_[i] < cap_)
+            return;
+        const EventWatch::Reading reading = watch_.TakeAndRestart(now);
+        Row row = RowOf(i, Ms(now - clickedAt_[i]), reading);
+        row.workFlag.assign(1, '>');
+        row.note = Join(row.note, "cut at " + std::to_string(static_cast<int>(Ms(cap_) / 1000)) + " s");
+        PrintRow(input_, row);
+        for (std::size_t j = i + 1; j < input_.steps.size(); ++j) {
+            Row skipped;
+            skipped.command = CommandLabel(input_.steps[j].command);
+            skipped.workFlag.assign(1, '-');
+            skipped.note = "not run";
+            PrintRow(input_, skipped);
+        }
+        std::printf("info\taccessible_at_first_click\t%s\n", accessibleAtFirstClick_.load() == 1 ? "yes" : "no");
+        std::fflush(stdout);
+        std::error_code ignored;
+        std::filesystem::current_path("/", ignored);
+        std::filesystem::remove_all(scratch_, ignored);
+        std::_Exit(0);
+    }
+
+    const Input& input_;
+    TForm1& form_;
+    EventWatch& watch_;
+    std::filesystem::path scratch_;
+    Clock::duration quiet_;
+    Clock::duration cap_;
+    Clock::time_point idleSince_;
+    std::vector<Clock::time_point> clickedAt_;
+    // Written on the window's thread before returned_ is set.
+    std::vector<Clock::time_point> returnedAt_;
+    std::vector<std::atomic<bool>> returned_;
+    int progressBefore_ = 0;
+    std::atomic<int> accessibleAtFirstClick_{-1};
+};
+
+// Keeps the platform's notes out of the rows; only real errors pass.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << "window_lag: " << message.toStdString() << '\n';
+}
+
+int RunInput(int argc, char** argv, const Input& input)
+{
+    bench::TempDirectory scratch;
+    std::filesystem::current_path(scratch.Path());
+    WriteFileBytes("a.txt", input.text());
+
+    qInstallMessageHandler(QuietMessages);
+    QApplication app(argc, argv);
+    std::printf("info\tplatform\t%s\n", QGuiApplication::platformName().toStdString().c_str());
+    std::printf("info\tdispatcher\t%s\n", QAbstractEventDispatcher::instance()->metaObject()->className());
+
+    TForm1 form;
+    form.show();
+    form.raise();
+    form.activateWindow();
+    EventWatch watch;
+    Sequencer sequencer(input, form, watch, scratch.Path());
+    std::exception_ptr failure;
+    std::thread thread([&] {
+        try {
+            sequencer.Run();
+        } catch (...) {
+            failure = std::current_exception();
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+    });
+    QApplication::exec();
+    thread.join();
+    std::printf("info\taccessible_at_first_click\t%s\n", sequencer.AccessibleAtFirstClick() == 1 ? "yes" : "no");
+    std::printf("info\taccessible_at_end\t%s\n", QAccessible::isActive() ? "yes" : "no");
+    std::fflush(stdout);
+    std::filesystem::current_path("/");
+    if (failure)
+        std::rethrow_exception(failure);
+    return 0;
+}
+
+// ---- Every input, each in a process of its own ----------------------------------------
+
+std::vector<std::string> Split(const std::string& line, char separator)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream stream(line);
+    while (std::getline(stream, field, separator))
+        fields.push_back(field);
+    if (!line.empty() && line.back() == separator)
+        fields.emplace_back();
+    return fields;
+}
+
+// A time as the table shows it.
+std::string Figure(double ms, const std::string& flag = "")
+{
+    char text[64];
+    if (flag == "-")
+        return "-";
+    if (flag == ">")
+        std::snprintf(text, sizeof text, "> %.0f s", ms / 1000);
+    else if (ms >= 1000)
+        std::snprintf(text, sizeof text, "%.2f s", ms / 1000);
+    else
+        std::snprintf(text, sizeof text, "%.0f ms", ms);
+    return text;
+}
+
+int RunAll(const std::string& tsvPath)
+{
+    std::vector<std::string> chosen;
+    if (const char* list = std::getenv("LAG_CASES"); list != nullptr && *list != '\0')
+        chosen = Split(list, ',');
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::vector<std::string>> rows;
+    std::map<std::string, std::map<std::string, int>> infos; // name -> value -> processes
+    int status = 0;
+    for (const Input& input : Inputs()) {
+        if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), input.name) == chosen.end())
+            continue;
+        std::cerr << "window_lag: " << input.label << '\n';
+        const std::string command = "'" + self + "' --case " + input.name;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            throw std::runtime_error("cannot start " + command);
+        std::string output;
+        char chunk[4096];
+        std::size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+            output.append(chunk, got);
+        const int exit = ::pclose(pipe);
+        std::size_t mine = 0;
+        std::istringstream lines(output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::vector<std::string> fields = Split(line, '\t');
+            if (fields.size() == 10 && fields[0] == "row") {
+                rows.push_back(fields);
+                ++mine;
+            } else if (fields.size() == 3 && fields[0] == "info") {
+                ++infos[fields[1]][fields[2]];
+            }
+        }
+        if (exit != 0 || mine < input.steps.size()) {
+            std::cerr << "window_lag: " << input.name << " failed\n";
+            status = 1;
+        }
+    }
+
+    std::printf("%-38s %-18s %9s %9s %9s %9s %8s  %s\n", "input", "command", "returned", "work", "stretch",
+                "raw", "progress", "note");
+    for (const auto& r : rows) {
+        // row, input, command, returned ms, work ms, work flag, stretch ms, raw ms, progress boxes, note.
+        const std::string& flag = r[5];
+        const bool run = flag != "-";
+        // A step cut short: its longest stretch may have gone on longer.
+        const std::string atLeast = flag == ">" || flag == "busy" ? ">= " : "";
+        const double returnedMs = std::atof(r[3].c_str());
+        const std::string returned = !run ? "-" : returnedMs < 0 ? "no" : Figure(returnedMs);
+        const std::string work = flag == "busy" ? ">= " + Figure(std::atof(r[4].c_str()))
+                                                : Figure(std::atof(r[4].c_str()), flag);
+        const std::string stretch = run ? atLeast + Figure(std::atof(r[6].c_str())) : "-";
+        const std::string raw = run ? atLeast + Figure(std::atof(r[7].c_str())) : "-";
+        const std::string progress = !run ? "-" : r[8] == "0" ? "no" : r[8] == "1" ? "yes" : "yes x" + r[8];
+        std::printf("%-38s %-18s %9s %9s %9s %9s %8s  %s\n", r[1].c_str(), r[2].c_str(), returned.c_str(),
+                    work.c_str(), stretch.c_str(), raw.c_str(), progress.c_str(), r[9].c_str());
+    }
+    for (const auto& [name, values] : infos) {
+        std::printf("%s:", name.c_str());
+        for (const auto& [value, processes] : values)
+            std::printf(" %s (%d of the processes)", value.c_str(), processes);
+        std::printf("\n");
+    }
+
+    if (!tsvPath.empty()) {
+        std::ofstream tsv(tsvPath);
+        for (const auto& r : rows) {
+            for (std::size_t i = 1; i < r.size(); ++i)
+                tsv << r[i] << (i + 1 < r.size() ? '\t' : '\n');
+        }
+        for (const auto& [name, values] : infos)
+            for (const auto& [value, processes] : values)
+                tsv << "#info\t" << name << '\t' << value << '\t' << processes << '\n';
+        if (!tsv)
+            throw std::runtime_error("cannot write " + tsvPath);
+    }
+    return status;
+}
+
+} // namespace
+
+} // namespace bytrow
+
+int main(int argc, char** argv)
+{
+    try {
+        if (argc == 3 && std::string(argv[1]) == "--case") {
+            for (const auto& input : bytrow::Inputs())
+                if (input.name == std::string(argv[2]))
+                    return bytrow::RunInput(argc, argv, input);
+            std::cerr << "window_lag: no input named " << argv[2] << '\n';
+            return 2;
+        }
+        if (argc == 1)
+            return bytrow::RunAll("");
+        if (argc == 3 && std::string(argv[1]) == "--tsv")
+            return bytrow::RunAll(argv[2]);
+        std::cerr << "usage: window_lag [--tsv FILE] | window_lag --case NAME\n";
+        return 2;
+    } catch (const bytrow::Exception& failure) {
+        std::cerr << "window_lag: " << failure.Message() << '\n';
+    } catch (const std::exception& failure) {
+        std::cerr << "window_lag: " << failure.what() << '\n';
+    }
+    return 1;
+}

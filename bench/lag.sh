@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# How long the real window goes without handling its events during each
+# command, the way people run it: on an X server (Xvfb) with a window manager
+# (openbox), once as it is and once with an accessibility client listening on
+# the AT-SPI bus, as a screen reader does. Builds bench/window_lag in Release
+# (build-release/, the "release" preset), runs it in both ways and prints one
+# table with the two runs side by side.
+#
+#   bench/lag.sh
+#
+# Installs what is missing through scripts/setup.sh desktop. Everything it
+# starts it stops again, whatever way it ends.
+#
+# Environment: LAG_CAP_S (seconds a command may run before it is cut and
+# shown as "> N s", default 150), LAG_QUIET_MS, LAG_CASES (see
+# bench/WindowLag.cpp).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-release"
+lag="$build/bench/window_lag"
+
+# ---- Inside a D-Bus session ----------------------------------------------------------
+# bench/lag.sh --inside-session DIR plain|screen-reader, run by dbus-run-session
+# below, so each run has a session bus of its own, as on a desktop.
+#   plain          window_lag as it is: Qt asks the session bus whether an
+#                  assistive technology is on, and none is.
+#   screen-reader  the accessibility bus up, the listener registered, Qt's
+#                  accessibility on; the listener's counts go to
+#                  DIR/listener.txt.
+if [ "${1:-}" = "--inside-session" ]; then
+  dir="$2"
+  if [ "$3" = plain ]; then
+    exec env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY QT_QPA_PLATFORM=xcb \
+      "$lag" --tsv "$dir/plain.tsv"
+  fi
+  inner=()
+  stop_inner() {
+    for (( i=${#inner[@]}-1; i>=0; i-- )); do
+      kill "${inner[i]}" 2>/dev/null || true
+      wait "${inner[i]}" 2>/dev/null || true
+    done
+  }
+  trap stop_inner EXIT
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dir/bus-launcher.log" 2>&1 &
+  inner+=($!)
+  # Asked without starting it: asking org.a11y.Bus itself before the
+  # launcher owns the name would have the session bus start a second one.
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' && break
+    sleep 0.1
+  done
+  # The system's python3, which has pyatspi, whatever python3 comes first in PATH.
+  /usr/bin/python3 "$root/bench/atspi_listener.py" "$dir/listener-ready" >"$dir/listener.txt" 2>"$dir/listener.err" &
+  listener=$!
+  inner+=($listener)
+  for _ in $(seq 100); do [ -e "$dir/listener-ready" ] && break; sleep 0.1; done
+  [ -e "$dir/listener-ready" ] || { echo "lag: the accessibility listener did not start" >&2; cat "$dir/listener.err" >&2; exit 1; }
+  status=0
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb \
+    "$lag" --tsv "$dir/screen-reader.tsv" || status=$?
+  # The listener prints its counts when it is stopped.
+  kill -TERM "$listener"
+  wait "$listener" || true
+  exit "$status"
+fi
+
+# ---- The two runs --------------------------------------------------------------------
+"$root/scripts/setup.sh" desktop
+cd "$root"
+cmake --preset release >/dev/null
+cmake --build --preset release --target window_lag
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/bytrow-lag-XXXXXX")"
+pids=()
+# Stops what it started, the window manager first and the X server last.
+cleanup() {
+  for (( i=${#pids[@]}-1; i>=0; i-- )); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+display=:61
+while [ -e "/tmp/.X11-unix/X${display#:}" ] || [ -e "/tmp/.X${display#:}-lock" ]; do
+  display=":$(( ${display#:} + 1 ))"
+done
+export DISPLAY=$display
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "lag: Xvfb did not start on $display" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 1
+
+echo "Bytrow: events during the window's commands, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores," \
+  "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "X server: Xvfb $display 1280x1024x24, window manager openbox, Qt platform xcb"
+echo
+
+status=0
+echo "== Run 1: as it is (a session bus, no assistive technology)"
+env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
+  dbus-run-session -- "$root/bench/lag.sh" --inside-session "$work" plain || status=1
+echo
+echo "== Run 2: with a screen reader's listener on the AT-SPI bus (object:text-changed, object:text-caret-moved, focus:)"
+env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
+  dbus-run-session -- "$root/bench/lag.sh" --inside-session "$work" screen-reader || status=1
+echo
+
+# ---- The table -----------------------------------------------------------------------
+# window_lag --tsv rows: input, command, returned ms (-1: had not), work ms,
+# flag ("" | ">" cut at the cap | "busy" cut by the next click | "-" not run),
+# longest stretch ms, raw ms, progress boxes shown, note.
+echo "Both runs: a real TForm1, each button clicked once; \"returned\": click until the command returned,"
+echo "\"work\": click until the window is idle again (the editor's idle work included), \"stretch\": the longest"
+echo "time without handling events, \"progress\": whether a progress box showed."
+awk -F'\t' '
+  function fig(ms, flag) {
+    if (flag == "-") return "-"
+    if (flag == ">") return sprintf("> %.0f s", ms / 1000)
+    return (ms >= 1000) ? sprintf("%.2f s", ms / 1000) : sprintf("%.0f ms", ms)
+  }
+  function cells(row,    f, n, at, ret, work, stretch, prog) {
+    if (row == "") return sprintf("%9s %9s %10s %5s", "?", "?", "?", "?")
+    n = split(row, f, "\t")
+    at = (f[5] == ">" || f[5] == "busy") ? ">=" : ""
+    ret = (f[5] == "-") ? "-" : (f[3] < 0 ? "no" : fig(f[3], ""))
+    work = (f[5] == "busy") ? ">=" fig(f[4], "") : fig(f[4], f[5])
+    stretch = (f[5] == "-") ? "-" : at fig(f[6], "")
+    prog = (f[5] == "-") ? "-" : (f[8] == 0 ? "no" : "yes")
+    return sprintf("%9s %9s %10s %5s", ret, work, stretch, prog)
+  }
+  FNR == 1 { file++ }
+  /^#/ { next }
+  {
+    key = $1 SUBSEP $2
+    if (!(key in seen)) { seen[key] = 1; order[++count] = key }
+    row[file, key] = $0
+    if ($9 != "") note[++notes] = (file == 1 ? "as it is" : "screen reader") ": " $1 ", " $2 ": " $9
+  }
+  END {
+    printf "%-38s %-18s | %-36s | %-36s\n", "", "", "as it is", "with a screen reader listening"
+    printf "%-38s %-18s | %9s %9s %10s %5s | %9s %9s %10s %5s\n", "input", "command",
+      "returned", "work", "stretch", "prog.", "returned", "work", "stretch", "prog."
+    for (i = 1; i <= count; i++) {
+      split(order[i], k, SUBSEP)
+      printf "%-38s %-18s | %s | %s\n", k[1], k[2], cells(row[1, order[i]]), cells(row[2, order[i]])
+    }
+    for (i = 1; i <= notes; i++) print "  " note[i]
+  }' "$work/plain.tsv" "$work/screen-reader.tsv" || status=1
+
+# Qt's accessibility must be off in the first run and on in the second, in
+# every process, and the listener must have heard the window.
+accessible() { awk -F'\t' -v name="$2" '$1 == "#info" && $2 == name { printf "%s%s in %s", sep, $3, $4; sep = ", " }' "$1"; }
+echo
+echo "QAccessible::isActive() at the first click: as it is: $(accessible "$work/plain.tsv" accessible_at_first_click);" \
+  "with the listener: $(accessible "$work/screen-reader.tsv" accessible_at_first_click) (processes)"
+if awk -F'\t' '$1 == "#info" && $2 == "accessible_at_first_click" && $3 == "yes"' "$work/plain.tsv" | grep -q . ||
+   awk -F'\t' '$1 == "#info" && $2 == "accessible_at_first_click" && $3 != "yes"' "$work/screen-reader.tsv" | grep -q .; then
+  echo "lag: accessibility was not off in the first run and on in the second" >&2
+  status=1
+fi
+echo "The listener received (events by type, and the characters of text the text-changed events carried):"
+sed 's/^/  /' "$work/listener.txt"
+total=$(awk '$1 == "events_total" { print $2 }' "$work/listener.txt")
+if [ "${total:-0}" -eq 0 ]; then
+  echo "lag: the accessibility listener received no events" >&2
+  status=1
+fi
+exit "$status"
