@@ -23,7 +23,7 @@ namespace bytrow {
 namespace {
 
 // A big text goes into the editor by pieces of this many bytes.
-constexpr std::size_t kSetTextPiece = std::size_t{1} << 20;
+constexpr std::size_t kSetTextPiece = std::size_t{1} << 18;
 
 // An assistive technology is told of a big change by pieces of this many
 // characters.
@@ -124,6 +124,10 @@ void TMemo::SetText(std::string_view text, const std::function<void()>& step)
     // Kept for the notice of the change, only when someone listens for it.
     const std::string removed = QAccessible::isActive() ? Text() : std::string();
     const long notices = MuteChangeNotices();
+    // The memo is not painted while the text goes in: a paint between two
+    // pieces would lay out the lines so far, again and again.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
     // One step to undo: a text replaced by a wrong click can be brought back.
     SendScintilla(SCI_BEGINUNDOACTION);
     try {
@@ -142,10 +146,12 @@ void TMemo::SetText(std::string_view text, const std::function<void()>& step)
         SendScintilla(SCI_ENDUNDOACTION);
         SendScintilla(SCI_UNDO);
         UnmuteChangeNotices(notices);
+        setUpdatesEnabled(updates);
         throw;
     }
     SendScintilla(SCI_ENDUNDOACTION);
     UnmuteChangeNotices(notices);
+    setUpdatesEnabled(updates);
     NoticeChange(0, removed, text);
 }
 

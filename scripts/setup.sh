@@ -5,6 +5,9 @@
 #   scripts/setup.sh [GROUP...]
 #
 # Optional groups, on top of the packages every build needs:
+#   a11y     a virtual X display with a D-Bus session and the accessibility
+#            (AT-SPI) bus, for the tests a screen reader's view needs
+#            (scripts/a11y-session.sh, run by scripts/test.sh).
 #   desktop  a virtual X desktop and what drives and watches a real window on
 #            it: Xvfb, a window manager, xdotool, ImageMagick, the X utilities,
 #            a D-Bus session bus, the accessibility (AT-SPI) bus and its Python
@@ -17,6 +20,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xxd
 )
+a11y=(
+  xvfb dbus at-spi2-core
+)
 desktop=(
   xvfb openbox xdotool imagemagick x11-utils
   dbus at-spi2-core python3-pyatspi
@@ -25,8 +31,9 @@ desktop=(
 
 for group in "$@"; do
   case "$group" in
+    a11y) packages+=("${a11y[@]}") ;;
     desktop) packages+=("${desktop[@]}") ;;
-    *) echo "setup: unknown group '$group' (known: desktop)" >&2; exit 2 ;;
+    *) echo "setup: unknown group '$group' (known: a11y, desktop)" >&2; exit 2 ;;
   esac
 done
 

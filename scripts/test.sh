@@ -2,11 +2,15 @@
 # Installs what is missing, then runs every check, each in its own build
 # directory (see CMakePresets.json):
 #   test  builds everything in build-test/ and runs every test;
+#   a11y  runs the window tests of what a screen reader sees and of the
+#         commands that wait (built by "test" in build-test/) on a virtual X
+#         display with the accessibility bus up (scripts/a11y-session.sh),
+#         as a person with a screen reader runs the program;
 #   asan  builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
 #         in build-asan/ and runs every test there, window tests included;
 #   fuzz  builds the fuzz targets in build-fuzz/ and runs each one for
 #         BYTROW_FUZZ_SECONDS seconds (default 30), see fuzz/run.sh.
-# Usage: scripts/test.sh [STAGE...]   (default: test asan fuzz)
+# Usage: scripts/test.sh [STAGE...]   (default: test a11y asan fuzz)
 # The first failure stops the run with a non-zero status. The time of each
 # stage is printed at the end.
 set -euo pipefail
@@ -15,7 +19,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 stages=("$@")
-[ ${#stages[@]} -eq 0 ] && stages=(test asan fuzz)
+[ ${#stages[@]} -eq 0 ] && stages=(test a11y asan fuzz)
 
 build_and_test() {
   cmake --preset "$1" >/dev/null
@@ -29,9 +33,16 @@ for stage in "${stages[@]}"; do
   start=$SECONDS
   case "$stage" in
     test | asan) build_and_test "$stage" ;;
+    a11y)
+      "$root/scripts/setup.sh" a11y
+      cmake --preset test >/dev/null
+      cmake --build --preset test --target window_tests
+      "$root/scripts/a11y-session.sh" "$root/build-test/tests/window/window_tests" \
+        --gtest_filter='MemoAccessible*:MemoNotice*:WaitingCommand*:SteppedWork*'
+      ;;
     fuzz) "$root/fuzz/run.sh" "${BYTROW_FUZZ_SECONDS:-30}" ;;
     *)
-      echo "test.sh: unknown stage '$stage' (test, asan, fuzz)" >&2
+      echo "test.sh: unknown stage '$stage' (test, a11y, asan, fuzz)" >&2
       exit 2
       ;;
   esac

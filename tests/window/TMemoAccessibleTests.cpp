@@ -96,8 +96,13 @@ protected:
             for (int i = 0; i < 200 && !QAccessible::isActive(); ++i)
                 QTest::qWait(10);
         }
-        if (!QAccessible::isActive())
+        if (!QAccessible::isActive()) {
+            // Where a session with the accessibility bus was asked for
+            // (scripts/a11y-session.sh), its absence is a failure.
+            ASSERT_FALSE(qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+                << "Qt's accessibility did not come on";
             GTEST_SKIP() << "no assistive technology listens here";
+        }
         recorded = &notices_;
     }
 

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs a command the way a person with a screen reader meets the program: on
+# a virtual X display, in a D-Bus session of its own with the accessibility
+# (AT-SPI) bus up, and Qt's accessibility on. Everything it starts it stops.
+#
+#   scripts/a11y-session.sh COMMAND [ARG...]
+#
+# Needs the packages of scripts/setup.sh a11y.
+set -euo pipefail
+
+if [ "${1:-}" != "--inside-session" ]; then
+  exec dbus-run-session -- "$0" --inside-session "$@"
+fi
+shift
+
+pids=()
+cleanup() {
+  for (( i=${#pids[@]}-1; i>=0; i-- )); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+
+# A display of its own: Xvfb picks a free number and tells it.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 -u "$displayfd" number || { echo "a11y-session: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$number"
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' && break
+  sleep 0.1
+done
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$@"
