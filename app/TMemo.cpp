@@ -27,7 +27,31 @@ constexpr std::size_t kSetTextPiece = std::size_t{1} << 18;
 
 // An assistive technology is told of a big change by pieces of this many
 // characters.
-constexpr std::size_t kNoticePiece = std::size_t{1} << 18;
+constexpr std::size_t kNoticePiece = std::size_t{1} << 16;
+
+// The bytes of the next piece of `text` from `start`: about kSetTextPiece,
+// ending with a line break where the text has one. The editor lays a line
+// out whole whenever it handles its events; a line that grew piece by piece
+// would be laid out again for every piece.
+std::size_t SetTextPiece(std::string_view text, std::size_t start)
+{
+    const std::string_view rest = text.substr(start);
+    if (rest.size() <= kSetTextPiece) {
+        return rest.size();
+    }
+    std::size_t end = rest.find_last_of("\r\n", kSetTextPiece - 1);
+    if (end == std::string_view::npos) {
+        end = rest.find_first_of("\r\n", kSetTextPiece);
+        if (end == std::string_view::npos) {
+            return rest.size();
+        }
+    }
+    // A CR LF stays in one piece.
+    if (rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n') {
+        ++end;
+    }
+    return end + 1;
+}
 
 } // namespace
 
@@ -134,7 +158,7 @@ void TMemo::SetText(std::string_view text, const std::function<void()>& step)
         SendScintilla(SCI_CLEARALL);
         // A big text goes in by pieces, with the step between them.
         for (std::size_t done = 0; done < text.size();) {
-            const std::size_t piece = std::min(kSetTextPiece, text.size() - done);
+            const std::size_t piece = SetTextPiece(text, done);
             SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece), text.data() + done);
             done += piece;
             if (step && done < text.size()) {

@@ -130,7 +130,10 @@ TEST_F(SteppedWork, SetTextStoppedBetweenPiecesBringsTheEarlierTextBack)
 {
     form->Memo1->SetText("typed\r\n");
     int steps = 0;
-    EXPECT_THROW(form->Memo1->SetText(std::string(5 << 20, 'A'),
+    std::string lines;
+    while (lines.size() < (5 << 20))
+        lines += std::string(1000, 'A') + "\r\n";
+    EXPECT_THROW(form->Memo1->SetText(lines,
                                       [&] {
                                           if (++steps == 2)
                                               throw StopRequested();
@@ -151,6 +154,17 @@ TEST_F(SteppedWork, SetTextInPiecesGivesTheWholeText)
     EXPECT_EQ(form->Memo1->Text(), text);
     form->Memo1->undo();
     EXPECT_EQ(form->Memo1->Text(), "");
+}
+
+// A line that grew piece by piece would be laid out again for every piece:
+// the pieces end at line breaks, and a line goes in whole.
+TEST_F(SteppedWork, SetTextPutsEachLongLineInWhole)
+{
+    const std::string line(3 << 20, 'A');
+    int steps = 0;
+    form->Memo1->SetText(line + "\r\n" + line, [&] { ++steps; });
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(form->Memo1->Text(), line + "\r\n" + line);
 }
 
 } // namespace
