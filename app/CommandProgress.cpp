@@ -21,6 +21,9 @@ CommandProgress::CommandProgress(QWidget* window, const bool& closing, QString l
     , closing_(closing)
     , label_(std::move(label))
 {
+    // The first look at the events comes one interval in: a short command
+    // is not slowed by one at all.
+    sinceEvents_.start();
 }
 
 CommandProgress::~CommandProgress()
@@ -34,7 +37,7 @@ void CommandProgress::operator()()
     // after a long run of another kind (the byte image before its file).
     if (!started_.isValid())
         started_.start();
-    if (sinceEvents_.isValid() && sinceEvents_.nsecsElapsed() < EventIntervalNs)
+    if (sinceEvents_.nsecsElapsed() < EventIntervalNs)
         return;
     if (dialog_.isNull() && started_.elapsed() >= ShowAfterMs) {
         // A busy bar: how much is left is not known while a file is read.

@@ -9,7 +9,11 @@ namespace bytrow {
 TMemoRows::TMemoRows(TMemo& memo)
     : memo_(memo)
     , exceptions_(std::uncaught_exceptions())
+    , updates_(memo.updatesEnabled())
 {
+    // Painted once the rows are in, not again for every batch while the
+    // window handles its events in between.
+    memo_.setUpdatesEnabled(false);
     memo_.BeginAppend();
 }
 
@@ -20,6 +24,7 @@ TMemoRows::~TMemoRows()
     } else {
         memo_.EndAppend();
     }
+    memo_.setUpdatesEnabled(updates_);
 }
 
 void TMemoRows::MakeRoom(std::size_t bytes)

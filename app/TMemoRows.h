@@ -22,6 +22,7 @@ public:
 private:
     TMemo& memo_;
     int exceptions_;
+    bool updates_;
 };
 
 } // namespace bytrow

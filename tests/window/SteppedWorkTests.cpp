@@ -30,8 +30,13 @@ struct StopRequested : std::runtime_error {
 std::string WrappingLines(int count)
 {
     std::string text;
-    for (int i = 0; i < count; ++i)
-        text += std::string(120, "0123456789ABCDEF"[i % 16]) + "\r\n";
+    // Each line other than the others, so none is measured only once for all.
+    for (int i = 0; i < count; ++i) {
+        std::string line;
+        while (line.size() < 120)
+            line += std::to_string(i);
+        text += line + "\r\n";
+    }
     return text;
 }
 
@@ -54,7 +59,7 @@ using SteppedWork = FormTest;
 
 TEST_F(SteppedWork, LiteralRowsOverWrappingLinesHandleEventsWhileMeasuring)
 {
-    form->Memo1->SetText(WrappingLines(400));
+    form->Memo1->SetText(WrappingLines(2000));
     int turns = 0;
     {
         EventTurns during;
@@ -63,7 +68,7 @@ TEST_F(SteppedWork, LiteralRowsOverWrappingLinesHandleEventsWhileMeasuring)
     }
     EXPECT_GT(turns, 0);
     EXPECT_EQ(form->Memo2->Text(), TextForm(BuildLiteralRows(form->Memo1->Lines())));
-    EXPECT_GT(form->Memo1->LineCount(), 400u);
+    EXPECT_GT(form->Memo1->LineCount(), 2000u);
 }
 
 TEST_F(SteppedWork, MeasuringStoppedByTheStepLeavesNoMapAndCanRunAgain)
