@@ -13,6 +13,7 @@
 #include "tests/support/ExpectFailure.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/NumberedLines.h"
+#include "tests/support/StopRequested.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -25,6 +26,7 @@ using bytrow::test::ExpectFailure;
 using bytrow::test::NamedRow;
 using bytrow::test::NumberedLines;
 using bytrow::test::RowName;
+using bytrow::test::StopRequested;
 using bytrow::test::ScriptedLineSource;
 using namespace std::string_literals;
 
@@ -161,12 +163,6 @@ TEST(BuildByteImage, CallbackAlsoRunsDuringLongStretchesOfBlankLines)
     EXPECT_EQ(bytrow::BuildByteImage(blanks, [&] { ++calls; }), "");
     EXPECT_EQ(calls, 2);
 }
-
-// A stop the caller asks for from the callback.
-class StopRequested : public bytrow::Exception {
-public:
-    StopRequested() : Exception("Operation aborted") {}
-};
 
 TEST(BuildByteImage, StopsWhenTheCallbackAborts)
 {

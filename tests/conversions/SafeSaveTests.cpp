@@ -25,6 +25,7 @@
 #include "conversions/FileIo.h"
 #include "tests/conversions/HeldFileLock.h"
 #include "tests/support/ExpectFailure.h"
+#include "tests/support/StopRequested.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
 
@@ -33,18 +34,12 @@ namespace {
 namespace fs = std::filesystem;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
+using bytrow::test::FileNames;
+using bytrow::test::StopAt;
+using bytrow::test::StopRequested;
 using bytrow::test::PutFile;
 using bytrow::test::TempDirTest;
 using bytrow::test::HeldFileLock;
-
-// The names in a directory, so a file left behind shows.
-std::set<std::string> Names(const fs::path& dir = ".")
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // Bytes enough for several pieces of a write.
 std::string NewBytes(std::size_t size)
@@ -108,10 +103,6 @@ void LimitFileSize(rlim_t bytes)
         throw std::runtime_error("setrlimit failed");
 }
 
-struct StopRequested : std::runtime_error {
-    StopRequested() : std::runtime_error("stopped") {}
-};
-
 using SafeSave = TempDirTest;
 
 TEST_F(SafeSave, ReplacesTheFileWithExactlyTheNewBytes)
@@ -119,7 +110,7 @@ TEST_F(SafeSave, ReplacesTheFileWithExactlyTheNewBytes)
     PutFile("b.txt", NewBytes(5000));
     bytrow::WriteFileBytes("b.txt", "0x55,\r\n");
     EXPECT_EQ(FileBytes("b.txt"), "0x55,\r\n");
-    EXPECT_EQ(Names(), (std::set<std::string>{"b.txt"}));
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.txt"}));
 }
 
 TEST_F(SafeSave, FullDiskMidFileKeepsTheEarlierFile)
@@ -129,7 +120,7 @@ TEST_F(SafeSave, FullDiskMidFileKeepsTheEarlierFile)
                                         [] { bytrow::WriteFileBytes("b.txt", NewBytes(3 << 20)); });
     EXPECT_EQ(outcome, "EWriteError: Stream write error");
     EXPECT_EQ(FileBytes("b.txt"), "earlier rows\r\n");
-    EXPECT_EQ(Names(), (std::set<std::string>{"b.txt"}));
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.txt"}));
 }
 
 TEST_F(SafeSave, FullDiskMidFileLeavesNoFileWhereThereWasNone)
@@ -137,22 +128,17 @@ TEST_F(SafeSave, FullDiskMidFileLeavesNoFileWhereThereWasNone)
     const std::string outcome = InChild([] { LimitFileSize(1000); },
                                         [] { bytrow::WriteFileBytes("b.bin", NewBytes(5000)); });
     EXPECT_EQ(outcome, "EWriteError: Stream write error");
-    EXPECT_TRUE(Names().empty());
+    EXPECT_TRUE(FileNames().empty());
 }
 
 TEST_F(SafeSave, StoppedByTheStepKeepsTheEarlierFile)
 {
     PutFile("b.bin", "earlier");
     int steps = 0;
-    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20),
-                                        [&] {
-                                            if (++steps == 2)
-                                                throw StopRequested();
-                                        }),
-                 StopRequested);
+    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), StopAt{2, &steps}), StopRequested);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
-    EXPECT_EQ(Names(), (std::set<std::string>{"b.bin"}));
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
 }
 
 TEST_F(SafeSave, KeepsTheEarlierFilesPermissionBits)
@@ -179,8 +165,8 @@ TEST_F(SafeSave, ThroughALinkReplacesItsTargetAndKeepsTheLink)
     bytrow::WriteFileBytes("b.txt", "0x55,\r\n");
     EXPECT_TRUE(fs::is_symlink("b.txt"));
     EXPECT_EQ(FileBytes("other/real.txt"), "0x55,\r\n");
-    EXPECT_EQ(Names(), (std::set<std::string>{"b.txt", "other"}));
-    EXPECT_EQ(Names("other"), (std::set<std::string>{"real.txt"}));
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.txt", "other"}));
+    EXPECT_EQ(FileNames("other"), (std::set<std::string>{"real.txt"}));
 }
 
 TEST_F(SafeSave, ThroughALinkFromAnotherDirectoryFollowsItFromThere)
@@ -222,7 +208,7 @@ TEST_F(SafeSave, LockedByAnotherProgramLeavesItAndAddsNothing)
             "Cannot create file \"" + (Dir() / "b.txt").string() + "\". Resource temporarily unavailable");
     }
     EXPECT_EQ(FileBytes("b.txt"), "earlier");
-    EXPECT_EQ(Names(), (std::set<std::string>{"b.txt"}));
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.txt"}));
 }
 
 TEST_F(SafeSave, ReadOnlyFileStaysRefused)
@@ -263,7 +249,7 @@ TEST_F(SafeSave, WritableFileInAReadOnlyDirectoryIsWrittenInPlace)
     ASSERT_EQ(::chmod("locked", 0755), 0);
     EXPECT_EQ(outcome, "done");
     EXPECT_EQ(FileBytes("locked/b.bin"), "\x55\x8B");
-    EXPECT_EQ(Names("locked"), (std::set<std::string>{"b.bin"}));
+    EXPECT_EQ(FileNames("locked"), (std::set<std::string>{"b.bin"}));
 }
 
 TEST_F(SafeSave, NewFileInAReadOnlyDirectoryIsRefused)
@@ -280,7 +266,7 @@ TEST_F(SafeSave, NewFileInAReadOnlyDirectoryIsRefused)
     ASSERT_EQ(::chmod("locked", 0755), 0);
     EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + (Dir() / "locked/b.bin").string()
                            + "\". Permission denied");
-    EXPECT_TRUE(Names("locked").empty());
+    EXPECT_TRUE(FileNames("locked").empty());
 }
 
 // A device takes the bytes in place; /dev/full fails every one.
@@ -290,7 +276,7 @@ TEST_F(SafeSave, LinkToAFullDeviceFailsAndLeavesTheLink)
     ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20)); },
                                        "Stream write error");
     EXPECT_TRUE(fs::is_symlink("b.bin"));
-    EXPECT_EQ(Names(), (std::set<std::string>{"b.bin"}));
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include "conversions/FileIo.h"
 #include "conversions/SourceSplitting.h"
 #include "tests/support/ExpectFailure.h"
+#include "tests/support/HeldPipe.h"
+#include "tests/support/StopRequested.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
 
@@ -30,53 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
+using bytrow::test::HeldPipe;
+using bytrow::test::StopAt;
+using bytrow::test::StopRequested;
 using bytrow::test::PutFile;
 using bytrow::test::TempDirTest;
 using namespace std::chrono_literals;
-
-struct StopRequested : std::runtime_error {
-    StopRequested() : std::runtime_error("stopped") {}
-};
-
-// A step that counts how often it ran and stops the work at the n-th time.
-struct StopAt {
-    int n;
-    int* runs;
-    void operator()() const
-    {
-        if (++*runs == n)
-            throw StopRequested();
-    }
-};
-
-// Both ends of a named pipe held by the test: the reader under test then
-// always finds a writer, which goes away when the test closes it.
-class HeldPipe {
-public:
-    explicit HeldPipe(const std::string& name)
-    {
-        EXPECT_EQ(::mkfifo(name.c_str(), 0600), 0) << std::strerror(errno);
-        fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-        EXPECT_GE(fd_, 0) << std::strerror(errno);
-    }
-    HeldPipe(const HeldPipe&) = delete;
-    HeldPipe& operator=(const HeldPipe&) = delete;
-    ~HeldPipe() { Close(); }
-
-    void Write(const std::string& bytes)
-    {
-        ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    void Close()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 // Values with a space after each, and no NUL.
 std::string NewValues()

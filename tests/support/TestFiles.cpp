@@ -38,4 +38,12 @@ std::string AllByteValues()
     return bytes;
 }
 
+std::set<std::string> FileNames(const std::string& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 } // namespace bytrow::test

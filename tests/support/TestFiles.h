@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 // Small byte-for-byte file helpers for tests, kept apart from the code under
@@ -15,6 +16,9 @@ std::string FileBytes(const std::string& name);
 
 // Whether anything, even a dangling link, has the name `name`.
 bool FileExists(const std::string& name);
+
+// The names in the directory `dir`, so a file left behind shows.
+std::set<std::string> FileNames(const std::string& dir = ".");
 
 // Every byte value from 0x00 to 0xFF, in order.
 std::string AllByteValues();

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/StopRequested.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
 #include "app/TMemo.h"
@@ -20,10 +21,6 @@
 namespace bytrow::test {
 
 namespace {
-
-struct StopRequested : std::runtime_error {
-    StopRequested() : std::runtime_error("stopped") {}
-};
 
 // Lines of hexadecimal digits without blanks, each too long for the narrow
 // memo: every one of them wraps and has to be measured.
@@ -76,10 +73,7 @@ TEST_F(SteppedWork, MeasuringStoppedByTheStepLeavesNoMapAndCanRunAgain)
     form->Memo1->SetText(WrappingLines(50));
     int steps = 0;
     {
-        TMemoLines lines(*form->Memo1, [&] {
-            if (++steps == 3)
-                throw StopRequested();
-        });
+        TMemoLines lines(*form->Memo1, StopAt{3, &steps});
         EXPECT_THROW(lines.Count(), StopRequested);
     }
     EXPECT_EQ(steps, 3);
@@ -120,10 +114,7 @@ TEST_F(SteppedWork, RowsStoppedAfterTheFirstBatchLeaveMemo2AsItWas)
         EXPECT_THROW(
             {
                 TMemoRows rows(*form->Memo2);
-                AppendLiteralRows(source, rows, [&] {
-                    if (++batches == 2)
-                        throw StopRequested();
-                });
+                AppendLiteralRows(source, rows, StopAt{2, &batches});
             },
             StopRequested);
     }
@@ -138,12 +129,7 @@ TEST_F(SteppedWork, SetTextStoppedBetweenPiecesBringsTheEarlierTextBack)
     std::string lines;
     while (lines.size() < (5 << 20))
         lines += std::string(1000, 'A') + "\r\n";
-    EXPECT_THROW(form->Memo1->SetText(lines,
-                                      [&] {
-                                          if (++steps == 2)
-                                              throw StopRequested();
-                                      }),
-                 StopRequested);
+    EXPECT_THROW(form->Memo1->SetText(lines, StopAt{2, &steps}), StopRequested);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(form->Memo1->Text(), "typed\r\n");
 }

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/HeldPipe.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
 #include "app/TMemo.h"
@@ -32,55 +33,6 @@ namespace bytrow::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> Names()
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator("."))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-// A named pipe whose writing end the test holds, so a reader finds a writer
-// that has not closed: it waits for more. Closed at the latest after a while,
-// so a command that does not handle its events ends all the same (and fails
-// its test) instead of hanging the suite.
-class PausingWriter {
-public:
-    explicit PausingWriter(const std::string& name)
-    {
-        EXPECT_EQ(::mkfifo(name.c_str(), 0600), 0) << std::strerror(errno);
-        fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-        EXPECT_GE(fd_, 0) << std::strerror(errno);
-        safety_ = std::thread([this] {
-            for (int i = 0; i < 200 && !closed_; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            Close();
-        });
-    }
-    PausingWriter(const PausingWriter&) = delete;
-    PausingWriter& operator=(const PausingWriter&) = delete;
-    ~PausingWriter()
-    {
-        Close();
-        safety_.join();
-    }
-
-    void Write(const std::string& bytes)
-    {
-        EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    void Close()
-    {
-        if (!closed_.exchange(true))
-            ::close(fd_);
-    }
-
-private:
-    int fd_ = -1;
-    std::atomic<bool> closed_ = false;
-    std::thread safety_;
-};
 
 // Watches for the progress box while a click runs, and presses its Cancel
 // button once it shows.
@@ -117,7 +69,7 @@ using WaitingCommand = FormTest;
 
 TEST_F(WaitingCommand, LoadFromAPipeWaitsForItsWriterWithEventsHandled)
 {
-    PausingWriter writer("a.txt");
+    HeldPipe writer("a.txt");
     writer.Write("55 8B ");
     // Runs on the window's thread: only a load that handles its events lets
     // the rest of the input come.
@@ -132,7 +84,7 @@ TEST_F(WaitingCommand, LoadFromAPipeWaitsForItsWriterWithEventsHandled)
 TEST_F(WaitingCommand, CancelledLoadLeavesMemo1AsItWas)
 {
     form->Memo1->SetText("typed by hand\r\n");
-    PausingWriter writer("a.txt");
+    HeldPipe writer("a.txt");
     writer.Write("55 8B ");
     CancelWhenShown cancel;
     EXPECT_TRUE(Click(form->Button2).empty());
@@ -182,7 +134,7 @@ TEST_F(WaitingCommand, SaveThatRunsOutOfDiskKeepsTheEarlierFile)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Stream write error.");
     EXPECT_EQ(FileBytes("b.txt"), "0x01,\r\n");
-    EXPECT_EQ(Names(), (std::set<std::string>{"b.txt"}));
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.txt"}));
     EXPECT_EQ(form->Memo2->Text(), std::string(100'000, 'A'));
 }
 
