@@ -26,10 +26,11 @@ std::string ApplicationTitle(std::string_view executablePath)
 void SetApplicationTitle()
 {
     const QByteArray path = QCoreApplication::applicationFilePath().toLocal8Bit();
-    const std::string title
-        = ApplicationTitle(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
+    const std::string title = ApplicationTitle(
+        std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
     if (!title.empty())
-        QCoreApplication::setApplicationName(QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size())));
+        QCoreApplication::setApplicationName(
+            QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size())));
 }
 
 } // namespace bytrow

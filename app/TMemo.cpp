@@ -55,10 +55,7 @@ std::size_t SetTextPiece(std::string_view text, std::size_t start)
 
 } // namespace
 
-TMemo::TMemo(Wrapping wrapping, QWidget* parent)
-    : QsciScintilla(parent)
-    , wrapping_(wrapping)
-    , measure_(*this)
+TMemo::TMemo(Wrapping wrapping, QWidget* parent) : QsciScintilla(parent), wrapping_(wrapping), measure_(*this)
 {
     // The memo styles nothing, so its text goes into a document that keeps
     // no style byte beside each byte of text: half the memory, and half the

@@ -23,7 +23,9 @@ QAccessibleInterface* MemoFactory(const QString& className, QObject* object)
 
 } // namespace
 
-TMemoAccessible::TMemoAccessible(TMemo* memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}
+TMemoAccessible::TMemoAccessible(TMemo* memo) : QAccessibleWidget(memo, QAccessible::EditableText)
+{
+}
 
 void TMemoAccessible::Install()
 {
@@ -215,7 +217,8 @@ QRect TMemoAccessible::characterRect(int offset) const
     const long y = Send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position);
     const long next = Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position + 1);
     const long height = Send(QsciScintillaBase::SCI_TEXTHEIGHT,
-        static_cast<unsigned long>(Send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position))));
+        static_cast<unsigned long>(
+            Send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position))));
     QRect rect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(std::max(1L, next - x)),
         static_cast<int>(height));
     rect.moveTo(Memo()->viewport()->mapToGlobal(rect.topLeft()));

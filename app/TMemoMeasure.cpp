@@ -39,8 +39,8 @@ constexpr std::size_t kRowsLineWidth = std::size_t{1} << 29;
 // are known once the editor has wrapped it for display, as it does for the
 // lines it paints; a long line not yet wrapped is painted off screen at the
 // top. False, with `later` undefined, when the rows are not known.
-bool PieceStartsFromRows(const QsciScintillaBase& editor, std::size_t docLine, std::size_t start,
-    std::size_t end, long pieces, std::vector<std::uint32_t>& later)
+bool PieceStartsFromRows(const QsciScintillaBase& editor, std::size_t docLine, std::size_t start, std::size_t end,
+    long pieces, std::vector<std::uint32_t>& later)
 {
     const auto send = [&](unsigned int message, unsigned long w = 0, long l = 0) {
         return editor.SendScintilla(message, w, l);
@@ -87,7 +87,9 @@ bool PieceStartsFromRows(const QsciScintillaBase& editor, std::size_t docLine, s
 
 } // namespace
 
-TMemoMeasure::TMemoMeasure(const QsciScintillaBase& editor) : editor_(editor) {}
+TMemoMeasure::TMemoMeasure(const QsciScintillaBase& editor) : editor_(editor)
+{
+}
 
 void TMemoMeasure::MeasureFont(const QFont& drawn)
 {
@@ -149,8 +151,8 @@ std::vector<std::uint32_t> TMemoMeasure::Pieces(std::string_view line, std::size
     const long top = editor_.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, static_cast<long>(start));
     const long height = std::max(1L, editor_.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, docLine));
     const auto pieceAt = [&](std::size_t position) {
-        const long y
-            = editor_.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, static_cast<long>(position));
+        const long y = editor_.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL,
+            static_cast<long>(position));
         return static_cast<std::size_t>(std::max(0L, (y - top) / height));
     };
 

@@ -39,12 +39,12 @@ struct DesignedPlace {
 constexpr int DesignedTextHeight = 13;
 
 constexpr std::array<DesignedPlace, 7> Layout{{
-    {199, 117, 605, 507, "Bytrow"}, // Form1
-    {40, 32, 233, 369, ""}, // Memo1
-    {288, 32, 265, 369, ""}, // Memo2
+    {199, 117, 605, 507, "Bytrow"},    // Form1
+    {40, 32, 233, 369, ""},            // Memo1
+    {288, 32, 265, 369, ""},           // Memo2
     {440, 408, 113, 25, "Save B.txt"}, // Button1
-    {40, 416, 89, 25, "load A.txt"}, // Button2
-    {216, 416, 75, 25, "-->>"}, // Button3
+    {40, 416, 89, 25, "load A.txt"},   // Button2
+    {216, 416, 75, 25, "-->>"},        // Button3
     {440, 440, 113, 25, "Sqve B.bin"}, // Button4
 }};
 
@@ -55,8 +55,8 @@ enum Place { Form1Place, Memo1Place, Memo2Place, Button1Place, Button2Place, But
 QFont WindowFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(11);
     font.setStyleHint(QFont::SansSerif);
     return font;
@@ -72,7 +72,7 @@ int Scaled(int designed, int textHeight)
 QRect ScaledBounds(const DesignedPlace& place, int textHeight)
 {
     return {Scaled(place.left, textHeight), Scaled(place.top, textHeight), Scaled(place.width, textHeight),
-            Scaled(place.height, textHeight)};
+        Scaled(place.height, textHeight)};
 }
 
 QPushButton* MakeButton(const DesignedPlace& place, QWidget* parent)

@@ -28,16 +28,16 @@ constexpr std::int64_t Large = 8'388'608;
 // Everything one size of input needs, made once before the first benchmark
 // of that size and kept for the others.
 struct Input {
-    std::string values;      // the random byte values
-    std::string sourcePath;  // "a.txt" in the temporary directory
-    std::size_t sourceSize;  // bytes of "a.txt"
-    std::string sourceBytes; // the bytes of "a.txt"
-    LineList fileLines;      // its file lines
-    std::string fileText;    // their text form
-    LineList tokens;         // the tokens of that text
-    std::string tokenText;   // their text form, what the left memo holds
-    LineList memoLines;      // that text as the memo lists it
-    LineList valueLines;     // one line per value
+    std::string values;        // the random byte values
+    std::string sourcePath;    // "a.txt" in the temporary directory
+    std::size_t sourceSize;    // bytes of "a.txt"
+    std::string sourceBytes;   // the bytes of "a.txt"
+    LineList fileLines;        // its file lines
+    std::string fileText;      // their text form
+    LineList tokens;           // the tokens of that text
+    std::string tokenText;     // their text form, what the left memo holds
+    LineList memoLines;        // that text as the memo lists it
+    LineList valueLines;       // one line per value
     std::size_t valueTextSize; // bytes of the value lines with CR LF each
 };
 

@@ -22,8 +22,7 @@ int main(int argc, char** argv)
         for (int i = 2; i < argc; ++i) {
             const std::string count = argv[i];
             const std::string values = bytrow::bench::RandomValues(std::stoul(count));
-            bytrow::WriteFileBytes((directory / ("a-" + count + ".txt")).string(),
-                                   bytrow::bench::SourceText(values));
+            bytrow::WriteFileBytes((directory / ("a-" + count + ".txt")).string(), bytrow::bench::SourceText(values));
             bytrow::WriteFileBytes((directory / ("values-" + count + ".bin")).string(), values);
         }
     } catch (const bytrow::Exception& failure) {

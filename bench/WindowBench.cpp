@@ -67,12 +67,12 @@ constexpr std::size_t Small = 819'200;
 constexpr std::size_t Large = 3'276'800;
 
 // The targets the figures are held against.
-constexpr double FloorRatioLimit = 1.5;  // command / floor at Small
-constexpr double CommandLimitMs = 1000;  // any command at Small
-constexpr double XxdRatioLimit = 10;     // "Sqve B.bin" / xxd -r -p at Small
-constexpr double GrowthLimit = 4.5;      // time at Large / time at Small
-constexpr double PeakLimitMb = 250;      // peak with Small values loaded and converted
-constexpr double GapLimitMs = 50;        // longest stretch without events at Large
+constexpr double FloorRatioLimit = 1.5; // command / floor at Small
+constexpr double CommandLimitMs = 1000; // any command at Small
+constexpr double XxdRatioLimit = 10;    // "Sqve B.bin" / xxd -r -p at Small
+constexpr double GrowthLimit = 4.5;     // time at Large / time at Small
+constexpr double PeakLimitMb = 250;     // peak with Small values loaded and converted
+constexpr double GapLimitMs = 50;       // longest stretch without events at Large
 
 double Ms(Clock::duration d)
 {
@@ -245,7 +245,7 @@ QsciScintilla* DefaultEditor(const TMemo& like, bool wraps, QWidget* parent)
     auto* editor = new QsciScintilla(parent);
     editor->SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, 0L);
     editor->SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE,
-                          static_cast<long>(wraps ? QsciScintillaBase::SC_WRAP_WORD : QsciScintillaBase::SC_WRAP_NONE));
+        static_cast<long>(wraps ? QsciScintillaBase::SC_WRAP_WORD : QsciScintillaBase::SC_WRAP_NONE));
     editor->setFont(like.font());
     editor->setGeometry(like.geometry());
     return editor;
@@ -406,7 +406,7 @@ int RunTimes(std::size_t n, const std::string& sourceFile, int repetitions)
                 Drain();
                 timed("rows_floor", [&] {
                     floor2->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(rows.size()),
-                                         rows.data());
+                        rows.data());
                     Settle();
                 });
             });
@@ -573,7 +573,7 @@ struct Verdicts {
         const bool met = value <= limit;
         failed += met ? 0 : 1;
         std::printf("  %-58s %9.2f %-3s (target <= %g) %s\n", what.c_str(), value, unit.c_str(), limit,
-                    met ? "met" : "NOT MET");
+            met ? "met" : "NOT MET");
     }
 };
 
@@ -618,9 +618,9 @@ int Gather()
     const int repetitions = EnvInt("BENCH_REPETITIONS", 5);
     std::printf("Window commands: median of %d runs each, ms, offscreen platform; time is wall time,\n"
                 "cpu the processor time of the process over the same runs (other programs left out)\n",
-                repetitions);
+        repetitions);
     std::printf("%-24s %10s %9s %9s %6s %9s %9s %6s\n", "command", "N", "time", "floor", "ratio", "cpu", "floor",
-                "ratio");
+        "ratio");
     for (const std::size_t n : sizes) {
         Figures& f = figures[n];
         for (const Row& row : rows) {
@@ -629,8 +629,8 @@ int Gather()
             const double floor = f["time_" + floorKey + "_floor"];
             const double cpu = f[std::string("time_cpu_") + row.key];
             const double cpuFloor = f["time_cpu_" + floorKey + "_floor"];
-            std::printf("%-24s %10s %9.2f %9.2f %6.2f %9.2f %9.2f %6.2f\n", row.label, Grouped(n).c_str(), time,
-                        floor, time / floor, cpu, cpuFloor, cpu / cpuFloor);
+            std::printf("%-24s %10s %9.2f %9.2f %6.2f %9.2f %9.2f %6.2f\n", row.label, Grouped(n).c_str(), time, floor,
+                time / floor, cpu, cpuFloor, cpu / cpuFloor);
         }
     }
     std::printf("Floors: the editor set up as the memo sets it up (same size, font, wrapping, settings), fed\n"
@@ -643,25 +643,25 @@ int Gather()
     std::printf("The same text and rows into a QsciScintilla with its default settings, for scale (one run):\n");
     for (const std::size_t n : sizes)
         std::printf("  N=%-10s load %.2f ms, -->> %.2f ms\n", Grouped(n).c_str(), figures[n]["time_load_default"],
-                    figures[n]["time_rows_default"]);
+            figures[n]["time_rows_default"]);
     std::printf("Editor's layout of the lines off screen after load A.txt (in idle slices, both memos):\n");
     for (const std::size_t n : sizes)
         std::printf("  N=%-10s %10.2f ms (floor editor %.2f ms)\n", Grouped(n).c_str(), figures[n]["time_load_idle"],
-                    figures[n]["time_load_floor_idle"]);
+            figures[n]["time_load_floor_idle"]);
     std::printf("Sqve B.bin against xxd -r -p on the same a.txt (whole process, median):\n");
     std::printf("  N=%-10s %10.2f ms vs %.2f ms = %.2f\n", Grouped(Small).c_str(), figures[Small]["time_sqve"],
-                xxdSmall, figures[Small]["time_sqve"] / xxdSmall);
+        xxdSmall, figures[Small]["time_sqve"] / xxdSmall);
     if (xxdLarge > 0)
         std::printf("  N=%-10s %10.2f ms vs %.2f ms = %.2f\n", Grouped(Large).c_str(), figures[Large]["time_sqve"],
-                    xxdLarge, figures[Large]["time_sqve"] / xxdLarge);
+            xxdLarge, figures[Large]["time_sqve"] / xxdLarge);
     std::printf("Peak memory (ru_maxrss) after the four commands, each size in a process of its own:\n");
     for (const std::size_t n : sizes)
         std::printf("  N=%-10s %10.1f MB (window shown, empty: %.1f MB)\n", Grouped(n).c_str(),
-                    figures[n]["peak_kb"] / 1024, figures[n]["empty_kb"] / 1024);
+            figures[n]["peak_kb"] / 1024, figures[n]["empty_kb"] / 1024);
     std::printf("Longest stretch without handling events during Sqve B.bin, right after load A.txt:\n");
     for (const std::size_t n : sizes)
         std::printf("  N=%-10s %10.2f ms (%.0f looks at the events)\n", Grouped(n).c_str(), figures[n]["gap_ms"],
-                    figures[n]["gap_looks"]);
+            figures[n]["gap_looks"]);
 
     std::printf("Targets:\n");
     Verdicts verdicts;
@@ -671,10 +671,10 @@ int Gather()
         const std::string key = std::string("time_") + row.key;
         Figures& small = figures[Small];
         verdicts.Check(std::string(row.label) + " / floor, N=819,200", small[key] / small[key + "_floor"],
-                       FloorRatioLimit, "x");
+            FloorRatioLimit, "x");
         verdicts.Check(std::string(row.label) + " time, N=819,200", small[key], CommandLimitMs, "ms");
         verdicts.Check(std::string(row.label) + " N=3,276,800 / N=819,200", figures[Large][key] / small[key],
-                       GrowthLimit, "x");
+            GrowthLimit, "x");
     }
     verdicts.Check("Sqve B.bin / xxd -r -p, N=819,200", figures[Small]["time_sqve"] / xxdSmall, XxdRatioLimit, "x");
     verdicts.Check("peak memory, N=819,200", figures[Small]["peak_kb"] / 1024, PeakLimitMb, "MB");

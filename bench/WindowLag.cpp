@@ -107,14 +107,10 @@ enum class Command { Load, Rows, SaveText, SaveBinary };
 const char* CommandLabel(Command command)
 {
     switch (command) {
-    case Command::Load:
-        return "load A.txt";
-    case Command::Rows:
-        return "-->>";
-    case Command::SaveText:
-        return "Save B.txt";
-    case Command::SaveBinary:
-        return "Sqve B.bin";
+    case Command::Load: return "load A.txt";
+    case Command::Rows: return "-->>";
+    case Command::SaveText: return "Save B.txt";
+    case Command::SaveBinary: return "Sqve B.bin";
     }
     return "?";
 }
@@ -139,17 +135,16 @@ const std::vector<Input>& Inputs()
 {
     static const std::vector<Input> inputs{
         {"hex-819200", "819,200 values \"XX \", CR LF every 16",
-         [] { return bench::SourceText(bench::RandomValues(819'200)); },
-         {{Command::Load}, {Command::Rows}, {Command::SaveText}, {Command::SaveBinary}}},
+            [] { return bench::SourceText(bench::RandomValues(819'200)); },
+            {{Command::Load}, {Command::Rows}, {Command::SaveText}, {Command::SaveBinary}}},
         {"hex-3276800", "3,276,800 values \"XX \", CR LF every 16",
-         [] { return bench::SourceText(bench::RandomValues(3'276'800)); },
-         {{Command::Load}, {Command::Rows}, {Command::SaveText}, {Command::SaveBinary}}},
+            [] { return bench::SourceText(bench::RandomValues(3'276'800)); },
+            {{Command::Load}, {Command::Rows}, {Command::SaveText}, {Command::SaveBinary}}},
         {"plain-hex-1mb", "1 MB as xxd -p (60 digits a line, LF)",
-         [] { return bench::PlainHexText(bench::RandomValues(Mb)); }, {{Command::Load}, {Command::Rows}}},
+            [] { return bench::PlainHexText(bench::RandomValues(Mb)); }, {{Command::Load}, {Command::Rows}}},
         {"random-20mb", "20 MB random bytes, no NUL", [] { return bench::RandomBytesWithoutNul(20 * Mb); },
-         {{Command::Load}, {Command::Rows, true}}},
-        {"line-20mb", "20 MB in one line, no space", [] { return bench::OneLongLine(20 * Mb); },
-         {{Command::Load}}},
+            {{Command::Load}, {Command::Rows, true}}},
+        {"line-20mb", "20 MB in one line, no space", [] { return bench::OneLongLine(20 * Mb); }, {{Command::Load}}},
     };
     return inputs;
 }
@@ -171,9 +166,11 @@ public:
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
         if (dispatcher == nullptr)
             throw std::runtime_error("no event dispatcher");
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { AboutToBlock(); },
-                Qt::DirectConnection);
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { Awake(); }, Qt::DirectConnection);
+        connect(
+            dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { AboutToBlock(); },
+            Qt::DirectConnection);
+        connect(
+            dispatcher, &QAbstractEventDispatcher::awake, this, [this] { Awake(); }, Qt::DirectConnection);
         qApp->installEventFilter(this);
         const auto now = Clock::now();
         lastPoint_ = lastSignal_ = from_ = blockedSince_ = now;
@@ -262,10 +259,7 @@ private:
         lastPoint_ = now;
     }
 
-    void Stretch(Clock::time_point now)
-    {
-        stretchMs_ = std::max(stretchMs_, Ms(now - std::max(lastPoint_, from_)));
-    }
+    void Stretch(Clock::time_point now) { stretchMs_ = std::max(stretchMs_, Ms(now - std::max(lastPoint_, from_))); }
 
     void Raw(Clock::time_point now)
     {
@@ -311,14 +305,10 @@ private:
 QPushButton* ButtonOf(TForm1& form, Command command)
 {
     switch (command) {
-    case Command::Load:
-        return form.Button2;
-    case Command::Rows:
-        return form.Button3;
-    case Command::SaveText:
-        return form.Button1;
-    case Command::SaveBinary:
-        return form.Button4;
+    case Command::Load: return form.Button2;
+    case Command::Rows: return form.Button3;
+    case Command::SaveText: return form.Button1;
+    case Command::SaveBinary: return form.Button4;
     }
     return nullptr;
 }
@@ -344,9 +334,8 @@ struct Row {
 
 void PrintRow(const Input& input, const Row& row)
 {
-    std::printf("row\t%s\t%s\t%.1f\t%.1f\t%s\t%.1f\t%.1f\t%d\t%s\n", input.label, row.command.c_str(),
-                row.returnedMs, row.workMs, row.workFlag.c_str(), row.stretchMs, row.rawMs, row.progress,
-                row.note.c_str());
+    std::printf("row\t%s\t%s\t%.1f\t%.1f\t%s\t%.1f\t%.1f\t%d\t%s\n", input.label, row.command.c_str(), row.returnedMs,
+        row.workMs, row.workFlag.c_str(), row.stretchMs, row.rawMs, row.progress, row.note.c_str());
     std::fflush(stdout);
 }
 
@@ -420,10 +409,7 @@ public:
     int AccessibleAtFirstClick() const { return accessibleAtFirstClick_.load(); }
 
 private:
-    static std::string Join(const std::string& a, const std::string& b)
-    {
-        return a.empty() ? b : a + "; " + b;
-    }
+    static std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "; " + b; }
 
     // Clicks step i's button on the window's thread.
     void Click(std::size_t i, Clock::time_point now)
@@ -639,8 +625,8 @@ int RunAll(const std::string& tsvPath)
         }
     }
 
-    std::printf("%-38s %-18s %9s %9s %9s %9s %8s  %s\n", "input", "command", "returned", "work", "stretch",
-                "raw", "progress", "note");
+    std::printf("%-38s %-18s %9s %9s %9s %9s %8s  %s\n", "input", "command", "returned", "work", "stretch", "raw",
+        "progress", "note");
     for (const auto& r : rows) {
         // row, input, command, returned ms, work ms, work flag, stretch ms, raw ms, progress boxes, note.
         const std::string& flag = r[5];
@@ -654,8 +640,8 @@ int RunAll(const std::string& tsvPath)
         const std::string stretch = run ? atLeast + Figure(std::atof(r[6].c_str())) : "-";
         const std::string raw = run ? atLeast + Figure(std::atof(r[7].c_str())) : "-";
         const std::string progress = !run ? "-" : r[8] == "0" ? "no" : r[8] == "1" ? "yes" : "yes x" + r[8];
-        std::printf("%-38s %-18s %9s %9s %9s %9s %8s  %s\n", r[1].c_str(), r[2].c_str(), returned.c_str(),
-                    work.c_str(), stretch.c_str(), raw.c_str(), progress.c_str(), r[9].c_str());
+        std::printf("%-38s %-18s %9s %9s %9s %9s %8s  %s\n", r[1].c_str(), r[2].c_str(), returned.c_str(), work.c_str(),
+            stretch.c_str(), raw.c_str(), progress.c_str(), r[9].c_str());
     }
     for (const auto& [name, values] : infos) {
         std::printf("%s:", name.c_str());

@@ -79,7 +79,8 @@ std::optional<std::uint32_t> HexValue(std::string_view digits)
 
 std::string BuildByteImage(LineSource& lines, const std::function<void()>& afterByte)
 {
-    return ConvertLines(lines.Count(), [&lines](std::size_t j) { return lines.Line(j); }, afterByte);
+    return ConvertLines(
+        lines.Count(), [&lines](std::size_t j) { return lines.Line(j); }, afterByte);
 }
 
 std::string BuildByteImage(const LineList& lines, const std::function<void()>& afterByte)

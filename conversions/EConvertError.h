@@ -10,8 +10,7 @@ namespace bytrow {
 // line failed, so the caller can point the user at it.
 class EConvertError : public Exception {
 public:
-    EConvertError(std::string message, std::size_t line)
-        : Exception(std::move(message)), line_(line) {}
+    EConvertError(std::string message, std::size_t line) : Exception(std::move(message)), line_(line) {}
 
     std::size_t Line() const noexcept { return line_; }
 

@@ -137,8 +137,7 @@ public:
         // Take back a signal our writes raised before it is let through.
         if (!wasPending_) {
             const timespec now{};
-            while (sigtimedwait(&pipeSignal_, nullptr, &now) == SIGPIPE) {
-            }
+            while (sigtimedwait(&pipeSignal_, nullptr, &now) == SIGPIPE) {}
         }
         pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
     }
@@ -252,8 +251,7 @@ std::size_t AvailableMemory()
     }
     const long pages = ::sysconf(_SC_AVPHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageSize > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize)
-                                     : SIZE_MAX;
+    return pages > 0 && pageSize > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize) : SIZE_MAX;
 }
 
 } // namespace
@@ -421,8 +419,7 @@ std::string OsErrorText(int error)
     // The GNU strerror_r may return a static text instead of filling the buffer.
     const char* text = ::strerror_r(error, buffer, sizeof buffer);
     std::string result = text != nullptr ? text : "";
-    while (!result.empty()
-           && (static_cast<unsigned char>(result.back()) <= 0x20 || result.back() == '.'))
+    while (!result.empty() && (static_cast<unsigned char>(result.back()) <= 0x20 || result.back() == '.'))
         result.pop_back();
     return result;
 }

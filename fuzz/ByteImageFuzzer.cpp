@@ -57,8 +57,7 @@ unsigned DigitValue(char c)
 
 bool IsBlankLine(std::string_view line)
 {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+    return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
 }
 
 // `value` in hexadecimal without leading zeros ("0" for 0), each letter in
@@ -127,8 +126,7 @@ void ReadAnyLines(FuzzInput& input, LineList& lines, Expected& expected)
             continue;
         const bool digitsOnly = std::all_of(line.begin(), line.end(), IsHexDigit);
         const std::size_t firstSignificant = line.find_first_not_of('0');
-        const std::size_t significant =
-            firstSignificant == std::string_view::npos ? 0 : line.size() - firstSignificant;
+        const std::size_t significant = firstSignificant == std::string_view::npos ? 0 : line.size() - firstSignificant;
         if (!digitsOnly || significant > 8) {
             expected.failure = Failure{j};
             break;

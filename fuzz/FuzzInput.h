@@ -12,18 +12,12 @@
 // line per text line, each ending with a backslash:  55\<LF>8B\<LF>EC
 class FuzzInput {
 public:
-    FuzzInput(const std::uint8_t* data, std::size_t size)
-        : data_(reinterpret_cast<const char*>(data), size)
-    {
-    }
+    FuzzInput(const std::uint8_t* data, std::size_t size) : data_(reinterpret_cast<const char*>(data), size) {}
 
     bool Empty() const { return pos_ >= data_.size(); }
 
     // The next byte, or 0 when the input is used up.
-    std::uint8_t TakeByte()
-    {
-        return Empty() ? 0 : static_cast<std::uint8_t>(data_[pos_++]);
-    }
+    std::uint8_t TakeByte() { return Empty() ? 0 : static_cast<std::uint8_t>(data_[pos_++]); }
 
     // A number from 0 to `limit` taken from the next byte.
     unsigned TakeUpTo(unsigned limit) { return TakeByte() % (limit + 1); }

@@ -53,8 +53,7 @@ public:
     // bytes' widths add up to less than `wrapWidth` cannot wrap; each other
     // line is handed to `findPieces`, unless a line of the same bytes was
     // measured before (see ForgetPieces).
-    void Build(std::string_view text, const ByteWidths& widths, std::size_t wrapWidth,
-        const PieceFinder& findPieces);
+    void Build(std::string_view text, const ByteWidths& widths, std::size_t wrapWidth, const PieceFinder& findPieces);
 
     // Forgets the pieces measured so far, as they change with the width and
     // the font. Without this the map measures a line again only when its

@@ -26,8 +26,8 @@ using bytrow::test::ExpectFailure;
 using bytrow::test::NamedRow;
 using bytrow::test::NumberedLines;
 using bytrow::test::RowName;
-using bytrow::test::StopRequested;
 using bytrow::test::ScriptedLineSource;
+using bytrow::test::StopRequested;
 using namespace std::string_literals;
 
 // ---- Lines that convert ------------------------------------------------------
@@ -50,10 +50,8 @@ TEST_P(BuildByteImageTest, GivesTheSameBytesThroughALineSource)
     EXPECT_EQ(bytrow::BuildByteImage(source), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, BuildByteImageTest,
-    ::testing::Values(
-        ImageRow{"NoLines", {}, ""},
+INSTANTIATE_TEST_SUITE_P(Lines, BuildByteImageTest,
+    ::testing::Values(ImageRow{"NoLines", {}, ""},
         ImageRow{"ThreeValues", {"55", "8B", "EC"}, "\x55\x8B\xEC"},
         ImageRow{"BlankLinesSkipped", {"55", "", "  ", "8b"}, "\x55\x8B"},
         ImageRow{"OnlyBlankLines", {"", " ", "\t"}, ""},
@@ -123,16 +121,14 @@ class BuildByteImageFailureTest : public ::testing::TestWithParam<FailureRow> {}
 
 TEST_P(BuildByteImageFailureTest, FailsWithTheLineAndItsIndex)
 {
-    const auto failure = ExpectFailure<bytrow::EConvertError>(
-        [this] { bytrow::BuildByteImage(GetParam().lines); }, GetParam().message);
+    const auto failure = ExpectFailure<bytrow::EConvertError>([this] { bytrow::BuildByteImage(GetParam().lines); },
+        GetParam().message);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Line(), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, BuildByteImageFailureTest,
-    ::testing::Values(
-        FailureRow{"AfterGoodLines", {"55", "8B", "zz"}, "'$zz' is not a valid integer value", 2},
+INSTANTIATE_TEST_SUITE_P(Lines, BuildByteImageFailureTest,
+    ::testing::Values(FailureRow{"AfterGoodLines", {"55", "8B", "zz"}, "'$zz' is not a valid integer value", 2},
         FailureRow{"BlankLinesCount", {"55", "", "  ", "+1"}, "'$+1' is not a valid integer value", 3},
         FailureRow{"FirstBadLineWins", {"55", "yy", "zz"}, "'$yy' is not a valid integer value", 1}),
     RowName);
@@ -151,7 +147,9 @@ TEST(BuildByteImage, CallsBackForTheGoodLinesBeforeAFailure)
 {
     int calls = 0;
     ExpectFailure<bytrow::EConvertError>(
-        [&] { bytrow::BuildByteImage({"55", "8B", "zz", "EC"}, [&] { ++calls; }); },
+        [&] {
+            bytrow::BuildByteImage({"55", "8B", "zz", "EC"}, [&] { ++calls; });
+        },
         "'$zz' is not a valid integer value");
     EXPECT_EQ(calls, 2);
 }

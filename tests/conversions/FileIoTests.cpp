@@ -110,20 +110,17 @@ using ReadFileFailureTest = TempDirTestWithParam<OpenFailureRow>;
 TEST_P(ReadFileFailureTest, FailsWithTheAbsolutePathAndTheReason)
 {
     GetParam().prepare();
-    ExpectFailure<bytrow::EFOpenError>(
-        [this] { bytrow::ReadFileBytes(GetParam().file); },
+    ExpectFailure<bytrow::EFOpenError>([this] { bytrow::ReadFileBytes(GetParam().file); },
         "Cannot open file \"" + Dir().string() + "/" + GetParam().file + "\". " + GetParam().reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ReadFileFailureTest,
-    ::testing::Values(
-        OpenFailureRow{"Missing", [] {}, "a.txt", "No such file or directory"},
+INSTANTIATE_TEST_SUITE_P(Files, ReadFileFailureTest,
+    ::testing::Values(OpenFailureRow{"Missing", [] {}, "a.txt", "No such file or directory"},
         OpenFailureRow{"Directory", [] { fs::create_directory("a.txt"); }, "a.txt", "Is a directory"},
         OpenFailureRow{"DanglingLink", [] { fs::create_symlink("nowhere", "a.txt"); }, "a.txt",
-                       "No such file or directory"},
+            "No such file or directory"},
         OpenFailureRow{"LinkLoop", [] { fs::create_symlink("a.txt", "a.txt"); }, "a.txt",
-                       "Too many levels of symbolic links"},
+            "Too many levels of symbolic links"},
         OpenFailureRow{"MissingDirectory", [] {}, "sub/a.txt", "No such file or directory"},
         OpenFailureRow{"FileAsDirectory", [] { PutFile("sub", "55 "); }, "sub/a.txt", "Not a directory"}),
     RowName);
@@ -134,8 +131,7 @@ TEST_F(ReadFileFailure, RefusedWhileAWriterHasTheFile)
 {
     PutFile("a.txt", "55 8B ");
     HeldFileLock writer("a.txt", LOCK_EX);
-    ExpectFailure<bytrow::EFOpenError>(
-        [] { bytrow::ReadFileBytes("a.txt"); },
+    ExpectFailure<bytrow::EFOpenError>([] { bytrow::ReadFileBytes("a.txt"); },
         "Cannot open file \"" + (Dir() / "a.txt").string() + "\". Resource temporarily unavailable");
 }
 
@@ -144,8 +140,7 @@ TEST_F(ReadFileFailure, CarriesEveryByteOfThePath)
     const std::string dir = "d ir\x01\x80\xFF";
     fs::create_directory(dir);
     fs::current_path(dir);
-    ExpectFailure<bytrow::EFOpenError>(
-        [] { bytrow::ReadFileBytes("a.txt"); },
+    ExpectFailure<bytrow::EFOpenError>([] { bytrow::ReadFileBytes("a.txt"); },
         "Cannot open file \"" + Dir().string() + "/" + dir + "/a.txt\". No such file or directory");
 }
 
@@ -163,23 +158,20 @@ using WriteFileFailureTest = TempDirTestWithParam<OpenFailureRow>;
 TEST_P(WriteFileFailureTest, FailsWithTheAbsolutePathAndTheReason)
 {
     GetParam().prepare();
-    ExpectFailure<bytrow::EFCreateError>(
-        [this] { bytrow::WriteFileBytes(GetParam().file, "\x55"); },
+    ExpectFailure<bytrow::EFCreateError>([this] { bytrow::WriteFileBytes(GetParam().file, "\x55"); },
         "Cannot create file \"" + Dir().string() + "/" + GetParam().file + "\". " + GetParam().reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, WriteFileFailureTest,
-    ::testing::Values(
-        OpenFailureRow{"Directory", [] { fs::create_directory("b.bin"); }, "b.bin", "Is a directory"},
+INSTANTIATE_TEST_SUITE_P(Files, WriteFileFailureTest,
+    ::testing::Values(OpenFailureRow{"Directory", [] { fs::create_directory("b.bin"); }, "b.bin", "Is a directory"},
         OpenFailureRow{"LinkToADirectory",
-                       [] {
-                           fs::create_directory("out");
-                           fs::create_symlink("out", "b.bin");
-                       },
-                       "b.bin", "Is a directory"},
+            [] {
+                fs::create_directory("out");
+                fs::create_symlink("out", "b.bin");
+            },
+            "b.bin", "Is a directory"},
         OpenFailureRow{"LinkLoop", [] { fs::create_symlink("b.txt", "b.txt"); }, "b.txt",
-                       "Too many levels of symbolic links"},
+            "Too many levels of symbolic links"},
         OpenFailureRow{"MissingDirectory", [] {}, "sub/b.bin", "No such file or directory"},
         OpenFailureRow{"FileAsDirectory", [] { PutFile("sub", ""); }, "sub/b.txt", "Not a directory"}),
     RowName);
@@ -191,8 +183,7 @@ TEST_F(WriteFileFailure, RefusedWhileAnotherProgramHasTheFileLeavesItAsItWas)
     PutFile("b.bin", "old bytes");
     {
         HeldFileLock reader("b.bin", LOCK_SH);
-        ExpectFailure<bytrow::EFCreateError>(
-            [] { bytrow::WriteFileBytes("b.bin", "\x55"); },
+        ExpectFailure<bytrow::EFCreateError>([] { bytrow::WriteFileBytes("b.bin", "\x55"); },
             "Cannot create file \"" + (Dir() / "b.bin").string() + "\". Resource temporarily unavailable");
     }
     EXPECT_EQ(FileBytes("b.bin"), "old bytes");
@@ -202,18 +193,15 @@ TEST_F(WriteFileFailure, RefusedWhileAnotherProgramHasTheFileLeavesItAsItWas)
 TEST_F(WriteFileFailure, PipeWithoutAReaderIsRefusedInsteadOfWaiting)
 {
     ASSERT_EQ(::mkfifo("b.bin", 0600), 0) << std::strerror(errno);
-    ExpectFailure<bytrow::EFCreateError>(
-        [] { bytrow::WriteFileBytes("b.bin", "\x55"); },
+    ExpectFailure<bytrow::EFCreateError>([] { bytrow::WriteFileBytes("b.bin", "\x55"); },
         "Cannot create file \"" + (Dir() / "b.bin").string() + "\". No such device or address");
 }
 
 TEST_F(WriteFileFailure, FullDeviceGivesStreamWriteError)
 {
     fs::create_symlink("/dev/full", "b.bin");
-    ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", "\x55"); },
-                                       "Stream write error");
-    ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", ManyBytes()); },
-                                       "Stream write error");
+    ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", "\x55"); }, "Stream write error");
+    ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", ManyBytes()); }, "Stream write error");
 }
 
 // ---- The system's error text and the absolute path ---------------------------
@@ -230,10 +218,8 @@ TEST_P(OsErrorTextTest, IsTheSystemText)
     EXPECT_EQ(bytrow::OsErrorText(GetParam().error), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, OsErrorTextTest,
-    ::testing::Values(
-        ErrorTextRow{"NoEntry", ENOENT, "No such file or directory"},
+INSTANTIATE_TEST_SUITE_P(Errors, OsErrorTextTest,
+    ::testing::Values(ErrorTextRow{"NoEntry", ENOENT, "No such file or directory"},
         ErrorTextRow{"IsADirectory", EISDIR, "Is a directory"},
         ErrorTextRow{"NotADirectory", ENOTDIR, "Not a directory"},
         ErrorTextRow{"NoAccess", EACCES, "Permission denied"},

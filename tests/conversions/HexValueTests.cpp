@@ -28,10 +28,8 @@ TEST_P(HexValueTest, ParsesOnlyPlainHexadecimalDigits)
     EXPECT_EQ(bytrow::HexValue(GetParam().digits), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Accepted, HexValueTest,
-    ::testing::Values(
-        HexRow{"Zero", "0", 0u},
+INSTANTIATE_TEST_SUITE_P(Accepted, HexValueTest,
+    ::testing::Values(HexRow{"Zero", "0", 0u},
         HexRow{"OneDigit", "F", 0xFu},
         HexRow{"TwoDigits", "55", 0x55u},
         HexRow{"LowerCase", "8b", 0x8Bu},
@@ -47,10 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Refused digits that no memo line can hold, or that a blank line would
 // give; the byte image skips blank lines before asking for a value.
-INSTANTIATE_TEST_SUITE_P(
-    Refused, HexValueTest,
-    ::testing::Values(
-        HexRow{"NothingAfterTheDollar", "", std::nullopt},
+INSTANTIATE_TEST_SUITE_P(Refused, HexValueTest,
+    ::testing::Values(HexRow{"NothingAfterTheDollar", "", std::nullopt},
         HexRow{"OnlyABlank", " ", std::nullopt},
         HexRow{"LineBreakInside", "55\r\n8B", std::nullopt}),
     RowName);

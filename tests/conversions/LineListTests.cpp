@@ -28,10 +28,8 @@ TEST_P(SplitFileLinesTest, GivesTheLines)
     EXPECT_EQ(bytrow::SplitFileLines(GetParam().bytes), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineEnds, SplitFileLinesTest,
-    ::testing::Values(
-        FileLinesRow{"EmptyFile", "", {}},
+INSTANTIATE_TEST_SUITE_P(LineEnds, SplitFileLinesTest,
+    ::testing::Values(FileLinesRow{"EmptyFile", "", {}},
         FileLinesRow{"LastLineWithoutBreak", "AA", {"AA"}},
         FileLinesRow{"CrLf", "AA\r\nBB\r\n", {"AA", "BB"}},
         FileLinesRow{"LoneCr", "AA\rBB\r", {"AA", "BB"}},
@@ -74,10 +72,8 @@ TEST_P(TextFormTest, JoinsWithCrLfAfterEveryElement)
     EXPECT_EQ(bytrow::TextForm(GetParam().lines), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, TextFormTest,
-    ::testing::Values(
-        TextFormRow{"EmptyList", {}, ""},
+INSTANTIATE_TEST_SUITE_P(Lists, TextFormTest,
+    ::testing::Values(TextFormRow{"EmptyList", {}, ""},
         TextFormRow{"OneEmptyElement", {""}, "\r\n"},
         TextFormRow{"TwoElements", {"AA", "BB"}, "AA\r\nBB\r\n"},
         TextFormRow{"EmptyElementBetween", {"AA", "", "BB"}, "AA\r\n\r\nBB\r\n"},
@@ -105,19 +101,29 @@ TEST_P(TrimmedTest, DropsControlBytesAndBlanksAtBothEnds)
     EXPECT_EQ(bytrow::Trimmed(GetParam().text), GetParam().trimmed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TrimmedTest,
-    ::testing::Values(
-        TrimmedRow{"Empty", "", ""},
+INSTANTIATE_TEST_SUITE_P(Texts, TrimmedTest,
+    ::testing::Values(TrimmedRow{"Empty", "", ""},
         TrimmedRow{"OnlyBlanks", "  ", ""},
         TrimmedRow{"OnlyControlBytes", "\0\x01\t\r\n\x1F "s, ""},
         TrimmedRow{"TabAndBlanks", "\t55  ", "55"},
         TrimmedRow{"NulAtBothEnds", "\0 55\0"s, "55"},
         TrimmedRow{"InsideStays", " 5 \t5 ", "5 \t5"},
         TrimmedRow{"NothingToTrim", "0x55", "0x55"},
-        TrimmedRow{"DelStays", "\x7F" "55\x7F", "\x7F" "55\x7F"},
-        TrimmedRow{"HighBytesAtTheEndsStay", " \x80" "55\xFF ", "\x80" "55\xFF"},
-        TrimmedRow{"NoBreakSpaceStays", "\xA0" "55\xA0", "\xA0" "55\xA0"}),
+        TrimmedRow{"DelStays",
+            "\x7F"
+            "55\x7F",
+            "\x7F"
+            "55\x7F"},
+        TrimmedRow{"HighBytesAtTheEndsStay",
+            " \x80"
+            "55\xFF ",
+            "\x80"
+            "55\xFF"},
+        TrimmedRow{"NoBreakSpaceStays",
+            "\xA0"
+            "55\xA0",
+            "\xA0"
+            "55\xA0"}),
     RowName);
 
 TEST(Trimmed, DropsEveryByteUpTo0x20AndKeepsEveryOther)

@@ -47,10 +47,8 @@ TEST_P(LiteralRowCountTest, FillsRowsOfSixteenInOrder)
     EXPECT_EQ(std::accumulate(rows.begin(), rows.end(), std::string()), items);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineCounts, LiteralRowCountTest,
-    ::testing::Values(
-        RowCountRow{"None", 0, {}},
+INSTANTIATE_TEST_SUITE_P(LineCounts, LiteralRowCountTest,
+    ::testing::Values(RowCountRow{"None", 0, {}},
         RowCountRow{"One", 1, {1}},
         RowCountRow{"Fifteen", 15, {15}},
         RowCountRow{"Sixteen", 16, {16}},
@@ -68,9 +66,9 @@ TEST(BuildLiteralRows, ThreeValuesGiveOneRow)
 TEST(BuildLiteralRows, SeventeenValuesGiveAFullRowAndARowOfOne)
 {
     EXPECT_EQ(bytrow::BuildLiteralRows(NumberedLines(17)),
-              (LineList{"0x00,0x01,0x02,0x03,0x04,0x05,0x06,0x07,"
-                        "0x08,0x09,0x0A,0x0B,0x0C,0x0D,0x0E,0x0F,",
-                        "0x10,"}));
+        (LineList{"0x00,0x01,0x02,0x03,0x04,0x05,0x06,0x07,"
+                  "0x08,0x09,0x0A,0x0B,0x0C,0x0D,0x0E,0x0F,",
+            "0x10,"}));
 }
 
 TEST(BuildLiteralRows, BlankLinesStillFillTheRow)
@@ -93,14 +91,15 @@ TEST_P(LiteralItemTest, IsZeroXTrimmedLineComma)
     EXPECT_EQ(bytrow::BuildLiteralRows({GetParam().line}), LineList{GetParam().item});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, LiteralItemTest,
-    ::testing::Values(
-        ItemRow{"Plain", "55", "0x55,"},
+INSTANTIATE_TEST_SUITE_P(Lines, LiteralItemTest,
+    ::testing::Values(ItemRow{"Plain", "55", "0x55,"},
         ItemRow{"Empty", "", "0x,"},
         ItemRow{"Blank", "  ", "0x,"},
         ItemRow{"TabAndSpacesTrimmed", "\t55  ", "0x55,"},
-        ItemRow{"ControlBytesTrimmed", "\0\x01\x1F" "55\r\n\x7F"s, "0x55\r\n\x7F,"},
+        ItemRow{"ControlBytesTrimmed",
+            "\0\x01\x1F"
+            "55\r\n\x7F"s,
+            "0x55\r\n\x7F,"},
         ItemRow{"InsideStays", " 5 \t5 ", "0x5 \t5,"},
         ItemRow{"NotValidated", "zz", "0xzz,"},
         ItemRow{"PrefixNotRecognised", "0x55", "0x0x55,"},
@@ -148,7 +147,7 @@ public:
 std::size_t RowBytes(const LineList& rows)
 {
     return std::accumulate(rows.begin(), rows.end(), std::size_t{0},
-                           [](std::size_t sum, const std::string& row) { return sum + row.size() + 2; });
+        [](std::size_t sum, const std::string& row) { return sum + row.size() + 2; });
 }
 
 TEST(AppendLiteralRows, HandsOverTheRowsOfAllLinesInWholeRowBatches)
@@ -184,7 +183,7 @@ public:
     std::size_t MostBytes() override
     {
         return std::accumulate(lines.begin(), lines.end(), std::size_t{0},
-                               [](std::size_t sum, const std::string& line) { return sum + line.size(); });
+            [](std::size_t sum, const std::string& line) { return sum + line.size(); });
     }
 };
 

@@ -35,11 +35,11 @@ namespace fs = std::filesystem;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
 using bytrow::test::FileNames;
+using bytrow::test::HeldFileLock;
+using bytrow::test::PutFile;
 using bytrow::test::StopAt;
 using bytrow::test::StopRequested;
-using bytrow::test::PutFile;
 using bytrow::test::TempDirTest;
-using bytrow::test::HeldFileLock;
 
 // Bytes enough for several pieces of a write.
 std::string NewBytes(std::size_t size)
@@ -117,7 +117,7 @@ TEST_F(SafeSave, FullDiskMidFileKeepsTheEarlierFile)
 {
     PutFile("b.txt", "earlier rows\r\n");
     const std::string outcome = InChild([] { LimitFileSize(64 * 1024); },
-                                        [] { bytrow::WriteFileBytes("b.txt", NewBytes(3 << 20)); });
+        [] { bytrow::WriteFileBytes("b.txt", NewBytes(3 << 20)); });
     EXPECT_EQ(outcome, "EWriteError: Stream write error");
     EXPECT_EQ(FileBytes("b.txt"), "earlier rows\r\n");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.txt"}));
@@ -126,7 +126,7 @@ TEST_F(SafeSave, FullDiskMidFileKeepsTheEarlierFile)
 TEST_F(SafeSave, FullDiskMidFileLeavesNoFileWhereThereWasNone)
 {
     const std::string outcome = InChild([] { LimitFileSize(1000); },
-                                        [] { bytrow::WriteFileBytes("b.bin", NewBytes(5000)); });
+        [] { bytrow::WriteFileBytes("b.bin", NewBytes(5000)); });
     EXPECT_EQ(outcome, "EWriteError: Stream write error");
     EXPECT_TRUE(FileNames().empty());
 }
@@ -203,8 +203,7 @@ TEST_F(SafeSave, LockedByAnotherProgramLeavesItAndAddsNothing)
     PutFile("b.txt", "earlier");
     {
         HeldFileLock writer("b.txt", LOCK_EX);
-        ExpectFailure<bytrow::EFCreateError>(
-            [] { bytrow::WriteFileBytes("b.txt", "new"); },
+        ExpectFailure<bytrow::EFCreateError>([] { bytrow::WriteFileBytes("b.txt", "new"); },
             "Cannot create file \"" + (Dir() / "b.txt").string() + "\". Resource temporarily unavailable");
     }
     EXPECT_EQ(FileBytes("b.txt"), "earlier");
@@ -224,8 +223,7 @@ TEST_F(SafeSave, ReadOnlyFileStaysRefused)
                 throw std::runtime_error("setuid failed");
         },
         [] { bytrow::WriteFileBytes("b.bin", "new"); });
-    EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + (Dir() / "b.bin").string()
-                           + "\". Permission denied");
+    EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + (Dir() / "b.bin").string() + "\". Permission denied");
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
 }
 
@@ -264,8 +262,8 @@ TEST_F(SafeSave, NewFileInAReadOnlyDirectoryIsRefused)
         },
         [] { bytrow::WriteFileBytes("locked/b.bin", "\x55"); });
     ASSERT_EQ(::chmod("locked", 0755), 0);
-    EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + (Dir() / "locked/b.bin").string()
-                           + "\". Permission denied");
+    EXPECT_EQ(outcome,
+        "EFCreateError: Cannot create file \"" + (Dir() / "locked/b.bin").string() + "\". Permission denied");
     EXPECT_TRUE(FileNames("locked").empty());
 }
 
@@ -274,7 +272,7 @@ TEST_F(SafeSave, LinkToAFullDeviceFailsAndLeavesTheLink)
 {
     fs::create_symlink("/dev/full", "b.bin");
     ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20)); },
-                                       "Stream write error");
+        "Stream write error");
     EXPECT_TRUE(fs::is_symlink("b.bin"));
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
 }

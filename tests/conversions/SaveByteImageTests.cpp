@@ -59,7 +59,10 @@ TEST_F(SaveByteImageTest, FailingLineLeavesAnEarlierFileUntouched)
 {
     PutFile("b.bin", AllByteValues());
     const auto failure = ExpectFailure<bytrow::EConvertError>(
-        [] { SaveByteImage({"55", "8B", "EC", " 55", "00"}); }, "'$ 55' is not a valid integer value");
+        [] {
+            SaveByteImage({"55", "8B", "EC", " 55", "00"});
+        },
+        "'$ 55' is not a valid integer value");
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Line(), 3u);
     EXPECT_EQ(FileBytes("b.bin"), AllByteValues());
@@ -67,8 +70,7 @@ TEST_F(SaveByteImageTest, FailingLineLeavesAnEarlierFileUntouched)
 
 TEST_F(SaveByteImageTest, FailingLineCreatesNoFile)
 {
-    ExpectFailure<bytrow::EConvertError>([] { SaveByteImage({"55", "0x55"}); },
-                                         "'$0x55' is not a valid integer value");
+    ExpectFailure<bytrow::EConvertError>([] { SaveByteImage({"55", "0x55"}); }, "'$0x55' is not a valid integer value");
     EXPECT_FALSE(std::filesystem::exists("b.bin"));
 }
 

@@ -40,10 +40,8 @@ TEST_P(SplitSourceTextTest, GivesTheTokens)
     EXPECT_EQ(bytrow::SplitSourceText(GetParam().text), GetParam().tokens);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spaces, SplitSourceTextTest,
-    ::testing::Values(
-        SplitRow{"EmptyText", "", {}},
+INSTANTIATE_TEST_SUITE_P(Spaces, SplitSourceTextTest,
+    ::testing::Values(SplitRow{"EmptyText", "", {}},
         SplitRow{"OnlyALineBreak", "\r\n", {}},
         SplitRow{"OnlyLineBreaks", "\r\n\r\n", {}},
         SplitRow{"SpaceAfterEveryValue", "55 8B EC \r\n", {"55", "8B", "EC"}},
@@ -62,10 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The last value is kept even without a space after it: what is left after the
 // last space, less the bytes 0x00 to 0x20 at its end, is a token when anything
 // remains. Blanks and control bytes alone there are no value.
-INSTANTIATE_TEST_SUITE_P(
-    LastValue, SplitSourceTextTest,
-    ::testing::Values(
-        SplitRow{"KeptBeforeCrLf", "55 8B EC\r\n", {"55", "8B", "EC"}},
+INSTANTIATE_TEST_SUITE_P(LastValue, SplitSourceTextTest,
+    ::testing::Values(SplitRow{"KeptBeforeCrLf", "55 8B EC\r\n", {"55", "8B", "EC"}},
         SplitRow{"KeptWithoutAnyLineBreak", "55 8B EC", {"55", "8B", "EC"}},
         SplitRow{"KeptBeforeLoneLf", "55 8B\n", {"55", "8B"}},
         SplitRow{"KeptBeforeLoneCr", "55 8B\r", {"55", "8B"}},
@@ -153,8 +149,7 @@ TEST_F(LoadSourceTokens, LeavesTheFileAsItWas)
 
 TEST_F(LoadSourceTokens, MissingFileFails)
 {
-    ExpectFailure<bytrow::EFOpenError>(
-        [] { bytrow::LoadSourceTokens("a.txt"); },
+    ExpectFailure<bytrow::EFOpenError>([] { bytrow::LoadSourceTokens("a.txt"); },
         "Cannot open file \"" + (Dir() / "a.txt").string() + "\". No such file or directory");
 }
 
@@ -169,8 +164,7 @@ TEST_F(LoadFileLines, SplitsTheFileIntoLines)
 TEST_F(LoadFileLines, DirectoryFails)
 {
     std::filesystem::create_directory("a.txt");
-    ExpectFailure<bytrow::EFOpenError>(
-        [] { bytrow::LoadFileLines("a.txt"); },
+    ExpectFailure<bytrow::EFOpenError>([] { bytrow::LoadFileLines("a.txt"); },
         "Cannot open file \"" + (Dir() / "a.txt").string() + "\". Is a directory");
 }
 

@@ -33,9 +33,9 @@ namespace fs = std::filesystem;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
 using bytrow::test::HeldPipe;
+using bytrow::test::PutFile;
 using bytrow::test::StopAt;
 using bytrow::test::StopRequested;
-using bytrow::test::PutFile;
 using bytrow::test::TempDirTest;
 using namespace std::chrono_literals;
 
@@ -84,8 +84,7 @@ TEST_F(EndlessInput, InputPastTheMemoryLimitFailsAsOutOfMemory)
     bytrow::ReadOptions options;
     options.untilNul = true;
     options.mostBytes = 1 << 20;
-    ExpectFailure<bytrow::EFOpenError>(
-        [&] { bytrow::ReadFileBytes("a.txt", options); },
+    ExpectFailure<bytrow::EFOpenError>([&] { bytrow::ReadFileBytes("a.txt", options); },
         "Cannot open file \"" + (Dir() / "a.txt").string() + "\". Cannot allocate memory");
     done = true;
     writer.join();
@@ -96,8 +95,7 @@ TEST_F(EndlessInput, FileLargerThanTheMemoryLimitFailsBeforeItIsRead)
     PutFile("a.txt", std::string(3000, 'A'));
     bytrow::ReadOptions options;
     options.mostBytes = 2000;
-    ExpectFailure<bytrow::EFOpenError>(
-        [&] { bytrow::ReadFileBytes("a.txt", options); },
+    ExpectFailure<bytrow::EFOpenError>([&] { bytrow::ReadFileBytes("a.txt", options); },
         "Cannot open file \"" + (Dir() / "a.txt").string() + "\". Cannot allocate memory");
     // Up to its first NUL it may still fit.
     PutFile("a.txt", std::string(1000, 'A') + '\0' + std::string(2000, 'A'));

@@ -176,8 +176,7 @@ struct UntrustedRow : NamedRow {
     LineList lines;
 };
 
-class DisplayLineMapUntrustedTest : public DisplayLineMapWrapTest,
-                                    public testing::WithParamInterface<UntrustedRow> {};
+class DisplayLineMapUntrustedTest : public DisplayLineMapWrapTest, public testing::WithParamInterface<UntrustedRow> {};
 
 TEST_P(DisplayLineMapUntrustedTest, PiecesEndAtTheFirstStartThatDoesNotFit)
 {

@@ -25,8 +25,8 @@ std::optional<E> ExpectFailure(Run&& run, const std::string& message)
         EXPECT_EQ(failure.Message(), message);
         return failure;
     } catch (const std::exception& other) {
-        ADD_FAILURE() << "threw " << typeid(other).name() << " \"" << other.what()
-                      << "\" instead of " << typeid(E).name();
+        ADD_FAILURE() << "threw " << typeid(other).name() << " \"" << other.what() << "\" instead of "
+                      << typeid(E).name();
         return std::nullopt;
     } catch (...) {
         ADD_FAILURE() << "threw something that is not a std::exception";

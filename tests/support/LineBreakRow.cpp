@@ -29,7 +29,12 @@ const std::vector<LineBreakRow>& LineBreakRows()
         {"EmptyLinesKept", "\r\n\r\n55\r\n\r\n", {"", "", "55", ""}},
         {"BlanksAndTabsKept", "  55 \r\n\t8B", {"  55 ", "\t8B"}},
         {"SpacesAndOtherBytesKept", " 5\t5 \r\n\xff\x80", {" 5\t5 ", "\xff\x80"}},
-        {"NulIsAByteLikeAnyOther", "5\0" "5\r\n\0"s, {"5\0" "5"s, "\0"s}},
+        {"NulIsAByteLikeAnyOther",
+            "5\0"
+            "5\r\n\0"s,
+            {"5\0"
+             "5"s,
+                "\0"s}},
     };
     return rows;
 }

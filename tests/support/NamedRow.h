@@ -26,16 +26,12 @@ struct NamedRow {
     // change from run to run. A template taking any row, so that it matches
     // as exactly as GoogleTest's own and, being more constrained, wins.
     template <typename Row>
-        requires std::derived_from<Row, NamedRow>
-    friend void PrintTo(const Row& row, std::ostream* out)
-    {
-        *out << row.name;
-    }
+    requires std::derived_from<Row, NamedRow>
+    friend void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 };
 
 // The test name of a row, for the last argument of INSTANTIATE_TEST_SUITE_P.
-inline constexpr auto RowName = []<std::derived_from<NamedRow> Row>(const ::testing::TestParamInfo<Row>& info) {
-    return std::string(info.param.name);
-};
+inline constexpr auto RowName = []<std::derived_from<NamedRow> Row>(
+                                    const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); };
 
 } // namespace bytrow::test

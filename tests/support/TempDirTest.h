@@ -25,6 +25,7 @@ private:
 
 // Parameterized tests that also run inside a fresh current directory.
 template <typename Row>
-class TempDirTestWithParam : public TempDirTest, public ::testing::WithParamInterface<Row> {};
+class TempDirTestWithParam : public TempDirTest, public ::testing::WithParamInterface<Row> {
+};
 
 } // namespace bytrow::test

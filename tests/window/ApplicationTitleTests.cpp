@@ -21,8 +21,7 @@ TEST_P(ApplicationTitleOf, FileNameUpToItsFirstPeriodLowerCasedAfterTheFirstChar
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ApplicationTitleOf,
-    ::testing::Values(
-        TitleRow{"TwoPeriods", "MyTool.Release.exe", "Mytool"},
+    ::testing::Values(TitleRow{"TwoPeriods", "MyTool.Release.exe", "Mytool"},
         TitleRow{"InADirectory", "/usr/bin/Bytrow", "Bytrow"},
         TitleRow{"AllCapitals", "/opt/tools/BYTROW", "Bytrow"},
         TitleRow{"FirstLowerStays", "/home/u/build/app/bytrow", "bytrow"},
@@ -52,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, FailureTextOf,
         FailureTextRow{"Letter", "'$zz' is not a valid integer value", "'$zz' is not a valid integer value."},
         FailureTextRow{"ShortMessage", "Stream write error", "Stream write error."},
         FailureTextRow{"OsReason", "Cannot open file \"/t/a.txt\". No such file or directory",
-                       "Cannot open file \"/t/a.txt\". No such file or directory."},
+            "Cannot open file \"/t/a.txt\". No such file or directory."},
         FailureTextRow{"Period", "Ends in a period.", "Ends in a period."},
         FailureTextRow{"Blank", "Ends in a blank ", "Ends in a blank "},
         FailureTextRow{"Parenthesis", "Ends in a parenthesis (x)", "Ends in a parenthesis (x)"},

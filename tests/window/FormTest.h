@@ -37,7 +37,8 @@ private:
 };
 
 template <typename Row>
-class FormTestWithParam : public FormTest, public ::testing::WithParamInterface<Row> {};
+class FormTestWithParam : public FormTest, public ::testing::WithParamInterface<Row> {
+};
 
 // QString from 8-bit bytes, for comparing with what a box shows.
 QString Latin1(const std::string& bytes);

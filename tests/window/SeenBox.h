@@ -15,8 +15,8 @@ struct SeenBox {
     Qt::TextFormat textFormat = Qt::AutoText;
     Qt::WindowModality modality = Qt::NonModal;
     QStringList buttons;
-    QRect frame;          // the box on the screen
-    QRect screen;         // the screen's available area
+    QRect frame;  // the box on the screen
+    QRect screen; // the screen's available area
     bool memo1HasSelection = false;
 };
 

@@ -173,9 +173,7 @@ TEST_F(SqveBBinRun, ClosingTheWindowDuringARunEndsTheProgramsEventLoop)
     std::vector<SeenBox> boxes;
     QTimer click;
     click.setSingleShot(true);
-    QObject::connect(&click, &QTimer::timeout, [&] {
-        boxes = ClickSqveAnd([&] { form->close(); }, ranDuringRun);
-    });
+    QObject::connect(&click, &QTimer::timeout, [&] { boxes = ClickSqveAnd([&] { form->close(); }, ranDuringRun); });
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });

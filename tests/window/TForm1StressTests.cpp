@@ -121,8 +121,8 @@ protected:
     // `first` on of `lines`, are where the editor shows them: piece k starts
     // k rows below the line's first row, and the byte before it is a row
     // higher. Checks `checked` pieces at either end of the line.
-    void ExpectPiecesWhereTheEditorShowsThem(
-        const LineList& lines, std::size_t first, long docLine, std::size_t checked) const
+    void ExpectPiecesWhereTheEditorShowsThem(const LineList& lines, std::size_t first, long docLine,
+        std::size_t checked) const
     {
         const TMemo& memo = *form->Memo1;
         const auto pieces = static_cast<std::size_t>(
@@ -131,15 +131,15 @@ protected:
         const auto rowOf = [&](long position) {
             return memo.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position);
         };
-        long position = memo.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(docLine));
+        long position = memo.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+            static_cast<unsigned long>(docLine));
         const long top = rowOf(position);
         const long height = memo.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(docLine));
         for (std::size_t k = 0; k < pieces; ++k) {
             if (k < checked || k + checked >= pieces) {
                 EXPECT_EQ(rowOf(position) - top, static_cast<long>(k) * height) << "start of piece " << k;
                 if (k > 0) {
-                    EXPECT_EQ(rowOf(position - 1) - top, static_cast<long>(k - 1) * height)
-                        << "end of piece " << k - 1;
+                    EXPECT_EQ(rowOf(position - 1) - top, static_cast<long>(k - 1) * height) << "end of piece " << k - 1;
                 }
             }
             position += static_cast<long>(lines[first + k].size());
@@ -237,12 +237,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, LongLineInMemo1,
         // Every piece a value: one byte per piece, 0x55 (or 0x05 0x05) last.
         LongLineRow{"DigitsEndingIn55", std::string(99'998, '0') + "55"},
         // Words of hexadecimal digits: the pieces break after the blanks.
-        LongLineRow{"Words", [] {
-            std::string line;
-            while (line.size() < 100'000)
-                line += "DEADBEEF 00c0ffee 7f ";
-            return line;
-        }()}),
+        LongLineRow{"Words",
+            [] {
+                std::string line;
+                while (line.size() < 100'000)
+                    line += "DEADBEEF 00c0ffee 7f ";
+                return line;
+            }()}),
     RowName);
 
 // ---------------------------------------------------------------------------

@@ -62,8 +62,7 @@ protected:
     }
     QRect Scaled(const QRect& designed) const
     {
-        return {Scaled(designed.left()), Scaled(designed.top()), Scaled(designed.width()),
-            Scaled(designed.height())};
+        return {Scaled(designed.left()), Scaled(designed.top()), Scaled(designed.width()), Scaled(designed.height())};
     }
     std::vector<QWidget*> ControlsInTabOrder() const
     {
@@ -402,9 +401,9 @@ TEST_F(SqveBBinFarBadLine, LineIsScrolledIntoView)
 // Failures of the files, each in the failure box; the memos stay as they were.
 
 struct FileFaultRow : NamedRow {
-    int button;                 // 1 to 4
-    void (*arrange)();          // makes the fault in the current directory
-    std::string message;        // "%DIR%" stands for the current directory
+    int button;          // 1 to 4
+    void (*arrange)();   // makes the fault in the current directory
+    std::string message; // "%DIR%" stands for the current directory
 };
 
 class FileFault : public FormTestWithParam<FileFaultRow> {
@@ -439,23 +438,20 @@ TEST_P(FileFault, ShowsTheFailureAndLeavesTheMemos)
 
 INSTANTIATE_TEST_SUITE_P(Files, FileFault,
     ::testing::Values(
-        FileFaultRow{"ATxtMissing", 2, [] {},
-            "Cannot open file \"%DIR%/a.txt\". No such file or directory."},
+        FileFaultRow{"ATxtMissing", 2, [] {}, "Cannot open file \"%DIR%/a.txt\". No such file or directory."},
         FileFaultRow{"ATxtADirectory", 2, [] { std::filesystem::create_directory("a.txt"); },
             "Cannot open file \"%DIR%/a.txt\". Is a directory."},
         FileFaultRow{"ATxtABrokenLink", 2, [] { std::filesystem::create_symlink("gone.txt", "a.txt"); },
             "Cannot open file \"%DIR%/a.txt\". No such file or directory."},
         FileFaultRow{"BTxtADirectory", 1, [] { std::filesystem::create_directory("b.txt"); },
             "Cannot create file \"%DIR%/b.txt\". Is a directory."},
-        FileFaultRow{"BTxtInAMissingDirectory", 1,
-            [] { std::filesystem::create_symlink("missing/b.txt", "b.txt"); },
+        FileFaultRow{"BTxtInAMissingDirectory", 1, [] { std::filesystem::create_symlink("missing/b.txt", "b.txt"); },
             "Cannot create file \"%DIR%/b.txt\". No such file or directory."},
         FileFaultRow{"BTxtOnAFullDisk", 1, [] { std::filesystem::create_symlink("/dev/full", "b.txt"); },
             "Stream write error."},
         FileFaultRow{"BBinADirectory", 4, [] { std::filesystem::create_directory("b.bin"); },
             "Cannot create file \"%DIR%/b.bin\". Is a directory."},
-        FileFaultRow{"BBinInAMissingDirectory", 4,
-            [] { std::filesystem::create_symlink("missing/b.bin", "b.bin"); },
+        FileFaultRow{"BBinInAMissingDirectory", 4, [] { std::filesystem::create_symlink("missing/b.bin", "b.bin"); },
             "Cannot create file \"%DIR%/b.bin\". No such file or directory."},
         FileFaultRow{"BBinOnAFullDisk", 4, [] { std::filesystem::create_symlink("/dev/full", "b.bin"); },
             "Stream write error."}),

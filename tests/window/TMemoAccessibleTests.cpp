@@ -47,8 +47,7 @@ void Record(QAccessibleEvent* event)
         recorded->push_back({event->type(), caret->cursorPosition(), QString()});
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -171,7 +170,9 @@ TEST_F(MemoAccessibleTest, EditsThroughTheInterfaceReachTheMemo)
     memo->editableTextInterface()->insertText(4, "8B\r\n");
     memo->editableTextInterface()->replaceText(0, 2, QString::fromLatin1("\xE9"));
     memo->editableTextInterface()->deleteText(1, 3);
-    EXPECT_EQ(memo_->Text(), "\xE9" "8B\r\n");
+    EXPECT_EQ(memo_->Text(),
+        "\xE9"
+        "8B\r\n");
 }
 
 TEST_F(MemoNoticeTest, ReplacedTextIsNoticedOnceRemovedAndOnceInserted)

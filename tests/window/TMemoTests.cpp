@@ -255,7 +255,7 @@ TEST_F(MemoTest, EditorDrawsWithTheFaceTheSystemResolves)
     words_->setFont(asked);
     char family[256] = {};
     words_->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT,
-                          static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT), family);
+        static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT), family);
     EXPECT_EQ(QString::fromUtf8(family), QFontInfo(asked).family());
     EXPECT_NE(QString::fromUtf8(family), QStringLiteral("No Such Family Bytrow"));
 }
@@ -347,8 +347,7 @@ TEST_P(MemoAppendTest, AppendsAfterTheText)
 // After an empty text or a line break every line is followed by CR LF;
 // after text without a line break CR LF goes before every line.
 INSTANTIATE_TEST_SUITE_P(Rule, MemoAppendTest,
-    ::testing::Values(
-        AppendRow{"OneRowToAnEmptyMemo", "", {"0x55,"}, "0x55,\r\n"},
+    ::testing::Values(AppendRow{"OneRowToAnEmptyMemo", "", {"0x55,"}, "0x55,\r\n"},
         AppendRow{"TwoLinesToAnEmptyMemo", "", {"a", "b"}, "a\r\nb\r\n"},
         AppendRow{"AfterCrLf", "x\r\n", {"a", "b"}, "x\r\na\r\nb\r\n"},
         AppendRow{"OneRowAfterTextWithoutBreak", "abc", {"0x55,"}, "abc\r\n0x55,"},
