@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "conversions/FileIo.h"
 #include "conversions/LineText.h"
@@ -63,6 +64,24 @@ char* WriteBroken(std::string_view part, char* out)
     return out;
 }
 
+// Bytes of the input made into text between two steps.
+constexpr std::size_t StepBytes = std::size_t{1} << 20;
+
+// Hands `part` to `each` in pieces of about StepBytes. No piece but the last
+// ends in a CR, so a CR LF pair stays in one piece.
+template <class Each>
+void ForEachPiece(std::string_view part, Each each)
+{
+    std::size_t start = 0;
+    while (start < part.size()) {
+        std::size_t end = std::min(part.size(), start + StepBytes);
+        if (end < part.size() && part[end - 1] == '\r')
+            ++end;
+        each(part.substr(start, end - start));
+        start = end;
+    }
+}
+
 } // namespace
 
 LineList LoadFileLines(const std::string& name)
@@ -93,7 +112,7 @@ LineList SplitSourceText(std::string_view text)
     return tokens;
 }
 
-std::string SourceTokensText(std::string_view bytes)
+std::string SourceTokensText(std::string_view bytes, const std::function<void()>& step)
 {
     // The file lines hold nothing from the first NUL on. Their text form is
     // these bytes with every line end written as CR LF, and a CR LF after a
@@ -109,17 +128,38 @@ std::string SourceTokensText(std::string_view bytes)
     // After it stands the last value, kept when there is one.
     const std::string_view rest = LastValue(text.substr(restStart));
 
-    std::size_t size = BrokenSize<true>(split);
+    // A big text is made a piece at a time, with the step between pieces:
+    // first the size of each, then the text, written into memory taken a
+    // piece at a time too.
+    std::vector<std::size_t> sizes;
+    std::size_t size = 0;
+    const auto count = [&](std::size_t pieceSize) {
+        sizes.push_back(pieceSize);
+        size += pieceSize;
+        if (step)
+            step();
+    };
+    ForEachPiece(split, [&](std::string_view piece) { count(BrokenSize<true>(piece)); });
+    ForEachPiece(rest, [&](std::string_view piece) { count(BrokenSize<false>(piece)); });
     if (!rest.empty())
-        size += BrokenSize<false>(rest) + 2;
-    std::string tokensText(size, '\0');
-    char* out = WriteBroken<true>(split, tokensText.data());
-    if (!rest.empty()) {
-        out = WriteBroken<false>(rest, out);
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    assert(out == tokensText.data() + tokensText.size());
+        size += 2;
+
+    std::string tokensText;
+    tokensText.reserve(size);
+    std::size_t next = 0;
+    const auto write = [&](std::string_view piece, auto writeBroken) {
+        const std::size_t at = tokensText.size();
+        tokensText.resize(at + sizes[next++]);
+        [[maybe_unused]] const char* end = writeBroken(piece, tokensText.data() + at);
+        assert(end == tokensText.data() + tokensText.size());
+        if (step)
+            step();
+    };
+    ForEachPiece(split, [&](std::string_view piece) { write(piece, WriteBroken<true>); });
+    ForEachPiece(rest, [&](std::string_view piece) { write(piece, WriteBroken<false>); });
+    if (!rest.empty())
+        tokensText += "\r\n";
+    assert(tokensText.size() == size);
     return tokensText;
 }
 
@@ -128,7 +168,7 @@ std::string LoadSourceTokens(const std::string& name, const FileStep& step)
     ReadOptions options;
     options.untilNul = true;
     options.step = step;
-    return SourceTokensText(ReadFileBytes(name, options));
+    return SourceTokensText(ReadFileBytes(name, options), step);
 }
 
 } // namespace bytrow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,9 @@ LineList SplitSourceText(std::string_view text);
 
 // The text form of the tokens of the text form of the file lines of `bytes`:
 // TextForm(SplitSourceText(TextForm(SplitFileLines(bytes)))), made in one pass
-// without the line lists in between.
-std::string SourceTokensText(std::string_view bytes);
+// without the line lists in between. A big text is made a piece at a time,
+// with `step` run between pieces (it may throw to stop).
+std::string SourceTokensText(std::string_view bytes, const std::function<void()>& step = {});
 
 // The whole "load A.txt" conversion: file lines of `name`, their text form,
 // split into tokens, and the text form of the tokens: one token a line (see

@@ -79,4 +79,29 @@ TEST(SourceTokensText, MatchesTheStepsOnAFileOfValues)
     EXPECT_EQ(bytrow::SourceTokensText(text), BySteps(text));
 }
 
+// A big text is made a piece of a megabyte at a time: a line end, a CR LF
+// pair or the last space at every place around the border of two pieces
+// gives the same text as the steps, and the step runs between the pieces.
+TEST(SourceTokensText, MatchesTheStepsAcrossItsPieces)
+{
+    constexpr std::size_t Mb = std::size_t{1} << 20;
+    for (const std::string& at : {"\r\n"s, "\r"s, "\n"s, " "s, " \r\n"s, "\n\r"s}) {
+        for (std::size_t border = Mb - 3; border <= Mb + 2; ++border) {
+            std::string text(border, 'A');
+            for (std::size_t i = 7; i < border; i += 13)
+                text[i] = i % 2 ? ' ' : '\n';
+            text += at + "BB CC\r\nDD";
+            int steps = 0;
+            ASSERT_EQ(bytrow::SourceTokensText(text, [&] { ++steps; }), BySteps(text))
+                << testing::PrintToString(at) << " at " << border;
+            EXPECT_GE(steps, 2);
+        }
+    }
+    // One value of three megabytes after the last space goes in pieces too.
+    const std::string single = "55 " + std::string(3 * Mb, 'B') + "\r\n";
+    int steps = 0;
+    EXPECT_EQ(bytrow::SourceTokensText(single, [&] { ++steps; }), BySteps(single));
+    EXPECT_GE(steps, 3);
+}
+
 } // namespace
