@@ -5,16 +5,9 @@
 #include <QWidget>
 
 #include "app/EAbort.h"
+#include "app/EventPump.h"
 
 namespace bytrow {
-
-namespace {
-
-// Events are handled at most this often: often enough for the window to
-// answer at once, rarely enough to cost the work nothing.
-constexpr qint64 EventIntervalNs = 10'000'000;
-
-} // namespace
 
 CommandProgress::CommandProgress(QWidget* window, const bool& closing, QString label)
     : window_(window)
@@ -37,7 +30,7 @@ void CommandProgress::operator()()
     // after a long run of another kind (the byte image before its file).
     if (!started_.isValid())
         started_.start();
-    if (sinceEvents_.nsecsElapsed() < EventIntervalNs)
+    if (sinceEvents_.nsecsElapsed() < EventPump::EventIntervalNs)
         return;
     if (dialog_.isNull() && started_.elapsed() >= ShowAfterMs) {
         // A busy bar: how much is left is not known while a file is read.

@@ -15,6 +15,10 @@ public:
     // `closing` is the window's flag, set once it has been closed.
     explicit EventPump(const bool& closing) : closing_(closing) {}
 
+    // How often a long command lets the window handle its events: often
+    // enough to answer at once, rarely enough to cost the work nothing.
+    static constexpr qint64 EventIntervalNs = 10'000'000;
+
     // Throws EAbort when the window was closed during the events handled.
     void operator()()
     {
@@ -27,7 +31,6 @@ public:
 
 private:
     static constexpr unsigned BytesPerClockCheck = 64;
-    static constexpr qint64 EventIntervalNs = 10'000'000;
 
     void HandleEventsWhenDue();
 

@@ -34,7 +34,9 @@ void TMemoLines::ReadLines(std::size_t first, std::size_t count, LineList& lines
 
 std::size_t TMemoLines::MostBytes()
 {
-    return memo_.TextView().size();
+    // The length alone: the text itself is not needed, and asking for it
+    // in one piece may make the editor move it.
+    return static_cast<std::size_t>(memo_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
 
 } // namespace bytrow
