@@ -53,6 +53,11 @@ std::size_t SetTextPiece(std::string_view text, std::size_t start)
     return end + 1;
 }
 
+// Entries of the editor's cache of measured characters: room for every byte
+// in each of the two styles the wrapping memo uses, many times over, as the
+// cache keeps each entry in one of only two places.
+constexpr long kPositionCacheEntries = 1L << 14;
+
 } // namespace
 
 TMemo::TMemo(Wrapping wrapping, QWidget* parent) : QsciScintilla(parent), wrapping_(wrapping), measure_(*this)
@@ -63,7 +68,10 @@ TMemo::TMemo(Wrapping wrapping, QWidget* parent) : QsciScintilla(parent), wrappi
     // QScintilla's own bookkeeping, which only matters to setDocument(), and
     // the memo never calls that. Done first: the swap resets the settings
     // that belong to the document.
-    const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+    //
+    // The wrapping memo keeps them: see StyleTo.
+    const long options = wrapping_ == Wrapping::Words ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE;
+    const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, options);
     if (document != 0) {
         SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<void*>(document));
         SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<void*>(document));
@@ -99,7 +107,13 @@ TMemo::TMemo(Wrapping wrapping, QWidget* parent) : QsciScintilla(parent), wrappi
     }
 
     if (wrapping_ == Wrapping::Words) {
-        SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_WORD));
+        SendScintilla(SCI_SETLEXER, static_cast<long>(SCLEX_CONTAINER));
+        SendScintilla(SCI_SETPOSITIONCACHE, kPositionCacheEntries);
+        SendScintilla(SCI_SETMODEVENTMASK, SendScintilla(SCI_GETMODEVENTMASK) & ~static_cast<long>(SC_MOD_CHANGESTYLE));
+        connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this,
+            [this](int position) { StyleTo(static_cast<std::size_t>(std::max(position, 0))); });
+        // Breaks after blanks only, never between two styles.
+        SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_WHITESPACE));
         SendScintilla(SCI_SETHSCROLLBAR, 0L);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     } else {
@@ -448,6 +462,26 @@ void TMemo::paintEvent(QPaintEvent* e)
     }
 }
 
+void TMemo::StyleTo(std::size_t end)
+{
+    // Every character gets a style of its own kind next to its neighbours:
+    // style 0 at even positions, style 1 at odd ones, both drawn alike. The
+    // editor measures a run of one style as a whole, through the toolkit's
+    // text layout, at about a microsecond a byte, and keeps only short runs
+    // in its cache; measured one character at a time each width comes from
+    // the cache, and wrapping a line of megabytes takes a fraction of that.
+    const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETENDSTYLED));
+    if (end <= start) {
+        return;
+    }
+    std::string styles(end - start, '\0');
+    for (std::size_t i = (start & 1) != 0 ? 0 : 1; i < styles.size(); i += 2) {
+        styles[i] = 1;
+    }
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start));
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
+}
+
 void TMemo::ApplyFont()
 {
     // The face the system really gives for the font, so the editor draws with
@@ -517,6 +551,9 @@ void TMemo::UpdateDisplayMap()
             if (wrapping_ == Wrapping::Words) {
                 map_.Build(text, measure_.Widths(), measure_.WrapWidth(),
                     [this, text, edits](std::size_t docLine, std::size_t start, std::size_t end) {
+                        // Laid out unstyled, the line would wrap otherwise
+                        // than the editor shows it.
+                        StyleTo(end);
                         auto pieces = measure_.Pieces(text.substr(start, end - start), docLine, start);
                         if (workStep_) {
                             workStep_();

@@ -115,6 +115,9 @@ private:
     void NoticeChange(std::size_t position, std::string_view removed, std::string_view inserted);
     // Tells it where the caret and the selection are, when they moved.
     void NoticeCaret();
+    // Styles the text up to position `end`, as the editor asks before it
+    // lays out or draws it.
+    void StyleTo(std::size_t end);
     void ApplyFont();
     void ForgetLayout();
     bool MapIsCurrent() const;

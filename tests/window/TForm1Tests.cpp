@@ -154,7 +154,7 @@ TEST_F(TForm1Layout, BackgroundIsTheButtonFaceColour)
 
 TEST_F(TForm1Layout, Memo1WrapsLongLinesAndMemo2DoesNot)
 {
-    EXPECT_EQ(form->Memo1->wrapMode(), QsciScintilla::WrapWord);
+    EXPECT_EQ(form->Memo1->wrapMode(), QsciScintilla::WrapWhitespace);
     EXPECT_EQ(form->Memo2->wrapMode(), QsciScintilla::WrapNone);
 }
 
