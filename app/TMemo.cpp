@@ -115,25 +115,26 @@ TMemo::TMemo(Wrapping wrapping, QWidget* parent) : QsciScintilla(parent), wrappi
         // Breaks after blanks only, never between two styles.
         SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_WHITESPACE));
         SendScintilla(SCI_SETHSCROLLBAR, 0L);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     } else {
         SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_NONE));
         SendScintilla(SCI_SETSCROLLWIDTH, 1L);
         SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
-    // The scroll bars stay, so the width the text wraps at does not change
-    // with the amount of text.
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    KeepScrollBars();
 
     ApplyFont();
 
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
-        if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
-            mapValid_ = false;
-            ++edits_;
-        }
-    });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+        [this](int position, int type, const char*, int length) {
+            if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
+                mapValid_ = false;
+                ++edits_;
+                if (wrapSuspended_) {
+                    ResumeWrapIfEditReaches(static_cast<std::size_t>(position),
+                        (type & SC_MOD_INSERTTEXT) ? static_cast<std::size_t>(length) : 0);
+                }
+            }
+        });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, &TMemo::ForgetLayout);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TMemo::NoticeCaret);
     TMemoAccessible::Install();
@@ -159,6 +160,8 @@ void TMemo::SetText(std::string_view text, const std::function<void()>& step)
     // Kept for the notice of the change, only when someone listens for it.
     const std::string removed = QAccessible::isActive() ? Text() : std::string();
     const long notices = MuteChangeNotices();
+    const bool wasSuspended = wrapSuspended_;
+    SuspendWrapFor(text);
     // The memo is not painted while the text goes in: a paint between two
     // pieces would lay out the lines so far, again and again.
     const bool updates = updatesEnabled();
@@ -180,6 +183,7 @@ void TMemo::SetText(std::string_view text, const std::function<void()>& step)
         // Stopped: the text it replaced comes back.
         SendScintilla(SCI_ENDUNDOACTION);
         SendScintilla(SCI_UNDO);
+        SetWrapSuspended(wasSuspended);
         UnmuteChangeNotices(notices);
         setUpdatesEnabled(updates);
         throw;
@@ -241,6 +245,8 @@ void TMemo::AppendLines(const LineList& lines)
 
 void TMemo::BeginAppend()
 {
+    // Appended lines are not looked at before they go in.
+    SetWrapSuspended(false);
     // Whether the text ends with a line break now decides for every line:
     // after "s CR LF" it still does, after "CR LF s" it still does not.
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
@@ -462,6 +468,69 @@ void TMemo::paintEvent(QPaintEvent* e)
     }
 }
 
+void TMemo::SuspendWrapFor(std::string_view text)
+{
+    // The editor wraps every line of a new text in slices while it is idle,
+    // even when none of them can reach the width: a quarter of a second for
+    // 819,200 short lines. When no line of the text can, nothing wraps, and
+    // the editor's wrapping stays off until an edit makes a line that can.
+    // Before the memo is first shown it has no width to go by.
+    SetWrapSuspended(wrapping_ == Wrapping::Words && isVisible()
+        && !DisplayLineMap::AnyLineCanWrap(text, measure_.Widths(), measure_.WrapWidth()));
+}
+
+void TMemo::ResumeWrapIfEditReaches(std::size_t position, std::size_t inserted)
+{
+    // The lines the edit touched, whole: an insertion may have made longer
+    // lines, a removal may have joined two.
+    const auto send = [this](unsigned int message, std::size_t w, long l = 0) {
+        return SendScintilla(message, static_cast<unsigned long>(w), l);
+    };
+    const auto first = static_cast<std::size_t>(send(SCI_LINEFROMPOSITION, position));
+    const auto last = static_cast<std::size_t>(send(SCI_LINEFROMPOSITION, position + inserted));
+    const auto start = static_cast<std::size_t>(send(SCI_POSITIONFROMLINE, first));
+    const auto end = static_cast<std::size_t>(send(SCI_GETLINEENDPOSITION, last));
+    if (end <= start) {
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, start, static_cast<long>(end - start)));
+    if (bytes == nullptr
+        || DisplayLineMap::AnyLineCanWrap(std::string_view(bytes, end - start), measure_.Widths(),
+            measure_.WrapWidth())) {
+        SetWrapSuspended(false);
+    }
+}
+
+void TMemo::SetWrapSuspended(bool suspended)
+{
+    // Switching has the editor set its scroll bars to come and go, and the
+    // width they leave changing again and again is no reason to switch back.
+    if (suspended == wrapSuspended_ || switchingWrap_) {
+        return;
+    }
+    wrapSuspended_ = suspended;
+    switchingWrap_ = true;
+    SendScintilla(SCI_SETWRAPMODE, static_cast<long>(suspended ? SC_WRAP_NONE : SC_WRAP_WHITESPACE));
+    KeepScrollBars();
+    switchingWrap_ = false;
+    if (!suspended) {
+        SendScintilla(SCI_SETXOFFSET, 0L);
+        // The editor takes up its width again only when it paints: the line
+        // view has it paint before it measures (see UpdateDisplayMap).
+        mapValid_ = false;
+        widthChanged_ = true;
+    }
+}
+
+void TMemo::KeepScrollBars()
+{
+    // The scroll bars stay, so the width the text wraps at does not change
+    // with the amount of text. The editor sets them to come and go whenever
+    // its wrapping is switched, so they are set again after that.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(wrapping_ == Wrapping::Words ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+}
+
 void TMemo::StyleTo(std::size_t end)
 {
     // Every character gets a style of its own kind next to its neighbours:
@@ -509,6 +578,8 @@ void TMemo::ForgetLayout()
 {
     // Only where lines wrap do the width and the font change the lines.
     if (wrapping_ == Wrapping::Words) {
+        // Lines that could not reach the old width may reach the new one.
+        SetWrapSuspended(false);
         mapValid_ = false;
         widthChanged_ = true;
         // Not under a map being made: it is dropped once it is done.
@@ -551,6 +622,13 @@ void TMemo::UpdateDisplayMap()
             if (wrapping_ == Wrapping::Words) {
                 map_.Build(text, measure_.Widths(), measure_.WrapWidth(),
                     [this, text, edits](std::size_t docLine, std::size_t start, std::size_t end) {
+                        // A line that can wrap while the editor's wrapping
+                        // is off: wrapping comes back on, and the map is made
+                        // anew at the width the editor then wraps at.
+                        if (wrapSuspended_) {
+                            SetWrapSuspended(false);
+                            throw TextChanged();
+                        }
                         // Laid out unstyled, the line would wrap otherwise
                         // than the editor shows it.
                         StyleTo(end);

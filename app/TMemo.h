@@ -115,6 +115,14 @@ private:
     void NoticeChange(std::size_t position, std::string_view removed, std::string_view inserted);
     // Tells it where the caret and the selection are, when they moved.
     void NoticeCaret();
+    // Turns the editor's wrapping off while no line of `text`, the memo's
+    // new text, can reach the width, and on otherwise.
+    void SuspendWrapFor(std::string_view text);
+    // Turns it back on when a line that an edit at `position` touched, with
+    // `inserted` bytes new there, can reach the width.
+    void ResumeWrapIfEditReaches(std::size_t position, std::size_t inserted);
+    void SetWrapSuspended(bool suspended);
+    void KeepScrollBars();
     // Styles the text up to position `end`, as the editor asks before it
     // lays out or draws it.
     void StyleTo(std::size_t end);
@@ -135,6 +143,9 @@ private:
     std::uint64_t edits_ = 0;
     bool building_ = false;
     bool layoutForgotten_ = false;
+    // The wrapping memo with the editor's wrapping off, as no line can wrap.
+    bool wrapSuspended_ = false;
+    bool switchingWrap_ = false;
 
     // The append between BeginAppend and EndAppend.
     bool appendEndsWithBreak_ = false;

@@ -6,6 +6,30 @@
 
 namespace bytrow {
 
+namespace {
+
+// A line whose bytes' widths add up to `width` can wrap at `wrapWidth`.
+bool CanReach(std::size_t width, std::size_t wrapWidth)
+{
+    return width >= wrapWidth;
+}
+
+} // namespace
+
+bool DisplayLineMap::AnyLineCanWrap(std::string_view text, const ByteWidths& widths, std::size_t wrapWidth)
+{
+    std::size_t width = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\r' || byte == '\n') {
+            width = 0;
+        } else if (CanReach(width += widths[byte], wrapWidth)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void DisplayLineMap::Build(std::string_view text)
 {
     Map(text, nullptr, 0, nullptr);
@@ -54,7 +78,7 @@ void DisplayLineMap::Map(std::string_view text, const ByteWidths* widths, std::s
             }
             continue;
         }
-        if (wraps && width >= wrapWidth) {
+        if (wraps && CanReach(width, wrapWidth)) {
             MapWrappedLine(lineStarts_.size() - 1, lineStart, i, *findPieces, measured);
         }
         if (byte == '\r' && i + 1 < length && bytes[i + 1] == '\n') {
@@ -67,7 +91,7 @@ void DisplayLineMap::Map(std::string_view text, const ByteWidths* widths, std::s
     // The last line counts unless it is empty.
     std::size_t docLines = lineStarts_.size() - 1;
     if (lineStart < length) {
-        if (wraps && width >= wrapWidth) {
+        if (wraps && CanReach(width, wrapWidth)) {
             MapWrappedLine(docLines, lineStart, length, *findPieces, measured);
         }
         ++docLines;

@@ -55,6 +55,11 @@ public:
     // measured before (see ForgetPieces).
     void Build(std::string_view text, const ByteWidths& widths, std::size_t wrapWidth, const PieceFinder& findPieces);
 
+    // Whether a line of `text` can reach `wrapWidth`, by the rule Build
+    // uses: the widths of its bytes add up to `wrapWidth` or more. When none
+    // can, a memo wrapping at that width shows every line whole.
+    static bool AnyLineCanWrap(std::string_view text, const ByteWidths& widths, std::size_t wrapWidth);
+
     // Forgets the pieces measured so far, as they change with the width and
     // the font. Without this the map measures a line again only when its
     // bytes are new, as it keeps what it measured for the lines of the text

@@ -193,3 +193,30 @@ INSTANTIATE_TEST_SUITE_P(Answers, DisplayLineMapUntrustedTest,
         UntrustedRow{"GoingBack", {6, 2}, {"abcdef", "gh", "z"}},
         UntrustedRow{"EveryByte", {1, 2, 3, 4, 5, 6, 7}, {"a", "b", "c", "d", "e", "f", "g", "h", "z"}}),
     RowName);
+
+// Whether any line can wrap, asked before a memo decides to wrap at all: the
+// same lines as those Build measures.
+struct CanWrapRow : NamedRow {
+    std::string text;
+    bool canWrap;
+};
+
+class DisplayLineMapCanWrapTest : public DisplayLineMapWrapTest, public testing::WithParamInterface<CanWrapRow> {};
+
+TEST_P(DisplayLineMapCanWrapTest, WhenBuildWouldMeasureALine)
+{
+    const CanWrapRow& row = GetParam();
+    EXPECT_EQ(DisplayLineMap::AnyLineCanWrap(row.text, UnitWidths(), 4), row.canWrap);
+    Build(row.text);
+    EXPECT_EQ(!asked_.empty(), row.canWrap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DisplayLineMapCanWrapTest,
+    testing::Values(CanWrapRow{"Empty", "", false},
+        CanWrapRow{"ShortLines", "abc\r\nab\r\na", false},
+        // Line breaks count for no width, whichever they are.
+        CanWrapRow{"BreaksOfEveryKind", "abc\r\nabc\rabc\nabc\r\n\r\n", false},
+        CanWrapRow{"AsWideAsTheWidth", "ab\r\nabcd\r\nab", true},
+        CanWrapRow{"LastLineWithoutBreak", "ab\r\nab\r\nabcde", true},
+        CanWrapRow{"FirstLine", "abcdefgh\r\nab", true}),
+    RowName);

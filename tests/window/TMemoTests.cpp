@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -325,6 +327,77 @@ TEST_F(MemoTest, WrappedLineFollowsAChange)
     EXPECT_EQ(MemoLines(*words_), (LineList{"short"}));
 }
 
+// A text of short lines, then a change that makes a line reach the width:
+// that line wraps on screen and in the line view alike.
+struct ReachingChangeRow : NamedRow {
+    std::vector<std::string> texts; // set one after the other
+    std::function<void(TMemo&)> change;
+};
+
+class MemoReachingChangeTest : public MemoTest, public ::testing::WithParamInterface<ReachingChangeRow> {};
+
+TEST_P(MemoReachingChangeTest, LineThatReachesTheWidthWraps)
+{
+    for (const std::string& text : GetParam().texts) {
+        words_->SetText(text);
+    }
+    ASSERT_EQ(MemoLines(*words_).size(),
+        static_cast<std::size_t>(words_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)))
+        << "a line wraps before the change";
+    GetParam().change(*words_);
+
+    // Shown wrapped at the next paint, before anything reads the lines.
+    words_->viewport()->repaint();
+    const auto laidOut = [&] {
+        std::size_t rows = 0;
+        for (long line = 0; line < words_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT); ++line) {
+            rows += static_cast<std::size_t>(
+                words_->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, static_cast<unsigned long>(line)));
+        }
+        return rows;
+    };
+    const std::size_t shown = laidOut();
+    EXPECT_GT(shown, static_cast<std::size_t>(words_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)));
+
+    const LineList lines = MemoLines(*words_);
+    EXPECT_EQ(lines.size(), shown);
+    EXPECT_EQ(laidOut(), shown);
+    EXPECT_EQ(Joined(lines), WithoutLineBreaks(words_->Text()));
+    EXPECT_TRUE(words_->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(words_->horizontalScrollBar()->isVisible());
+}
+
+// Twenty letters fit the memo's width; forty do not.
+const std::string Twenty = "word1 word2 word3 w1";
+
+INSTANTIATE_TEST_SUITE_P(Changes, MemoReachingChangeTest,
+    ::testing::Values(
+        ReachingChangeRow{"Typed", {"a\r\nb"},
+            [](TMemo& memo) {
+                memo.setFocus();
+                memo.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 1UL);
+                QTest::keyClicks(&memo, QString::fromLatin1(Twenty + " " + Twenty));
+            }},
+        ReachingChangeRow{"Inserted", {"a\r\nb"},
+            [](TMemo& memo) {
+                memo.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 3UL, (Twenty + Twenty + Twenty).c_str());
+            }},
+        ReachingChangeRow{"LinesJoined", {Twenty + "\r\n" + Twenty + "\r\nb"},
+            [](TMemo& memo) {
+                memo.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(Twenty.size()), 2L);
+            }},
+        ReachingChangeRow{"UndoneBackToALongLine", {Twenty + Twenty + Twenty, "a\r\nb"},
+            [](TMemo& memo) { memo.undo(); }},
+        ReachingChangeRow{"MemoMadeNarrower", {Twenty + "\r\n" + Twenty},
+            [](TMemo& memo) { memo.resize(80, DesignedMemo1.height()); }},
+        ReachingChangeRow{"FontMadeLarger", {Twenty + "\r\n" + Twenty},
+            [](TMemo& memo) {
+                QFont font = memo.font();
+                font.setPointSize(font.pointSize() * 3);
+                memo.setFont(font);
+            }}),
+    RowName);
+
 // Appending lines ------------------------------------------------------------
 
 struct AppendRow : NamedRow {
@@ -502,7 +575,8 @@ TEST_F(MemoTest, TextTakesTheWidgetFont)
     static_cast<QWidget*>(words_)->setFont(font);
     none_->setFont(font);
     for (TMemo* memo : {words_, none_}) {
-        for (int style : {static_cast<int>(QsciScintillaBase::STYLE_DEFAULT), 0}) {
+        // Characters are drawn in styles 0 and 1 by turns.
+        for (int style : {static_cast<int>(QsciScintillaBase::STYLE_DEFAULT), 0, 1}) {
             EXPECT_EQ(memo->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, static_cast<unsigned long>(style)), 20);
         }
     }
