@@ -62,14 +62,13 @@ constexpr long kPositionCacheEntries = 1L << 14;
 
 TMemo::TMemo(Wrapping wrapping, QWidget* parent) : QsciScintilla(parent), wrapping_(wrapping), measure_(*this)
 {
-    // The memo styles nothing, so its text goes into a document that keeps
-    // no style byte beside each byte of text: half the memory, and half the
-    // copying when a big text goes in. The document is swapped below
-    // QScintilla's own bookkeeping, which only matters to setDocument(), and
-    // the memo never calls that. Done first: the swap resets the settings
-    // that belong to the document.
-    //
-    // The wrapping memo keeps them: see StyleTo.
+    // The memo that does not wrap styles nothing, so its text goes into a
+    // document that keeps no style byte beside each byte of text: half the
+    // memory, and half the copying when a big text goes in. The wrapping
+    // memo styles its text to have it measured fast (see StyleTo) and keeps
+    // them. The document is swapped below QScintilla's own bookkeeping,
+    // which only matters to setDocument(), and the memo never calls that.
+    // Done first: the swap resets the settings that belong to the document.
     const long options = wrapping_ == Wrapping::Words ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE;
     const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, options);
     if (document != 0) {
@@ -124,17 +123,16 @@ TMemo::TMemo(Wrapping wrapping, QWidget* parent) : QsciScintilla(parent), wrappi
 
     ApplyFont();
 
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-        [this](int position, int type, const char*, int length) {
-            if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
-                mapValid_ = false;
-                ++edits_;
-                if (wrapSuspended_) {
-                    ResumeWrapIfEditReaches(static_cast<std::size_t>(position),
-                        (type & SC_MOD_INSERTTEXT) ? static_cast<std::size_t>(length) : 0);
-                }
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char*, int length) {
+        if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
+            mapValid_ = false;
+            ++edits_;
+            if (wrapSuspended_) {
+                ResumeWrapIfEditReaches(static_cast<std::size_t>(position),
+                    (type & SC_MOD_INSERTTEXT) ? static_cast<std::size_t>(length) : 0);
             }
-        });
+        }
+    });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, &TMemo::ForgetLayout);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TMemo::NoticeCaret);
     TMemoAccessible::Install();

@@ -371,13 +371,12 @@ TEST_P(MemoReachingChangeTest, LineThatReachesTheWidthWraps)
 const std::string Twenty = "word1 word2 word3 w1";
 
 INSTANTIATE_TEST_SUITE_P(Changes, MemoReachingChangeTest,
-    ::testing::Values(
-        ReachingChangeRow{"Typed", {"a\r\nb"},
-            [](TMemo& memo) {
-                memo.setFocus();
-                memo.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 1UL);
-                QTest::keyClicks(&memo, QString::fromLatin1(Twenty + " " + Twenty));
-            }},
+    ::testing::Values(ReachingChangeRow{"Typed", {"a\r\nb"},
+                          [](TMemo& memo) {
+                              memo.setFocus();
+                              memo.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 1UL);
+                              QTest::keyClicks(&memo, QString::fromLatin1(Twenty + " " + Twenty));
+                          }},
         ReachingChangeRow{"Inserted", {"a\r\nb"},
             [](TMemo& memo) {
                 memo.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 3UL, (Twenty + Twenty + Twenty).c_str());
