@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -396,6 +398,70 @@ INSTANTIATE_TEST_SUITE_P(Changes, MemoReachingChangeTest,
                 memo.setFont(font);
             }}),
     RowName);
+
+// Edits of every kind in a seeded random order, with the editor's wrapping
+// going off and on as lines stop and start reaching the width: after each,
+// the line view counts the rows the editor shows.
+TEST_F(MemoTest, LinesMatchTheEditorThroughRandomEdits)
+{
+    std::mt19937 random(20261214);
+    const auto pick = [&](long n) { return n > 0 ? static_cast<long>(random() % static_cast<unsigned long>(n)) : 0L; };
+    const std::vector<std::string> units{"a", "W", " ", "\r\n", "\n", "\r", "word ", "xxxxxxxxxxxx", "55 8B ", "\t"};
+    const auto text = [&](long count) {
+        std::string made;
+        for (long i = 0; i < count; ++i) {
+            made += units[static_cast<std::size_t>(pick(static_cast<long>(units.size())))];
+        }
+        return made;
+    };
+    const auto send = [&](unsigned int message, long w = 0, long l = 0) {
+        return words_->SendScintilla(message, static_cast<unsigned long>(w), l);
+    };
+    const std::vector<std::function<void(long)>> edits{
+        [&](long) {
+            std::string lines;
+            for (long i = pick(30); i > 0; --i) {
+                lines += text(pick(4)) + "\r\n";
+            }
+            words_->SetText(lines);
+        },
+        [&](long length) {
+            words_->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(pick(length + 1)),
+                text(pick(8)).c_str());
+        },
+        [&](long length) {
+            const long at = pick(length);
+            send(QsciScintillaBase::SCI_DELETERANGE, at, std::min(length - at, pick(10) + 1));
+        },
+        [&](long length) {
+            const long at = pick(length);
+            send(QsciScintillaBase::SCI_SETSEL, at, at + pick(std::min(length - at, 20L)));
+            words_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, text(pick(6)).c_str());
+        },
+        [&](long) { words_->undo(); },
+        [&](long) { words_->redo(); },
+        [&](long) { words_->resize(100 + static_cast<int>(pick(200)), DesignedMemo1.height()); },
+        [&](long) { words_->AppendLines({text(pick(5))}); },
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const long length = send(QsciScintillaBase::SCI_GETLENGTH);
+        edits[static_cast<std::size_t>(pick(static_cast<long>(edits.size())))](length);
+        if (pick(3) == 0) {
+            QApplication::processEvents();
+        }
+        // The rows the editor shows at its next paint, less an empty last line.
+        words_->viewport()->repaint();
+        const long docLines = send(QsciScintillaBase::SCI_GETLINECOUNT);
+        long rows = 0;
+        for (long line = 0; line < docLines; ++line) {
+            rows += send(QsciScintillaBase::SCI_WRAPCOUNT, line);
+        }
+        if (send(QsciScintillaBase::SCI_POSITIONFROMLINE, docLines - 1) == send(QsciScintillaBase::SCI_GETLENGTH)) {
+            --rows;
+        }
+        ASSERT_EQ(words_->LineCount(), static_cast<std::size_t>(rows)) << "after step " << step;
+    }
+}
 
 // Appending lines ------------------------------------------------------------
 
