@@ -67,15 +67,15 @@ char* WriteBroken(std::string_view part, char* out)
 // Bytes of the input made into text between two steps.
 constexpr std::size_t StepBytes = std::size_t{1} << 20;
 
-// Hands `part` to `each` in pieces of about StepBytes. No piece but the last
-// ends in a CR, so a CR LF pair stays in one piece.
+// Hands `part` to `each` in pieces of about StepBytes. A CR LF pair stays in
+// one piece: a piece ends in a CR only where no LF follows it.
 template <class Each>
 void ForEachPiece(std::string_view part, Each each)
 {
     std::size_t start = 0;
     while (start < part.size()) {
         std::size_t end = std::min(part.size(), start + StepBytes);
-        if (end < part.size() && part[end - 1] == '\r')
+        if (end < part.size() && part[end - 1] == '\r' && part[end] == '\n')
             ++end;
         each(part.substr(start, end - start));
         start = end;

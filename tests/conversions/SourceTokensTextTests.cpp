@@ -85,14 +85,16 @@ TEST(SourceTokensText, MatchesTheStepsOnAFileOfValues)
 TEST(SourceTokensText, MatchesTheStepsAcrossItsPieces)
 {
     constexpr std::size_t Mb = std::size_t{1} << 20;
-    for (const std::string& at : {"\r\n"s, "\r"s, "\n"s, " "s, " \r\n"s, "\n\r"s}) {
+    for (const std::string& at : {"\r\n"s, "\r"s, "\n"s, " "s, " \r\n"s, "\n\r"s, "\r\r\n"s, "\r\r"s}) {
         for (std::size_t border = Mb - 3; border <= Mb + 2; ++border) {
             std::string text(border, 'A');
             for (std::size_t i = 7; i < border; i += 13)
                 text[i] = i % 2 ? ' ' : '\n';
             text += at + "BB CC\r\nDD";
             int steps = 0;
-            ASSERT_EQ(bytrow::SourceTokensText(text, [&] { ++steps; }), BySteps(text))
+            // Compared as a whole: a report of the difference of two
+            // megabyte strings would take gigabytes.
+            ASSERT_TRUE(bytrow::SourceTokensText(text, [&] { ++steps; }) == BySteps(text))
                 << testing::PrintToString(at) << " at " << border;
             EXPECT_GE(steps, 2);
         }
