@@ -5,11 +5,10 @@
 namespace bytrow {
 
 // Event processing during a long conversion ("Sqve B.bin"): called after
-// every stored byte, it lets the window handle what is waiting - once right
-// after the run has started, then whenever at least EventInterval has passed
-// since the last time. So the window repaints, takes input and runs other
-// commands while a long list is converted, and the run is not slowed by
-// asking the event loop after every single byte.
+// every stored byte (and after every 4,096 blank lines in a row), it lets the window handle what is waiting - once
+// right after the run has started, then whenever at least EventInterval has passed since the last time. So the window
+// repaints, takes input and runs other commands while a long list is converted, and the run is not slowed by asking the
+// event loop after every single byte.
 class EventPump {
 public:
     // `closing` is the window's flag, set once it has been closed.

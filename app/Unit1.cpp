@@ -1,10 +1,9 @@
 #include "app/Unit1.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <new>
-#include <string>
 
 #include <QCloseEvent>
 #include <QFont>
@@ -217,7 +216,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // A "Sqve B.bin" still running stops at its next look at the events.
+    // A command still running stops at its next look at the events.
     closing_ = true;
     QWidget::closeEvent(event);
 }

@@ -35,6 +35,14 @@ constexpr int WaitMs = 20;
 // Links followed before giving up, as the system does.
 constexpr int MostLinks = 40;
 
+// The directory part of `path` with its last slash ("dir/" of "dir/name"),
+// or "" for a name alone.
+std::string DirectoryPart(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 // Closes the descriptor on every way out of a function.
 class FileHandle {
 public:
@@ -82,9 +90,8 @@ public:
     // system's error. Created as any new file is (0666 less the umask).
     int Create(const std::string& target)
     {
-        const std::size_t slash = target.rfind('/');
-        const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        const std::string dir = DirectoryPart(target);
+        const std::string name = target.substr(dir.size());
         std::random_device seed;
         std::mt19937 random(seed());
         static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -184,24 +191,43 @@ void WaitFor(int fd, short events, const FileStep& step)
         step();
 }
 
+// Whether a read or a write that gave `result` is to be made again: at once
+// after an interruption, after a wait when the file is not ready yet.
+bool TryAgain(ssize_t result, int fd, short events, const FileStep& step)
+{
+    if (result >= 0)
+        return false;
+    if (errno == EINTR)
+        return true;
+    if (errno == EAGAIN) {
+        WaitFor(fd, events, step);
+        return true;
+    }
+    return false;
+}
+
 void WriteAll(int fd, std::string_view bytes, const FileStep& step)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const std::size_t piece = std::min(PieceBytes, bytes.size() - done);
         const ssize_t put = ::write(fd, bytes.data() + done, piece);
-        if (put < 0 && errno == EINTR)
+        if (TryAgain(put, fd, POLLOUT, step))
             continue;
-        if (put < 0 && errno == EAGAIN) {
-            WaitFor(fd, POLLOUT, step);
-            continue;
-        }
         if (put <= 0)
             ThrowWriteError();
         done += static_cast<std::size_t>(put);
         if (step && done < bytes.size())
             step();
     }
+}
+
+// Writes `bytes` into a file where it stands and closes it.
+void WriteInPlace(FileHandle& file, std::string_view bytes, const FileStep& step)
+{
+    WriteAll(file.Get(), bytes, step);
+    if (!file.Close())
+        ThrowWriteError();
 }
 
 // The file a name finally stands for, following symbolic links (relative ones
@@ -219,8 +245,7 @@ std::string FollowLinks(const std::string& name)
         if (size < 0 || static_cast<std::size_t>(size) >= target.size())
             return path;
         const std::string to(target.data(), static_cast<std::size_t>(size));
-        const std::size_t slash = path.rfind('/');
-        path = to.front() == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+        path = to.front() == '/' ? to : DirectoryPart(path) + to;
     }
     return path;
 }
@@ -229,9 +254,8 @@ std::string FollowLinks(const std::string& name)
 // directory that cannot be flushed is no failure of the save.
 void FlushDirectoryOf(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    FileHandle directory(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string dir = DirectoryPart(path);
+    FileHandle directory(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() >= 0)
         ::fsync(directory.Get());
 }
@@ -296,12 +320,8 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
             bytes.resize(start + piece);
             const ssize_t got = ::read(file.Get(), bytes.data() + start, piece);
             bytes.resize(start + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-            if (got < 0 && errno == EINTR)
+            if (TryAgain(got, file.Get(), POLLIN, options.step))
                 continue;
-            if (got < 0 && errno == EAGAIN) {
-                WaitFor(file.Get(), POLLIN, options.step);
-                continue;
-            }
             if (got < 0)
                 ThrowOpenError(name, errno);
             if (got == 0)
@@ -317,7 +337,8 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
             if (options.step)
                 options.step();
         }
-        // Much more room than text is left after a cut at a NUL.
+        // Much more room than text is left after a cut at a NUL, or after a
+        // short read from a pipe or a device into a whole piece of room.
         if (bytes.capacity() - bytes.size() > bytes.size())
             bytes.shrink_to_fit();
     } catch (const std::bad_alloc&) {
@@ -347,9 +368,7 @@ void WriteFileBytes(const std::string& name, std::string_view bytes, const FileS
             ThrowCreateError(name, errno);
         if (!S_ISREG(info.st_mode)) {
             // A device or a pipe takes the bytes as they come.
-            WriteAll(earlier.Get(), bytes, step);
-            if (!earlier.Close())
-                ThrowWriteError();
+            WriteInPlace(earlier, bytes, step);
             return;
         }
     }
@@ -364,9 +383,7 @@ void WriteFileBytes(const std::string& name, std::string_view bytes, const FileS
             ThrowCreateError(name, error);
         if (::ftruncate(earlier.Get(), 0) != 0)
             ThrowCreateError(name, errno);
-        WriteAll(earlier.Get(), bytes, step);
-        if (!earlier.Close())
-            ThrowWriteError();
+        WriteInPlace(earlier, bytes, step);
         return;
     }
 

@@ -27,13 +27,18 @@ std::string TextForm(const LineList& lines)
 
 std::string_view Trimmed(std::string_view text)
 {
+    text = TrimmedEnd(text);
     std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && IsBlank(text[first]))
+    while (first < text.size() && IsBlank(text[first]))
         ++first;
-    while (last > first && IsBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
+    return text.substr(first);
+}
+
+std::string_view TrimmedEnd(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 LineList SplitFileLines(std::string_view bytes)

@@ -14,6 +14,9 @@ std::string TextForm(const LineList& lines);
 // and bytes 0x80 to 0xFF anywhere, stay.
 std::string_view Trimmed(std::string_view text);
 
+// The string less its trailing bytes 0x00 to 0x20 only.
+std::string_view TrimmedEnd(std::string_view text);
+
 // Splits bytes into lines: CR LF, a lone CR and a lone LF each end a line, a
 // last line without a line end still counts, a line end at the very end adds
 // no empty line, and the first NUL ends the text.

@@ -11,16 +11,6 @@ namespace bytrow {
 
 namespace {
 
-// What stands after the last space, less the line ends, blanks and control
-// bytes (0x00 to 0x20) at its end: the last value, or nothing when it held
-// no value at all.
-std::string_view LastValue(std::string_view rest)
-{
-    while (!rest.empty() && static_cast<unsigned char>(rest.back()) <= 0x20)
-        rest.remove_suffix(1);
-    return rest;
-}
-
 // The size of `part` once every line end in it (CR LF, a lone CR, a lone LF)
 // is written as CR LF, and with SpacesBreak every space too.
 template <bool SpacesBreak>
@@ -106,7 +96,9 @@ LineList SplitSourceText(std::string_view text)
             start = at + 1;
         }
     }
-    const std::string_view rest = LastValue(std::string_view(start, static_cast<std::size_t>(end - start)));
+    // What stands after the last space, less the line ends, blanks and
+    // control bytes at its end: the last value, or nothing when it held none.
+    const std::string_view rest = TrimmedEnd(std::string_view(start, static_cast<std::size_t>(end - start)));
     if (!rest.empty())
         tokens.emplace_back(rest);
     return tokens;
@@ -126,7 +118,7 @@ std::string SourceTokensText(std::string_view bytes, const std::function<void()>
     const std::string_view split = text.substr(0, restStart);
 
     // After it stands the last value, kept when there is one.
-    const std::string_view rest = LastValue(text.substr(restStart));
+    const std::string_view rest = TrimmedEnd(text.substr(restStart));
 
     // A big text is made a piece at a time, with the step between pieces:
     // first the size of each, then the text, written into memory taken a

@@ -22,8 +22,8 @@ LineList LoadFileLines(const std::string& name);
 LineList SplitSourceText(std::string_view text);
 
 // The text form of the tokens of the text form of the file lines of `bytes`:
-// TextForm(SplitSourceText(TextForm(SplitFileLines(bytes)))), made in one pass
-// without the line lists in between. A big text is made a piece at a time,
+// TextForm(SplitSourceText(TextForm(SplitFileLines(bytes)))), made without
+// the line lists in between. A big text is made a piece at a time,
 // with `step` run between pieces (it may throw to stop).
 std::string SourceTokensText(std::string_view bytes, const std::function<void()>& step = {});
 
