@@ -82,7 +82,7 @@ TMemo::TMemo(Wrapping wrapping, QWidget* parent) : QsciScintilla(parent), wrappi
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1L);
 
     // A memo, not a code editor.
-    for (unsigned long margin = 0; margin < 5; ++margin) {
+    for (unsigned long margin = 0; margin < TMemoMeasure::Margins; ++margin) {
         SendScintilla(SCI_SETMARGINWIDTHN, margin, 0L);
     }
     setFolding(NoFoldStyle);
@@ -350,7 +350,7 @@ long TMemo::MuteChangeNotices()
     // text once more for its change signal: several passes over megabytes
     // for each piece when a whole text goes in. The memo's own big edits go
     // without that notice, and the memo tells of them itself afterwards, in
-    // one notice (see NoticeChange).
+    // pieces (see NoticeChange).
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     mutedLines_ = SendScintilla(SCI_GETLINECOUNT);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
@@ -473,8 +473,7 @@ void TMemo::SuspendWrapFor(std::string_view text)
     // 819,200 short lines. When no line of the text can, nothing wraps, and
     // the editor's wrapping stays off until an edit makes a line that can.
     // Before the memo is first shown it has no width to go by.
-    SetWrapSuspended(wrapping_ == Wrapping::Words && isVisible()
-        && !DisplayLineMap::AnyLineCanWrap(text, measure_.Widths(), measure_.WrapWidth()));
+    SetWrapSuspended(wrapping_ == Wrapping::Words && isVisible() && !measure_.AnyLineCanWrap(text));
 }
 
 void TMemo::ResumeWrapIfEditReaches(std::size_t position, std::size_t inserted)
@@ -492,9 +491,7 @@ void TMemo::ResumeWrapIfEditReaches(std::size_t position, std::size_t inserted)
         return;
     }
     const auto* bytes = reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, start, static_cast<long>(end - start)));
-    if (bytes == nullptr
-        || DisplayLineMap::AnyLineCanWrap(std::string_view(bytes, end - start), measure_.Widths(),
-            measure_.WrapWidth())) {
+    if (bytes == nullptr || measure_.AnyLineCanWrap(std::string_view(bytes, end - start))) {
         SetWrapSuspended(false);
     }
 }
@@ -554,7 +551,8 @@ void TMemo::ApplyFont()
     // The face the system really gives for the font, so the editor draws with
     // the very face the byte widths below are measured with.
     const QFont f = font();
-    const QByteArray family = QFontInfo(f).family().toUtf8();
+    const QString face = QFontInfo(f).family();
+    const QByteArray family = face.toUtf8();
     const double points = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / logicalDpiY();
     SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), family.constData());
     SendScintilla(SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(STYLE_DEFAULT),
@@ -566,7 +564,7 @@ void TMemo::ApplyFont()
     // The byte widths of the line view, from the very font the editor now
     // draws with.
     QFont drawn(f);
-    drawn.setFamilies({QFontInfo(f).family()});
+    drawn.setFamilies({face});
     drawn.setPointSizeF(points);
     measure_.MeasureFont(drawn);
     ForgetLayout();
@@ -617,6 +615,11 @@ void TMemo::UpdateDisplayMap()
         building_ = true;
         layoutForgotten_ = false;
         try {
+            // Over on every way out of the try, before any handler runs.
+            const struct Building {
+                bool& flag;
+                ~Building() { flag = false; }
+            } building{building_};
             if (wrapping_ == Wrapping::Words) {
                 map_.Build(text, measure_.Widths(), measure_.WrapWidth(),
                     [this, text, edits](std::size_t docLine, std::size_t start, std::size_t end) {
@@ -643,15 +646,9 @@ void TMemo::UpdateDisplayMap()
                 map_.Build(text);
             }
         } catch (const TextChanged&) {
-            building_ = false;
             continue;
-        } catch (...) {
-            building_ = false;
-            throw;
         }
-        building_ = false;
         if (layoutForgotten_) {
-            layoutForgotten_ = false;
             map_.ForgetPieces();
             return;
         }

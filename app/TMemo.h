@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -77,8 +76,8 @@ public:
     // line break, every line followed by CR LF; otherwise CR LF before every
     // line, so the text then ends without a line break. One undo step takes
     // the lines back. Like SetText it reports the change by textChanged()
-    // and linesChanged(), not by QScintilla's SCN_MODIFIED, and an assistive
-    // technology gets one notice of it.
+    // and linesChanged(), not by QScintilla's SCN_MODIFIED, and the memo
+    // itself tells an assistive technology of it (see NoticeChange).
     void AppendLines(const LineList& lines);
 
     // The same for lines that come in batches, without ever holding all of

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QFontMetrics>
 #include <QString>
 
 #include "app/TMemo.h"
@@ -151,6 +150,13 @@ bool TMemoAccessible::Boundaries(long position, QAccessible::TextBoundaryType ty
     return false;
 }
 
+long TMemoAccessible::Position(int offset, long length, int* startOffset, int* endOffset)
+{
+    // -1 stands for the end of the text.
+    *startOffset = *endOffset = -1;
+    return offset == -1 ? length : offset;
+}
+
 QString TMemoAccessible::Range(long start, long end, int* startOffset, int* endOffset) const
 {
     *startOffset = static_cast<int>(start);
@@ -161,9 +167,8 @@ QString TMemoAccessible::Range(long start, long end, int* startOffset, int* endO
 QString TMemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
     int* endOffset) const
 {
-    *startOffset = *endOffset = -1;
     const long length = characterCount();
-    const long position = offset == -1 ? length : offset;
+    const long position = Position(offset, length, startOffset, endOffset);
     long start = 0;
     long end = 0;
     if (position < 0 || position > length || !Boundaries(position, boundaryType, &start, &end))
@@ -174,9 +179,8 @@ QString TMemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType 
 QString TMemoAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
     int* endOffset) const
 {
-    *startOffset = *endOffset = -1;
     const long length = characterCount();
-    const long position = offset == -1 ? length : offset;
+    const long position = Position(offset, length, startOffset, endOffset);
     long start = 0;
     long end = 0;
     if (position <= 0 || position > length)
@@ -191,9 +195,8 @@ QString TMemoAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryT
 QString TMemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
     int* endOffset) const
 {
-    *startOffset = *endOffset = -1;
     const long length = characterCount();
-    const long position = offset == -1 ? length : offset;
+    const long position = Position(offset, length, startOffset, endOffset);
     long start = 0;
     long end = 0;
     if (position < 0 || position >= length)

@@ -2,7 +2,6 @@
 
 #include <QAccessibleWidget>
 
-class QObject;
 class QString;
 
 namespace bytrow {
@@ -61,6 +60,9 @@ private:
     // The unit of text around `position`, as [start, end); false when there
     // is none of that kind.
     bool Boundaries(long position, QAccessible::TextBoundaryType type, long* start, long* end) const;
+    // The place `offset` stands for in a text of `length` characters, with
+    // the offsets of the range to give back set to none.
+    static long Position(int offset, long length, int* startOffset, int* endOffset);
     QString Range(long start, long end, int* startOffset, int* endOffset) const;
 };
 

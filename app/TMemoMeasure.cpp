@@ -119,7 +119,7 @@ std::size_t TMemoMeasure::WrapWidth() const
 {
     long width = editor_.viewport()->width() - editor_.SendScintilla(QsciScintillaBase::SCI_GETMARGINLEFT)
         - editor_.SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT);
-    for (unsigned long margin = 0; margin < 5; ++margin) {
+    for (unsigned long margin = 0; margin < Margins; ++margin) {
         width -= editor_.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, margin);
     }
     return static_cast<std::size_t>(std::max(width - 2, 1L));

@@ -17,6 +17,9 @@ namespace bytrow {
 // lines wrap at, and where the pieces of a wrapped line start.
 class TMemoMeasure {
 public:
+    // The editor's margins: the memo keeps every one at no width.
+    static constexpr unsigned long Margins = 5;
+
     explicit TMemoMeasure(const QsciScintillaBase& editor);
 
     // Takes the widths of the font the editor now draws with.
@@ -28,6 +31,13 @@ public:
 
     // The width, in pixels, the editor's lines wrap at.
     std::size_t WrapWidth() const;
+
+    // Whether a line of `text` can reach the wrap width (see
+    // DisplayLineMap::AnyLineCanWrap).
+    bool AnyLineCanWrap(std::string_view text) const
+    {
+        return DisplayLineMap::AnyLineCanWrap(text, widths_, WrapWidth());
+    }
 
     // Where the later pieces of line `docLine` of the editor's text start,
     // as offsets from `start`, the line's first position; `line` holds its
