@@ -3,6 +3,7 @@
 #include <array>
 
 #include "conversions/EConvertError.h"
+#include "conversions/FileIo.h"
 #include "conversions/LineSource.h"
 #include "conversions/LineText.h"
 
@@ -23,7 +24,7 @@ constexpr auto DigitTable = [] {
     return table;
 }();
 
-void WriteImage(const std::string& bytes, const std::string& name, const FileStep& step)
+void WriteImage(const std::string& bytes, const std::string& name, const Step& step)
 {
     if (step)
         step();
@@ -36,7 +37,7 @@ constexpr std::size_t BlankLinesPerCall = 4096;
 // The scan over `count` lines, reading line j through lineAt(j) when it
 // reaches it.
 template <class LineAt>
-std::string ConvertLines(std::size_t count, LineAt lineAt, const std::function<void()>& afterByte)
+std::string ConvertLines(std::size_t count, LineAt lineAt, const Step& afterByte)
 {
     std::string bytes;
     bytes.reserve(count);
@@ -77,26 +78,26 @@ std::optional<std::uint32_t> HexValue(std::string_view digits)
     return value;
 }
 
-std::string BuildByteImage(LineSource& lines, const std::function<void()>& afterByte)
+std::string BuildByteImage(LineSource& lines, const Step& afterByte)
 {
     return ConvertLines(
         lines.Count(), [&lines](std::size_t j) { return lines.Line(j); }, afterByte);
 }
 
-std::string BuildByteImage(const LineList& lines, const std::function<void()>& afterByte)
+std::string BuildByteImage(const LineList& lines, const Step& afterByte)
 {
     return ConvertLines(
         lines.size(), [&lines](std::size_t j) { return std::string_view(lines[j]); }, afterByte);
 }
 
-void SaveByteImage(LineSource& lines, const std::string& name, const std::function<void()>& afterByte,
-    const FileStep& step)
+void SaveByteImage(LineSource& lines, const std::string& name, const Step& afterByte,
+    const Step& step)
 {
     WriteImage(BuildByteImage(lines, afterByte), name, step);
 }
 
-void SaveByteImage(const LineList& lines, const std::string& name, const std::function<void()>& afterByte,
-    const FileStep& step)
+void SaveByteImage(const LineList& lines, const std::string& name, const Step& afterByte,
+    const Step& step)
 {
     WriteImage(BuildByteImage(lines, afterByte), name, step);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "conversions/FileIo.h"
 #include "conversions/LineList.h"
+#include "conversions/Step.h"
 
 namespace bytrow {
 
@@ -25,17 +24,17 @@ std::optional<std::uint32_t> HexValue(std::string_view digits);
 // lines in a row.
 // Throws EConvertError "'$<line>' is not a valid integer value" carrying the
 // index of the failing line; nothing gathered so far is returned then.
-std::string BuildByteImage(LineSource& lines, const std::function<void()>& afterByte = {});
-std::string BuildByteImage(const LineList& lines, const std::function<void()>& afterByte = {});
+std::string BuildByteImage(LineSource& lines, const Step& afterByte = {});
+std::string BuildByteImage(const LineList& lines, const Step& afterByte = {});
 
 // The "Sqve B.bin" command: the byte image of the lines (see BuildByteImage,
 // with `afterByte`) written to the file `name` (see WriteFileBytes, with
 // `step`). The file is touched only once every line has been converted, and
 // `step` runs once between the two, so a caller can still stop before the
 // file is written.
-void SaveByteImage(LineSource& lines, const std::string& name, const std::function<void()>& afterByte = {},
-    const FileStep& step = {});
-void SaveByteImage(const LineList& lines, const std::string& name, const std::function<void()>& afterByte = {},
-    const FileStep& step = {});
+void SaveByteImage(LineSource& lines, const std::string& name, const Step& afterByte = {},
+    const Step& step = {});
+void SaveByteImage(const LineList& lines, const std::string& name, const Step& afterByte = {},
+    const Step& step = {});
 
 } // namespace bytrow

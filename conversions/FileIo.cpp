@@ -183,7 +183,7 @@ int OpenWithoutWaiting(const std::string& name, int flags)
 }
 
 // Waits a little for the descriptor to be ready, then runs the step.
-void WaitFor(int fd, short events, const FileStep& step)
+void WaitFor(int fd, short events, const Step& step)
 {
     pollfd ready{fd, events, 0};
     ::poll(&ready, 1, WaitMs);
@@ -193,7 +193,7 @@ void WaitFor(int fd, short events, const FileStep& step)
 
 // Whether a read or a write that gave `result` is to be made again: at once
 // after an interruption, after a wait when the file is not ready yet.
-bool TryAgain(ssize_t result, int fd, short events, const FileStep& step)
+bool TryAgain(ssize_t result, int fd, short events, const Step& step)
 {
     if (result >= 0)
         return false;
@@ -206,7 +206,7 @@ bool TryAgain(ssize_t result, int fd, short events, const FileStep& step)
     return false;
 }
 
-void WriteAll(int fd, std::string_view bytes, const FileStep& step)
+void WriteAll(int fd, std::string_view bytes, const Step& step)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -223,7 +223,7 @@ void WriteAll(int fd, std::string_view bytes, const FileStep& step)
 }
 
 // Writes `bytes` into a file where it stands and closes it.
-void WriteInPlace(FileHandle& file, std::string_view bytes, const FileStep& step)
+void WriteInPlace(FileHandle& file, std::string_view bytes, const Step& step)
 {
     WriteAll(file.Get(), bytes, step);
     if (!file.Close())
@@ -348,7 +348,7 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
     return bytes;
 }
 
-void WriteFileBytes(const std::string& name, std::string_view bytes, const FileStep& step)
+void WriteFileBytes(const std::string& name, std::string_view bytes, const Step& step)
 {
     const std::string target = FollowLinks(name);
     const NoBrokenPipeSignal noSignal;

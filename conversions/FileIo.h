@@ -1,19 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "conversions/Step.h"
 
 // Every call into the operating system lives behind these few functions, so a
 // port to another system touches FileIo.cpp only.
 namespace bytrow {
-
-// Runs between the pieces of a long read or write, and every few milliseconds
-// while a file keeps the caller waiting (a pipe whose other end is slow, a
-// slow device). It may throw to stop the operation: the exception leaves the
-// call, and a file being written is left as it was before the call.
-using FileStep = std::function<void()>;
 
 // The most bytes of one input the program can take: a quarter of the memory
 // the system can still give (or a limit set on the process allows), since a
@@ -29,7 +24,7 @@ struct ReadOptions {
     // An input longer than this fails as the system fails when it runs out
     // of memory, before the program has taken it all.
     std::size_t mostBytes = MemoryForInput();
-    FileStep step;
+    Step step;
 };
 
 // The whole file, byte for byte (up to its first NUL with untilNul). The file
@@ -49,7 +44,7 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options = 
 // Throws EFCreateError "Cannot create file "<absolute path>". <reason>" when it
 // cannot be created or replaced, and EWriteError "Stream write error" when not
 // every byte reaches it.
-void WriteFileBytes(const std::string& name, std::string_view bytes, const FileStep& step = {});
+void WriteFileBytes(const std::string& name, std::string_view bytes, const Step& step = {});
 
 // The name expanded against the current directory; links are not resolved.
 std::string AbsolutePath(const std::string& name);

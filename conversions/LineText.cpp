@@ -1,5 +1,7 @@
 #include "conversions/LineText.h"
 
+#include "conversions/LineBreak.h"
+
 namespace bytrow {
 
 namespace {
@@ -48,13 +50,11 @@ LineList SplitFileLines(std::string_view bytes)
     const std::size_t size = bytes.size();
     while (pos < size && bytes[pos] != '\0') {
         const std::size_t start = pos;
-        while (pos < size && bytes[pos] != '\r' && bytes[pos] != '\n' && bytes[pos] != '\0')
+        while (pos < size && !IsLineBreakByte(bytes[pos]) && bytes[pos] != '\0')
             ++pos;
         lines.emplace_back(bytes.substr(start, pos - start));
-        if (pos < size && bytes[pos] == '\r')
-            ++pos;
-        if (pos < size && bytes[pos] == '\n')
-            ++pos;
+        if (pos < size)
+            pos += LineBreakLength(bytes, pos);
     }
     return lines;
 }

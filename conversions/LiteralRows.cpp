@@ -59,7 +59,7 @@ LineList BuildLiteralRows(const LineList& lines)
     return rows;
 }
 
-void AppendLiteralRows(LineSource& lines, RowSink& rows, const std::function<void()>& afterBatch)
+void AppendLiteralRows(LineSource& lines, RowSink& rows, const Step& afterBatch)
 {
     const std::size_t count = lines.Count();
     // No row takes more than its lines, the item bytes of each line and a

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include "conversions/LineList.h"
+#include "conversions/Step.h"
 
 namespace bytrow {
 
@@ -19,6 +18,6 @@ class RowSink;
 // start), so neither all the lines nor all the rows are ever held at once. A
 // batch is a whole number of rows: only the last row can be short.
 // `afterBatch` runs after each batch handed over; it may throw to stop.
-void AppendLiteralRows(LineSource& lines, RowSink& rows, const std::function<void()>& afterBatch = {});
+void AppendLiteralRows(LineSource& lines, RowSink& rows, const Step& afterBatch = {});
 
 } // namespace bytrow

@@ -4,52 +4,46 @@
 #include <cassert>
 #include <vector>
 
+#include "conversions/BigBuffer.h"
 #include "conversions/FileIo.h"
+#include "conversions/LineBreak.h"
 #include "conversions/LineText.h"
 
 namespace bytrow {
 
 namespace {
 
-// The size of `part` once every line end in it (CR LF, a lone CR, a lone LF)
-// is written as CR LF, and with SpacesBreak every space too.
+// The size of `part` once every line break in it is written as CR LF, and
+// with SpacesBreak every space too.
 template <bool SpacesBreak>
 std::size_t BrokenSize(std::string_view part)
 {
-    // A lone CR, a lone LF and a space each grow by one byte; a CR LF pair
-    // stays as it is, so it takes back the two bytes its CR and LF added.
-    std::size_t extra = 0;
-    const std::size_t size = part.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        const char c = part[i];
-        extra += static_cast<std::size_t>(c == '\r') + static_cast<std::size_t>(c == '\n');
-        if constexpr (SpacesBreak)
-            extra += static_cast<std::size_t>(c == ' ');
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < part.size();) {
+        if (const std::size_t lineBreak = LineBreakLength(part, i); lineBreak != 0) {
+            size += 2;
+            i += lineBreak;
+            continue;
+        }
+        size += 1 + static_cast<std::size_t>(SpacesBreak && part[i] == ' ');
+        ++i;
     }
-    for (std::size_t i = 0; i + 1 < size; ++i)
-        extra -= 2 * static_cast<std::size_t>(part[i] == '\r' && part[i + 1] == '\n');
-    return size + extra;
+    return size;
 }
 
 // Writes `part` as BrokenSize counts it and returns the end of what it wrote.
 template <bool SpacesBreak>
 char* WriteBroken(std::string_view part, char* out)
 {
-    const char* in = part.data();
-    const char* const end = in + part.size();
-    while (in != end) {
-        const char c = *in++;
-        if (c == '\r') {
+    for (std::size_t i = 0; i < part.size();) {
+        const std::size_t lineBreak = LineBreakLength(part, i);
+        if (lineBreak != 0 || (SpacesBreak && part[i] == ' ')) {
             *out++ = '\r';
             *out++ = '\n';
-            if (in != end && *in == '\n')
-                ++in;
-        } else if (c == '\n' || (SpacesBreak && c == ' ')) {
-            *out++ = '\r';
-            *out++ = '\n';
-        } else {
-            *out++ = c;
+            i += lineBreak != 0 ? lineBreak : 1;
+            continue;
         }
+        *out++ = part[i++];
     }
     return out;
 }
@@ -65,7 +59,7 @@ void ForEachPiece(std::string_view part, Each each)
     std::size_t start = 0;
     while (start < part.size()) {
         std::size_t end = std::min(part.size(), start + StepBytes);
-        if (end < part.size() && part[end - 1] == '\r' && part[end] == '\n')
+        if (end < part.size() && LineBreakLength(part, end - 1) == 2)
             ++end;
         each(part.substr(start, end - start));
         start = end;
@@ -104,7 +98,7 @@ LineList SplitSourceText(std::string_view text)
     return tokens;
 }
 
-std::string SourceTokensText(std::string_view bytes, const std::function<void()>& step)
+std::string SourceTokensText(std::string_view bytes, const Step& step)
 {
     // The file lines hold nothing from the first NUL on. Their text form is
     // these bytes with every line end written as CR LF, and a CR LF after a
@@ -155,7 +149,7 @@ std::string SourceTokensText(std::string_view bytes, const std::function<void()>
     return tokensText;
 }
 
-std::string LoadSourceTokens(const std::string& name, const FileStep& step)
+std::string LoadSourceTokens(const std::string& name, const Step& step)
 {
     ReadOptions options;
     options.untilNul = true;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
-#include "conversions/FileIo.h"
 #include "conversions/LineList.h"
+#include "conversions/Step.h"
 
 namespace bytrow {
 
@@ -25,12 +24,12 @@ LineList SplitSourceText(std::string_view text);
 // TextForm(SplitSourceText(TextForm(SplitFileLines(bytes)))), made without
 // the line lists in between. A big text is made a piece at a time,
 // with `step` run between pieces (it may throw to stop).
-std::string SourceTokensText(std::string_view bytes, const std::function<void()>& step = {});
+std::string SourceTokensText(std::string_view bytes, const Step& step = {});
 
 // The whole "load A.txt" conversion: file lines of `name`, their text form,
 // split into tokens, and the text form of the tokens: one token a line (see
 // SourceTokensText). The file is read up to its first NUL only, with `step`
 // run while it is read (see ReadFileBytes). Throws EFOpenError.
-std::string LoadSourceTokens(const std::string& name, const FileStep& step = {});
+std::string LoadSourceTokens(const std::string& name, const Step& step = {});
 
 } // namespace bytrow
