@@ -1,0 +1,64 @@
+#include "tests/support/NaiveRows.h"
+
+namespace bytrow::test {
+
+namespace {
+
+bool Blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+void LineRows(std::string_view text, std::size_t start, std::size_t end, const Advances& advances,
+    std::int64_t wrapWidth, std::vector<RowRange>& rows)
+{
+    std::size_t rowStart = start;
+    while (wrapWidth > 0) {
+        // Find where this row ends: at the first byte whose right edge
+        // reaches the width, back to the last place after blanks.
+        std::int64_t x = 0;
+        std::size_t lastGood = rowStart;
+        std::size_t rowEnd = end;
+        for (std::size_t p = rowStart; p < end; ++p) {
+            const std::int64_t next = advances.Next(x, static_cast<unsigned char>(text[p]));
+            if (next >= wrapWidth) {
+                if (lastGood > rowStart)
+                    rowEnd = lastGood;
+                else if (p > rowStart)
+                    rowEnd = p;
+                else
+                    rowEnd = p + 1;
+                break;
+            }
+            if (p > rowStart && Blank(text[p - 1]) && !Blank(text[p]))
+                lastGood = p;
+            x = next;
+        }
+        if (rowEnd >= end)
+            break;
+        rows.emplace_back(rowStart, rowEnd);
+        rowStart = rowEnd;
+    }
+    rows.emplace_back(rowStart, end);
+}
+
+} // namespace
+
+std::vector<RowRange> NaiveRows(std::string_view text, const Advances& advances, std::int64_t wrapWidth)
+{
+    std::vector<RowRange> rows;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        LineRows(text, start, end, advances, wrapWidth, rows);
+        if (end == text.size())
+            break;
+        // CR LF is one line break, a lone CR and a lone LF one each.
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return rows;
+}
+
+} // namespace bytrow::test

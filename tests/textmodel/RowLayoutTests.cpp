@@ -1,0 +1,171 @@
+#include <array>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/NaiveRows.h"
+#include "tests/support/NamedRow.h"
+#include "textmodel/Advances.h"
+#include "textmodel/TextModel.h"
+
+namespace bytrow::test {
+
+namespace {
+
+// Every byte one pixel wide, 'W' ten, tab stops every four pixels.
+Advances TestWidths()
+{
+    std::array<std::int32_t, 256> widths{};
+    widths.fill(Advances::Unit);
+    widths['W'] = 10 * Advances::Unit;
+    widths['\t'] = 4 * Advances::Unit;
+    return Advances(widths);
+}
+
+std::vector<std::string> Rows(TextModel& model)
+{
+    std::vector<std::string> rows;
+    TextModel::Row row = model.RowAt(0);
+    for (std::size_t r = 0; r < model.Rows(); ++r) {
+        rows.push_back(model.Copy(row.start, row.end - row.start));
+        row = model.NextRow(row);
+    }
+    return rows;
+}
+
+struct WrapRow : NamedRow {
+    std::string text;
+    int width; // pixels
+    std::vector<std::string> rows;
+};
+
+class RowsAtAWidth : public ::testing::TestWithParam<WrapRow> {};
+
+TEST_P(RowsAtAWidth, WrapAfterBlanksAndWhereTheyMust)
+{
+    TextModel model;
+    model.SetLayout(TestWidths(), GetParam().width * Advances::Unit);
+    model.SetText(GetParam().text);
+    model.CompleteLayout();
+    EXPECT_EQ(Rows(model), GetParam().rows);
+    // Each row on its own, as the memo paints it.
+    for (std::size_t r = 0; r < GetParam().rows.size(); ++r) {
+        const TextModel::Row row = model.RowAt(r);
+        EXPECT_EQ(model.Copy(row.start, row.end - row.start), GetParam().rows[r]) << "row " << r;
+    }
+}
+
+// A byte's right edge must stay left of the width: at 4 pixels a row holds
+// three one-pixel bytes.
+INSTANTIATE_TEST_SUITE_P(Texts, RowsAtAWidth,
+    ::testing::Values(WrapRow{"FitsWhole", "abc", 4, {"abc"}},
+        WrapRow{"EmptyText", "", 4, {""}},
+        WrapRow{"EmptyLastLine", "abc\r\n", 4, {"abc", ""}},
+        WrapRow{"AfterTheBlank", "aaaa bbbb", 6, {"aaaa ", "bbbb"}},
+        WrapRow{"AfterTheLastBlankThatFits", "aa bb cc dd", 9, {"aa bb ", "cc dd"}},
+        WrapRow{"WordWiderThanTheRowBreaksWhereItMust", "abcdefgh", 4, {"abc", "def", "gh"}},
+        WrapRow{"BlanksPastTheWidthGoOnInTheNextRow", "ab      cd", 4, {"ab ", "   ", "  ", "cd"}},
+        WrapRow{"ByteWiderThanTheRowStandsAlone", "aWa", 4, {"a", "W", "a"}},
+        WrapRow{"WideByteLast", "aW", 4, {"a", "W"}},
+        WrapRow{"TabToTheNextStopFromTheRowStart", "a\tb\tc", 9, {"a\t", "b\tc"}},
+        WrapRow{"EachLineOnItsOwn", "abcdef\r\nab\nabcd\rx", 4, {"abc", "def", "ab", "abc", "d", "x"}},
+        WrapRow{"NoWidthNoWrapping", "abcdef abcdef", 0, {"abcdef abcdef"}}),
+    RowName);
+
+TEST(RowLayout, RowsFollowTheNaiveLayoutThroughEditsInALongLine)
+{
+    // One line of words, then one of digits without a blank, each edited
+    // where its rows start, in their middle and at their ends.
+    TextModel model;
+    const Advances widths = TestWidths();
+    model.SetLayout(widths, 23 * Advances::Unit);
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "DEAD BEEF " + std::to_string(i) + " ";
+    text += "\r\n";
+    for (int i = 0; i < 3000; ++i)
+        text += std::to_string(i % 10) + (i % 7 == 0 ? "W" : "");
+    model.SetText(text);
+    model.CompleteLayout();
+    for (const std::size_t pos : {0u, 1u, 5u, 22u, 23u, 10'000u, 29'000u, 30'000u, 31'000u}) {
+        const std::size_t at = std::min(pos, model.Size());
+        for (const std::string& bytes : {std::string("x"), std::string(" "), std::string("W W")}) {
+            model.Replace(at, 0, bytes);
+            text.insert(at, bytes);
+            ASSERT_TRUE(model.LayoutDone());
+            const auto naive = NaiveRows(text, widths, 23 * Advances::Unit);
+            std::vector<std::string> expected;
+            for (const auto& [start, end] : naive)
+                expected.push_back(text.substr(start, end - start));
+            ASSERT_EQ(Rows(model), expected) << "after " << bytes << " at " << at;
+        }
+        model.Replace(at, 1, "");
+        text.erase(at, 1);
+    }
+}
+
+TEST(RowLayout, LinesNotLaidOutYetAreOneRowEach)
+{
+    TextModel model;
+    model.SetLayout(TestWidths(), 4 * Advances::Unit);
+    model.SetText("abcdef\r\nabcdef\r\nx");
+    EXPECT_EQ(model.Rows(), 3u);
+    EXPECT_EQ(model.DisplayLines(), 3u);
+    model.CompleteLayout();
+    EXPECT_EQ(model.Rows(), 5u);
+}
+
+TEST(RowLayout, ALongLineIsLaidOutInSlicesThatGiveTheSameRows)
+{
+    TextModel model;
+    const Advances widths = TestWidths();
+    model.SetLayout(widths, 50 * Advances::Unit);
+    std::string text;
+    for (int i = 0; i < 200'000; ++i)
+        text += static_cast<char>('a' + i % 26) + std::string(i % 9 == 0 ? " " : "");
+    model.SetText(text);
+    int slices = 0;
+    while (!model.AdvanceLayout(1000))
+        ++slices;
+    EXPECT_GT(slices, 100);
+    EXPECT_EQ(model.Rows(), NaiveRows(text, widths, 50 * Advances::Unit).size());
+}
+
+TEST(RowLayout, EditBeyondItsBudgetLeavesTheRestForTheSlices)
+{
+    // An edit lays out at most a few bytes at once here: the line after it
+    // is laid out again by the slices.
+    TextModel model(100);
+    const Advances widths = TestWidths();
+    model.SetLayout(widths, 10 * Advances::Unit);
+    std::string text = std::string(5000, '5') + "\r\n" + std::string(5000, '7');
+    model.SetText(text);
+    model.CompleteLayout();
+    model.Replace(3, 0, "W");
+    text.insert(3, "W");
+    EXPECT_FALSE(model.LayoutDone());
+    model.CompleteLayout();
+    EXPECT_EQ(model.Rows(), NaiveRows(text, widths, 10 * Advances::Unit).size());
+    EXPECT_EQ(model.RowAt(model.Rows() - 1).start, NaiveRows(text, widths, 10 * Advances::Unit).back().first);
+}
+
+TEST(RowLayout, RowOfAPlaceAtARowsEdge)
+{
+    TextModel model;
+    model.SetLayout(TestWidths(), 4 * Advances::Unit);
+    model.SetText("abcdef\r\nxy");
+    model.CompleteLayout();
+    // "abc" | "def" | "xy"
+    EXPECT_EQ(model.RowOf(0), 0u);
+    EXPECT_EQ(model.RowOf(3), 1u);
+    EXPECT_EQ(model.RowOf(3, true), 0u) << "the end of the first row";
+    EXPECT_EQ(model.RowOf(6), 1u);
+    EXPECT_EQ(model.RowOf(6, true), 1u);
+    EXPECT_EQ(model.RowOf(8), 2u);
+    EXPECT_EQ(model.RowOf(10), 2u);
+}
+
+} // namespace
+
+} // namespace bytrow::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace bytrow {
+
+// How far each byte value moves the pen when a memo draws it, in 64ths of a
+// pixel, as the memo hands them in for its font. A tab moves to the next tab
+// stop, counted from the start of its row; every other byte by its own width.
+// Positions add up in whole 64ths, so a place is exact however long the line.
+class Advances {
+public:
+    // 64ths of a pixel in a pixel.
+    static constexpr std::int64_t Unit = 64;
+
+    Advances();
+    explicit Advances(const std::array<std::int32_t, 256>& widths);
+
+    // Where the pen stands after `byte`, drawn at `x` (from the row's start).
+    std::int64_t Next(std::int64_t x, unsigned char byte) const
+    {
+        if (byte != '\t')
+            return x + widths_[byte];
+        const std::int64_t stop = widths_['\t'];
+        return (x / stop + 1) * stop;
+    }
+
+    // The width of a byte drawn at `x`.
+    std::int64_t Width(std::int64_t x, unsigned char byte) const { return Next(x, byte) - x; }
+
+    // The most any byte can move the pen.
+    std::int64_t Widest() const { return widest_; }
+
+private:
+    std::array<std::int32_t, 256> widths_{};
+    std::int64_t widest_ = 0;
+};
+
+} // namespace bytrow

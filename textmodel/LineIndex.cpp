@@ -1,0 +1,236 @@
+#include "textmodel/LineIndex.h"
+
+#include <algorithm>
+#include <string>
+
+#include "conversions/LineBreak.h"
+#include "textmodel/TextBuffer.h"
+
+namespace bytrow {
+
+namespace {
+
+// Bytes of a block as it is cut; an edit makes blocks smaller or larger.
+constexpr std::size_t BlockBytes = std::size_t{16} << 10;
+
+// Blocks cut between two steps: a megabyte.
+constexpr std::size_t BlocksPerStep = 64;
+
+// Calls `each(offset of the line's start, its length without the break, the
+// break's length)` for every line break in `bytes`, which must not start
+// with the LF of a CR LF, until `each` returns false. Returns where the line
+// after the last break handed over starts.
+template <class Each>
+std::size_t ForEachBreak(std::string_view bytes, Each each)
+{
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* lineStart = begin;
+    for (const char* at = begin; at != end; ++at) {
+        if (!IsLineBreakByte(*at))
+            continue;
+        const std::size_t length = LineBreakLength(bytes, static_cast<std::size_t>(at - begin));
+        const bool more = each(static_cast<std::size_t>(lineStart - begin), static_cast<std::size_t>(at - lineStart), length);
+        at += length - 1;
+        lineStart = at + 1;
+        if (!more)
+            break;
+    }
+    return static_cast<std::size_t>(lineStart - begin);
+}
+
+} // namespace
+
+LineIndex::Block LineIndex::Scan(std::string_view bytes)
+{
+    Block block;
+    block.bytes = static_cast<std::uint32_t>(bytes.size());
+    const std::size_t last = ForEachBreak(bytes, [&](std::size_t, std::size_t length, std::size_t) {
+        const auto run = static_cast<std::uint32_t>(length);
+        if (block.breaks++ == 0)
+            block.lead = run;
+        else
+            block.longest = std::max(block.longest, run);
+        return true;
+    });
+    block.trail = static_cast<std::uint32_t>(bytes.size() - last);
+    if (block.breaks == 0)
+        block.lead = block.bytes;
+    return block;
+}
+
+void LineIndex::Cut(const TextBuffer& text, std::size_t start, std::size_t end, std::vector<Block>& blocks,
+    const Step& step)
+{
+    std::string scratch;
+    std::size_t cut = 0;
+    for (std::size_t at = start; at < end;) {
+        std::size_t next = std::min(at + BlockBytes, end);
+        // The CR's block takes its LF.
+        if (next < end && text.At(next - 1) == '\r' && JoinsCr(text.At(next)))
+            ++next;
+        blocks.push_back(Scan(text.Read(at, next - at, scratch)));
+        at = next;
+        if (step && ++cut % BlocksPerStep == 0 && at < end)
+            step();
+    }
+}
+
+void LineIndex::Build(const TextBuffer& text, const Step& step)
+{
+    std::vector<Block> blocks;
+    blocks.reserve(text.Size() / BlockBytes + 1);
+    Cut(text, 0, text.Size(), blocks, step);
+    blocks_.swap(blocks);
+    Totals(0);
+}
+
+void LineIndex::Totals(std::size_t from)
+{
+    bytesBefore_.resize(blocks_.size() + 1);
+    breaksBefore_.resize(blocks_.size() + 1);
+    for (std::size_t b = from; b < blocks_.size(); ++b) {
+        bytesBefore_[b + 1] = bytesBefore_[b] + blocks_[b].bytes;
+        breaksBefore_[b + 1] = breaksBefore_[b] + blocks_[b].breaks;
+    }
+}
+
+std::size_t LineIndex::BlockAt(std::size_t pos) const
+{
+    // The last block that starts at or before `pos`: at the very end, the
+    // last block.
+    const auto after = std::upper_bound(bytesBefore_.begin(), bytesBefore_.end() - 1, pos);
+    return static_cast<std::size_t>(after - bytesBefore_.begin()) - 1;
+}
+
+void LineIndex::Update(const TextBuffer& text, std::size_t pos, std::size_t removed, std::size_t inserted)
+{
+    const std::size_t size = text.Size();
+    if (blocks_.empty()) {
+        Build(text);
+        return;
+    }
+    // The blocks the edit touched, and one on either side: an edit at a
+    // block's edge may join or part a CR and an LF across it.
+    std::size_t first = BlockAt(pos);
+    std::size_t last = BlockAt(std::min(pos + removed, bytesBefore_.back()));
+    first = first > 0 ? first - 1 : 0;
+    last = std::min(last + 1, blocks_.size() - 1);
+    const std::size_t start = bytesBefore_[first];
+    std::size_t end = bytesBefore_[last + 1] + inserted - removed;
+    // A CR at the end now meets the LF that starts the next block.
+    while (end < size && text.At(end - 1) == '\r' && JoinsCr(text.At(end))) {
+        ++last;
+        end += blocks_[last].bytes;
+    }
+    std::vector<Block> cut;
+    Cut(text, start, end, cut, {});
+    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(first),
+        blocks_.begin() + static_cast<std::ptrdiff_t>(last + 1));
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(first), cut.begin(), cut.end());
+    Totals(first);
+}
+
+std::size_t LineIndex::LineStart(std::size_t line, const TextBuffer& text) const
+{
+    if (line == 0)
+        return 0;
+    line = std::min(line, Breaks());
+    // The block that holds break number `line` (counted from 1).
+    const auto after = std::upper_bound(breaksBefore_.begin(), breaksBefore_.end() - 1, line - 1);
+    const auto b = static_cast<std::size_t>(after - breaksBefore_.begin()) - 1;
+    std::size_t wanted = line - breaksBefore_[b];
+    std::string scratch;
+    const std::string_view bytes = text.Read(bytesBefore_[b], blocks_[b].bytes, scratch);
+    std::size_t start = 0;
+    ForEachBreak(bytes, [&](std::size_t lineStart, std::size_t length, std::size_t breakLength) {
+        if (--wanted > 0)
+            return true;
+        start = lineStart + length + breakLength;
+        return false;
+    });
+    return bytesBefore_[b] + start;
+}
+
+std::size_t LineIndex::LineEnd(std::size_t line, const TextBuffer& text) const
+{
+    if (line >= Breaks())
+        return text.Size();
+    const std::size_t next = LineStart(line + 1, text);
+    // Less the line break that ends it: CR LF, or a lone CR or LF.
+    return next >= 2 && text.LineBreakLength(next - 2) == 2 ? next - 2 : next - 1;
+}
+
+std::size_t LineIndex::LineOf(std::size_t pos, const TextBuffer& text) const
+{
+    if (blocks_.empty())
+        return 0;
+    pos = std::min(pos, bytesBefore_.back());
+    const std::size_t b = BlockAt(pos);
+    std::string scratch;
+    const std::string_view bytes = text.Read(bytesBefore_[b], pos - bytesBefore_[b], scratch);
+    std::size_t line = breaksBefore_[b];
+    ForEachBreak(bytes, [&](std::size_t, std::size_t, std::size_t) {
+        ++line;
+        return true;
+    });
+    // A CR at the very end whose LF comes at `pos` has not ended its line yet.
+    if (!bytes.empty() && bytes.back() == '\r' && pos < text.Size() && JoinsCr(text.At(pos)))
+        --line;
+    return line;
+}
+
+LineIndex::LinePlace LineIndex::NextLineLongerThan(LinePlace from, std::size_t bytes, const TextBuffer& text) const
+{
+    const LinePlace none{Lines(), text.Size()};
+    if (from.line >= Lines() || blocks_.empty())
+        return none;
+    LinePlace line = from;
+    std::size_t b = BlockAt(from.start);
+    std::string scratch;
+    // `run` bytes of the line `line` stand before what is read next.
+    std::size_t run = 0;
+    // Reads the lines of block b from `offset` on; true once `line` is found
+    // longer.
+    const auto readBlock = [&](std::size_t offset) {
+        const std::size_t blockStart = bytesBefore_[b];
+        const std::string_view block = text.Read(blockStart + offset, blocks_[b].bytes - offset, scratch);
+        bool found = false;
+        const std::size_t last = ForEachBreak(block, [&](std::size_t start, std::size_t length, std::size_t breakLength) {
+            if (run + length > bytes) {
+                found = true;
+                return false;
+            }
+            run = 0;
+            ++line.line;
+            line.start = blockStart + offset + start + length + breakLength;
+            return true;
+        });
+        if (found)
+            return true;
+        run += block.size() - last;
+        return run > bytes;
+    };
+    if (readBlock(from.start - bytesBefore_[b]))
+        return line;
+    for (++b; b < blocks_.size(); ++b) {
+        const Block& block = blocks_[b];
+        if (block.breaks == 0) {
+            run += block.bytes;
+            if (run > bytes)
+                return line;
+            continue;
+        }
+        if (run + block.lead > bytes || block.longest > bytes || block.trail > bytes) {
+            if (readBlock(0))
+                return line;
+            continue;
+        }
+        run = block.trail;
+        line.line += block.breaks;
+        line.start = bytesBefore_[b + 1] - block.trail;
+    }
+    return none;
+}
+
+} // namespace bytrow

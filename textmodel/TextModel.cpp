@@ -1,0 +1,267 @@
+#include "textmodel/TextModel.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "conversions/LineBreak.h"
+#include "textmodel/TextListener.h"
+
+namespace bytrow {
+
+namespace {
+
+// Bytes laid out between two steps.
+constexpr std::size_t LayoutSlice = std::size_t{1} << 20;
+
+} // namespace
+
+TextModel::TextModel(std::size_t editLayoutBytes) : editLayoutBytes_(editLayoutBytes)
+{
+    index_.Build(text_);
+    layout_.Reset(Advances(), 0);
+}
+
+void TextModel::AddListener(TextListener* listener)
+{
+    listeners_.push_back(listener);
+}
+
+void TextModel::RemoveListener(TextListener* listener)
+{
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void TextModel::Changed(const TextChange& change)
+{
+    ++edits_;
+    for (TextListener* listener : listeners_)
+        listener->TextChanged(change);
+}
+
+std::string TextModel::Apply(std::size_t pos, std::size_t length, std::string_view bytes)
+{
+    const std::size_t oldLines = index_.Lines();
+    std::string removed = text_.Copy(pos, length);
+    text_.Remove(pos, length);
+    text_.Insert(pos, bytes);
+    index_.Update(text_, pos, length, bytes.size());
+    layout_.Edited(text_, index_, pos, length, bytes.size(), oldLines, editLayoutBytes_);
+    Changed({pos, length, bytes.size(), {removed, {}}, false});
+    return removed;
+}
+
+void TextModel::Replace(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind)
+{
+    pos = std::min(pos, Size());
+    length = std::min(length, Size() - pos);
+    if (length == 0 && bytes.empty())
+        return;
+    std::string removed = Apply(pos, length, bytes);
+    history_.Add({pos, bytes.size(), std::move(removed), nullptr}, kind);
+}
+
+void TextModel::SetText(std::string text, const Step& step)
+{
+    auto incoming = std::make_unique<UndoHistory::WholeText>();
+    incoming->text.Adopt(std::move(text));
+    incoming->index.Build(incoming->text, step);
+    std::swap(text_, incoming->text);
+    std::swap(index_, incoming->index);
+    layout_.Reset(layout_.Widths(), layout_.WrapWidth());
+    // What it replaced is now `incoming`, kept for Undo.
+    Changed({0, incoming->text.Size(), text_.Size(), incoming->text.All(), true});
+    history_.Add({0, 0, {}, std::move(incoming)}, EditKind::Other);
+}
+
+void TextModel::Reserve(std::size_t bytes, const Step& step)
+{
+    text_.Reserve(bytes, step);
+}
+
+void TextModel::Swap(UndoHistory::Change& change)
+{
+    if (change.whole) {
+        std::swap(text_, change.whole->text);
+        std::swap(index_, change.whole->index);
+        layout_.Reset(layout_.Widths(), layout_.WrapWidth());
+        Changed({0, change.whole->text.Size(), text_.Size(), change.whole->text.All(), true});
+        return;
+    }
+    std::string out = std::move(change.outOfText);
+    change.outOfText = Apply(change.pos, change.inText, out);
+    change.inText = out.size();
+}
+
+void TextModel::CancelGroup()
+{
+    std::vector<UndoHistory::Change> changes = history_.CancelGroup();
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+        Swap(*change);
+}
+
+std::optional<std::size_t> TextModel::Undo()
+{
+    if (!history_.CanUndo())
+        return std::nullopt;
+    UndoHistory::Step& step = history_.ToUndo();
+    std::size_t caret = 0;
+    for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
+        Swap(*change);
+        caret = change->whole ? 0 : change->pos + change->inText;
+    }
+    history_.Undone();
+    return caret;
+}
+
+std::optional<std::size_t> TextModel::Redo()
+{
+    if (!history_.CanRedo())
+        return std::nullopt;
+    UndoHistory::Step& step = history_.ToRedo();
+    std::size_t caret = 0;
+    for (UndoHistory::Change& change : step.changes) {
+        Swap(change);
+        caret = change.whole ? 0 : change.pos + change.inText;
+    }
+    history_.Redone();
+    return caret;
+}
+
+void TextModel::BeginAppend()
+{
+    appendAfterBreak_ = Size() == 0 || IsLineBreakByte(At(Size() - 1));
+    BeginGroup();
+}
+
+void TextModel::AppendLines(const LineList& lines)
+{
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
+    std::string bytes;
+    bytes.reserve(size);
+    for (const std::string& line : lines) {
+        if (!appendAfterBreak_)
+            bytes += "\r\n";
+        bytes += line;
+        if (appendAfterBreak_)
+            bytes += "\r\n";
+    }
+    Replace(Size(), 0, bytes);
+}
+
+void TextModel::EndAppend()
+{
+    EndGroup();
+}
+
+void TextModel::CancelAppend()
+{
+    CancelGroup();
+}
+
+void TextModel::SetLayout(const Advances& advances, std::int64_t wrapWidth)
+{
+    layout_.Reset(advances, wrapWidth);
+}
+
+void TextModel::CompleteLayout(const Step& step)
+{
+    while (!AdvanceLayout(LayoutSlice)) {
+        if (step)
+            step();
+    }
+}
+
+TextModel::Row TextModel::MakeRow(std::size_t line, std::size_t lineStart, std::size_t piece) const
+{
+    Row row{line, lineStart, piece, lineStart, lineStart, true};
+    if (const RowLayout::Starts* starts = layout_.StartsOf(line)) {
+        piece = std::min(piece, starts->size());
+        row.piece = piece;
+        if (piece > 0)
+            row.start = lineStart + (*starts)[piece - 1];
+        if (piece < starts->size()) {
+            row.end = lineStart + (*starts)[piece];
+            row.lastPiece = false;
+            return row;
+        }
+    }
+    row.end = text_.FindLineBreak(row.start);
+    return row;
+}
+
+TextModel::Row TextModel::RowAt(std::size_t row) const
+{
+    if (row >= Rows()) {
+        const std::size_t last = index_.Lines() - 1;
+        const std::size_t start = index_.LineStart(last, text_);
+        Row end = MakeRow(last, start, ~std::size_t{0});
+        end.start = end.end;
+        return end;
+    }
+    const auto [line, piece] = layout_.LineOfRow(row);
+    return MakeRow(line, index_.LineStart(line, text_), piece);
+}
+
+TextModel::Row TextModel::NextRow(const Row& row) const
+{
+    if (!row.lastPiece)
+        return MakeRow(row.line, row.lineStart, row.piece + 1);
+    if (row.end >= Size()) {
+        Row end = row;
+        end.start = end.end;
+        return end;
+    }
+    return MakeRow(row.line + 1, row.end + text_.LineBreakLength(row.end), 0);
+}
+
+std::size_t TextModel::RowOf(std::size_t pos, bool atRowEnd) const
+{
+    pos = std::min(pos, Size());
+    const std::size_t line = index_.LineOf(pos, text_);
+    const std::size_t first = layout_.FirstRow(line);
+    const RowLayout::Starts* starts = layout_.StartsOf(line);
+    if (starts == nullptr)
+        return first;
+    const std::size_t offset = pos - index_.LineStart(line, text_);
+    auto piece = static_cast<std::size_t>(std::upper_bound(starts->begin(), starts->end(), offset) - starts->begin());
+    if (atRowEnd && piece > 0 && (*starts)[piece - 1] == offset)
+        --piece;
+    return first + piece;
+}
+
+std::size_t TextModel::DisplayLines() const
+{
+    const bool emptyLast = Size() == 0 || IsLineBreakByte(At(Size() - 1));
+    return Rows() - (emptyLast ? 1 : 0);
+}
+
+const TextModel::Row& TextModel::SeekRow(std::size_t j)
+{
+    if (readEdits_ == edits_ && j == readRow_ + 1)
+        read_ = NextRow(read_);
+    else if (readEdits_ != edits_ || j != readRow_)
+        read_ = RowAt(j);
+    readEdits_ = edits_;
+    readRow_ = j;
+    return read_;
+}
+
+std::string_view TextModel::DisplayLine(std::size_t j)
+{
+    if (j >= DisplayLines())
+        return {};
+    const Row& row = SeekRow(j);
+    return text_.Read(row.start, std::min(row.end - row.start, LineLimit), scratch_);
+}
+
+void TextModel::ReadDisplayLines(std::size_t first, std::size_t count, LineList& lines)
+{
+    lines.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        lines[i].assign(DisplayLine(first + i));
+}
+
+} // namespace bytrow

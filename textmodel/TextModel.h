@@ -1,0 +1,184 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversions/LineList.h"
+#include "conversions/Step.h"
+#include "textmodel/Advances.h"
+#include "textmodel/LineIndex.h"
+#include "textmodel/RowLayout.h"
+#include "textmodel/TextBuffer.h"
+#include "textmodel/UndoHistory.h"
+
+namespace bytrow {
+
+class TextListener;
+struct TextChange;
+
+// A memo's text and everything worked out of it, with no window: the bytes,
+// held once; the lines; the rows the memo shows them in; and the edits to
+// undo and redo. Every change reaches the listeners once the lines and rows
+// follow it.
+//
+// The memo's lines, as the commands read them, are its rows: a line that
+// wraps counts once per row, and an empty last line (an empty text, or one
+// that ends with a line break) does not count.
+class TextModel {
+public:
+    // A displayed line is read up to this many bytes.
+    static constexpr std::size_t LineLimit = 4096;
+
+    // Bytes of the lines an edit touched that are laid out again at once;
+    // the rest waits for the layout's slices (AdvanceLayout).
+    static constexpr std::size_t EditLayoutBytes = std::size_t{4} << 20;
+
+    explicit TextModel(std::size_t editLayoutBytes = EditLayoutBytes);
+    TextModel(const TextModel&) = delete;
+    TextModel& operator=(const TextModel&) = delete;
+
+    // Text ------------------------------------------------------------------
+
+    std::size_t Size() const { return text_.Size(); }
+    char At(std::size_t pos) const { return text_.At(pos); }
+    // The whole text where it is kept, in at most two pieces.
+    TextBuffer::Pieces All() const { return text_.All(); }
+    TextBuffer::Pieces Range(std::size_t pos, std::size_t length) const { return text_.Range(pos, length); }
+    std::string Text() const { return text_.Copy(0, text_.Size()); }
+    std::string Copy(std::size_t pos, std::size_t length) const { return text_.Copy(pos, length); }
+    const TextBuffer& Buffer() const { return text_; }
+
+    // Edits -----------------------------------------------------------------
+
+    // Replaces `length` bytes at `pos` with `bytes`: one undo step, or part
+    // of the step typed before it (see EditKind), or of the open group.
+    void Replace(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind = EditKind::Other);
+
+    // The whole text becomes `text`, taken without a copy: one undo step that
+    // brings back the text it replaced. Its lines are counted a piece at a
+    // time, with `step` between; when the step throws, nothing has changed.
+    void SetText(std::string text, const Step& step = {});
+
+    // Room for `bytes` more bytes at the end, made with `step` between the
+    // pieces of a big move (see TextBuffer::Reserve).
+    void Reserve(std::size_t bytes, const Step& step = {});
+
+    // Typing after this starts an undo step of its own.
+    void StopJoining() { history_.StopJoining(); }
+
+    // Every edit between BeginGroup and EndGroup is one undo step.
+    // CancelGroup takes the group's edits back, last first, and leaves the
+    // history as it was before the group: nothing to redo is added.
+    void BeginGroup() { history_.BeginGroup(); }
+    void EndGroup() { history_.EndGroup(); }
+    void CancelGroup();
+
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+    // Take back the last step, or make again the last step taken back.
+    // Return where the last change they made ends, for the caret, or
+    // nothing when there was no step.
+    std::optional<std::size_t> Undo();
+    std::optional<std::size_t> Redo();
+
+    // Appending lines: when the text is empty or ends with a line break at
+    // BeginAppend, every line followed by CR LF; otherwise CR LF before every
+    // line, so the text then ends without a line break. All of it is one
+    // undo step; CancelAppend takes it back (see CancelGroup).
+    void BeginAppend();
+    void AppendLines(const LineList& lines);
+    void EndAppend();
+    void CancelAppend();
+
+    // How many edits the text has had: a reader can tell whether it changed.
+    std::uint64_t Edits() const { return edits_; }
+
+    void AddListener(TextListener* listener);
+    void RemoveListener(TextListener* listener);
+
+    // Lines of the text ------------------------------------------------------
+
+    const LineIndex& Index() const { return index_; }
+    std::size_t TextLines() const { return index_.Lines(); }
+    std::size_t LineStart(std::size_t line) const { return index_.LineStart(line, text_); }
+    std::size_t LineEnd(std::size_t line) const { return index_.LineEnd(line, text_); }
+    std::size_t LineOf(std::size_t pos) const { return index_.LineOf(pos, text_); }
+
+    // Rows -------------------------------------------------------------------
+
+    // Rows at `wrapWidth` 64ths of a pixel with `advances`; 0 wraps nothing.
+    void SetLayout(const Advances& advances, std::int64_t wrapWidth);
+    const RowLayout& Layout() const { return layout_; }
+    bool LayoutDone() const { return layout_.Done(index_); }
+    // Lays out about `bytes` bytes more; true when the layout is done.
+    bool AdvanceLayout(std::size_t bytes) { return layout_.Advance(text_, index_, bytes); }
+    // Lays out the rest, a slice at a time with `step` between.
+    void CompleteLayout(const Step& step = {});
+
+    // Every row, an empty last line's included (the caret can stand there).
+    std::size_t Rows() const { return layout_.Rows(index_); }
+
+    struct Row {
+        std::size_t line = 0;
+        std::size_t lineStart = 0;
+        std::size_t piece = 0; // which row of its line
+        std::size_t start = 0;
+        std::size_t end = 0; // before the line break for the last row of a line
+        bool lastPiece = true;
+    };
+    Row RowAt(std::size_t row) const;
+    // The row that holds `pos`. Where a wrapped line goes on in the next
+    // row, the place is both the end of one row and the start of the next:
+    // `atRowEnd` picks the first.
+    std::size_t RowOf(std::size_t pos, bool atRowEnd = false) const;
+    // The row after `row` (see RowAt), read on from where `row` ends.
+    Row NextRow(const Row& row) const;
+
+    // Lines as the commands read them ----------------------------------------
+
+    // The number of displayed lines: the rows, less an empty last line.
+    // Counts the rows of lines not laid out yet as one each: lay them out
+    // first (CompleteLayout).
+    std::size_t DisplayLines() const;
+    // Displayed line j without its line break, cut to its first LineLimit
+    // bytes; a line past the end reads as empty. The view is good until the
+    // next read or edit. Reading the lines in order reads on from the last.
+    std::string_view DisplayLine(std::size_t j);
+    // Displayed lines first to first + count - 1 into `lines`, whose strings
+    // are reused.
+    void ReadDisplayLines(std::size_t first, std::size_t count, LineList& lines);
+
+private:
+    // Replaces `length` bytes at `pos` with `bytes` and tells the listeners;
+    // returns the bytes replaced.
+    std::string Apply(std::size_t pos, std::size_t length, std::string_view bytes);
+    void Changed(const TextChange& change);
+    // The row `piece` of the line at `lineStart`.
+    Row MakeRow(std::size_t line, std::size_t lineStart, std::size_t piece) const;
+    // Swaps a change of the history: undoes it, or makes it again.
+    void Swap(UndoHistory::Change& change);
+    const Row& SeekRow(std::size_t j);
+
+    TextBuffer text_;
+    LineIndex index_;
+    RowLayout layout_;
+    UndoHistory history_;
+    std::vector<TextListener*> listeners_;
+    std::uint64_t edits_ = 0;
+    std::size_t editLayoutBytes_;
+
+    // Where the append between BeginAppend and EndAppend puts its line breaks.
+    bool appendAfterBreak_ = true;
+
+    // The row the commands read last, to read on from.
+    std::uint64_t readEdits_ = ~std::uint64_t{0};
+    std::size_t readRow_ = 0;
+    Row read_;
+    std::string scratch_;
+};
+
+} // namespace bytrow
