@@ -18,35 +18,42 @@ namespace {
 template <bool SpacesBreak>
 std::size_t BrokenSize(std::string_view part)
 {
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < part.size();) {
-        if (const std::size_t lineBreak = LineBreakLength(part, i); lineBreak != 0) {
-            size += 2;
-            i += lineBreak;
-            continue;
-        }
-        size += 1 + static_cast<std::size_t>(SpacesBreak && part[i] == ' ');
-        ++i;
+    // A lone CR, a lone LF and a space each grow by one byte; a CR LF stays
+    // as it is, so it takes back the two bytes its CR and LF added.
+    std::size_t extra = 0;
+    const std::size_t size = part.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        extra += static_cast<std::size_t>(IsLineBreakByte(part[i]));
+        if constexpr (SpacesBreak)
+            extra += static_cast<std::size_t>(part[i] == ' ');
     }
-    return size;
+    for (std::size_t i = 0; i + 1 < size; ++i)
+        extra -= 2 * static_cast<std::size_t>(part[i] == '\r' && JoinsCr(part[i + 1]));
+    return size + extra;
 }
 
 // Writes `part` as BrokenSize counts it and returns the end of what it wrote.
 template <bool SpacesBreak>
 char* WriteBroken(std::string_view part, char* out)
 {
-    for (std::size_t i = 0; i < part.size();) {
-        const std::size_t lineBreak = LineBreakLength(part, i);
-        if (lineBreak != 0 || (SpacesBreak && part[i] == ' ')) {
+    const char* in = part.data();
+    const char* const end = in + part.size();
+    while (in != end) {
+        const char c = *in++;
+        if (IsLineBreakByte(c) || (SpacesBreak && c == ' ')) {
             *out++ = '\r';
             *out++ = '\n';
-            i += lineBreak != 0 ? lineBreak : 1;
-            continue;
+            if (c == '\r' && in != end && JoinsCr(*in))
+                ++in;
+        } else {
+            *out++ = c;
         }
-        *out++ = part[i++];
     }
     return out;
 }
+
+// Room left after the text for the memo that takes it.
+constexpr std::size_t RoomForEdits = std::size_t{1} << 16;
 
 // Bytes of the input made into text between two steps.
 constexpr std::size_t StepBytes = std::size_t{1} << 20;
@@ -130,8 +137,10 @@ std::string SourceTokensText(std::string_view bytes, const Step& step)
     if (!rest.empty())
         size += 2;
 
+    // A little room over: the memo that takes the text takes its room too,
+    // and the first edits there need not move it.
     std::string tokensText;
-    tokensText.reserve(size);
+    ReserveBig(tokensText, size + RoomForEdits);
     std::size_t next = 0;
     const auto write = [&](std::string_view piece, auto writeBroken) {
         const std::size_t at = tokensText.size();

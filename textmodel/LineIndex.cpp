@@ -110,23 +110,25 @@ void LineIndex::Update(const TextBuffer& text, std::size_t pos, std::size_t remo
         Build(text);
         return;
     }
-    // The blocks the edit touched, and one on either side: an edit at a
-    // block's edge may join or part a CR and an LF across it.
+    // The blocks the edit touched, up to the one that holds the byte after
+    // it; and the block before, when the edit is at its end, where a CR
+    // there may meet an LF from the edit.
     std::size_t first = BlockAt(pos);
-    std::size_t last = BlockAt(std::min(pos + removed, bytesBefore_.back()));
-    first = first > 0 ? first - 1 : 0;
-    last = std::min(last + 1, blocks_.size() - 1);
+    const std::size_t last = BlockAt(std::min(pos + removed, bytesBefore_.back()));
+    if (first > 0 && pos == bytesBefore_[first])
+        --first;
     const std::size_t start = bytesBefore_[first];
     std::size_t end = bytesBefore_[last + 1] + inserted - removed;
     // A CR at the end now meets the LF that starts the next block.
+    std::size_t through = last;
     while (end < size && text.At(end - 1) == '\r' && JoinsCr(text.At(end))) {
-        ++last;
-        end += blocks_[last].bytes;
+        ++through;
+        end += blocks_[through].bytes;
     }
     std::vector<Block> cut;
     Cut(text, start, end, cut, {});
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(first),
-        blocks_.begin() + static_cast<std::ptrdiff_t>(last + 1));
+        blocks_.begin() + static_cast<std::ptrdiff_t>(through + 1));
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(first), cut.begin(), cut.end());
     Totals(first);
 }

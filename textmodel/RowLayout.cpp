@@ -81,6 +81,12 @@ const RowLayout::Starts* RowLayout::StartsOf(std::size_t line) const
     return &wrapped_[entry].starts;
 }
 
+std::size_t RowLayout::NextWrappedAfter(std::size_t line) const
+{
+    const std::size_t entry = EntryFrom(line + 1);
+    return entry < wrapped_.size() ? wrapped_[entry].line : std::numeric_limits<std::size_t>::max();
+}
+
 template <class Converged>
 RowLayout::Wrapped RowLayout::Wrap(const TextBuffer& text, std::size_t start, std::size_t from, std::size_t& bytes,
     Starts& starts, Converged converged) const

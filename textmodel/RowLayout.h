@@ -70,6 +70,10 @@ public:
     // as one row.
     const Starts* StartsOf(std::size_t line) const;
 
+    // The first line after `line` that shows as more than one row (or may,
+    // being laid out), or SIZE_MAX.
+    std::size_t NextWrappedAfter(std::size_t line) const;
+
 private:
     struct WrappedLine {
         std::size_t line = 0;

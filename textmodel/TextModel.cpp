@@ -164,6 +164,13 @@ void TextModel::CancelAppend()
 void TextModel::SetLayout(const Advances& advances, std::int64_t wrapWidth)
 {
     layout_.Reset(advances, wrapWidth);
+    ++layoutChanges_;
+}
+
+bool TextModel::AdvanceLayout(std::size_t bytes)
+{
+    ++layoutChanges_;
+    return layout_.Advance(text_, index_, bytes);
 }
 
 void TextModel::CompleteLayout(const Step& step)
@@ -240,11 +247,18 @@ std::size_t TextModel::DisplayLines() const
 
 const TextModel::Row& TextModel::SeekRow(std::size_t j)
 {
-    if (readEdits_ == edits_ && j == readRow_ + 1)
-        read_ = NextRow(read_);
-    else if (readEdits_ != edits_ || j != readRow_)
+    const bool current = readEdits_ == edits_ && readLayout_ == layoutChanges_;
+    if (current && j == readRow_ + 1) {
+        // Read on from the row before: a line that shows whole by a plain
+        // scan, without looking up its rows.
+        if (!NextWholeLine())
+            read_ = NextRow(read_);
+    } else if (!current || j != readRow_) {
         read_ = RowAt(j);
+        readStop_ = 0;
+    }
     readEdits_ = edits_;
+    readLayout_ = layoutChanges_;
     readRow_ = j;
     return read_;
 }
@@ -260,8 +274,39 @@ std::string_view TextModel::DisplayLine(std::size_t j)
 void TextModel::ReadDisplayLines(std::size_t first, std::size_t count, LineList& lines)
 {
     lines.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
+    const std::size_t shown = DisplayLines();
+    const std::size_t limit = first < shown ? std::min(count, shown - first) : 0;
+    for (std::size_t i = 0; i < limit; ++i)
         lines[i].assign(DisplayLine(first + i));
+    for (std::size_t i = limit; i < count; ++i)
+        lines[i].clear();
+}
+
+bool TextModel::NextWholeLine()
+{
+    if (!read_.lastPiece || read_.end >= text_.Size())
+        return false;
+    if (read_.line + 1 >= readStop_) {
+        readStop_ = layout_.NextWrappedAfter(read_.line);
+        if (read_.line + 1 >= readStop_)
+            return false;
+    }
+    const TextBuffer::Pieces pieces = text_.Range(read_.end, text_.Size() - read_.end);
+    const std::string_view rest = pieces[0];
+    const bool toTheEnd = pieces[1].empty();
+    // A CR whose LF may stand past the gap, or a line that goes on past it,
+    // is read the ordinary way.
+    if (rest.size() == 1 && !toTheEnd)
+        return false;
+    const std::size_t start = LineBreakLength(rest, 0);
+    std::size_t end = start;
+    while (end < rest.size() && !IsLineBreakByte(rest[end]))
+        ++end;
+    if (end == rest.size() && !toTheEnd)
+        return false;
+    const std::size_t lineStart = read_.end + start;
+    read_ = Row{read_.line + 1, lineStart, 0, lineStart, read_.end + end, true};
+    return true;
 }
 
 } // namespace bytrow

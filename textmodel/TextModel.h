@@ -115,7 +115,7 @@ public:
     const RowLayout& Layout() const { return layout_; }
     bool LayoutDone() const { return layout_.Done(index_); }
     // Lays out about `bytes` bytes more; true when the layout is done.
-    bool AdvanceLayout(std::size_t bytes) { return layout_.Advance(text_, index_, bytes); }
+    bool AdvanceLayout(std::size_t bytes);
     // Lays out the rest, a slice at a time with `step` between.
     void CompleteLayout(const Step& step = {});
 
@@ -162,6 +162,9 @@ private:
     // Swaps a change of the history: undoes it, or makes it again.
     void Swap(UndoHistory::Change& change);
     const Row& SeekRow(std::size_t j);
+    // Moves the row read last on to the next line, when that line shows
+    // whole and stands on one side of the gap.
+    bool NextWholeLine();
 
     TextBuffer text_;
     LineIndex index_;
@@ -175,8 +178,12 @@ private:
     bool appendAfterBreak_ = true;
 
     // The row the commands read last, to read on from.
+    std::uint64_t layoutChanges_ = 0;
     std::uint64_t readEdits_ = ~std::uint64_t{0};
+    std::uint64_t readLayout_ = 0;
     std::size_t readRow_ = 0;
+    // No line before this one shows as more than one row, from read_ on.
+    std::size_t readStop_ = 0;
     Row read_;
     std::string scratch_;
 };
