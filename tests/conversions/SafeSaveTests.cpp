@@ -2,28 +2,20 @@
 // a failed or stopped save leaves the earlier file exactly as it was, and no
 // half-written file behind.
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <set>
-#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "conversions/EFCreateError.h"
 #include "conversions/EWriteError.h"
 #include "conversions/FileIo.h"
 #include "tests/conversions/HeldFileLock.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ExpectFailure.h"
 #include "tests/support/StopRequested.h"
 #include "tests/support/TempDirTest.h"
@@ -32,10 +24,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bytrow::test::BecomeUnprivileged;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
 using bytrow::test::FileNames;
 using bytrow::test::HeldFileLock;
+using bytrow::test::InChild;
+using bytrow::test::LimitFileSize;
 using bytrow::test::PutFile;
 using bytrow::test::StopAt;
 using bytrow::test::StopRequested;
@@ -55,52 +50,6 @@ mode_t Permissions(const std::string& name)
     struct stat info {};
     EXPECT_EQ(::stat(name.c_str(), &info), 0) << name;
     return info.st_mode & 07777;
-}
-
-// Runs `run` in a child process, with `prepare` run in the child first, and
-// tells how it ended: "done", or the failure class and its message.
-std::string InChild(const std::function<void()>& prepare, const std::function<void()>& run)
-{
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string outcome;
-        try {
-            prepare();
-            run();
-            outcome = "done";
-        } catch (const bytrow::EWriteError& failure) {
-            outcome = "EWriteError: " + failure.Message();
-        } catch (const bytrow::EFCreateError& failure) {
-            outcome = "EFCreateError: " + failure.Message();
-        } catch (const std::exception& failure) {
-            outcome = std::string("other: ") + failure.what();
-        }
-        const ssize_t written = ::write(channel[1], outcome.data(), outcome.size());
-        ::_exit(written == static_cast<ssize_t>(outcome.size()) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string outcome;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        outcome.append(buffer, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return outcome;
-}
-
-// Files may grow to `bytes` at most, and going past it fails the write with
-// EFBIG instead of ending the process: a disk that fills up, for one process.
-void LimitFileSize(rlim_t bytes)
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, bytes};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-        throw std::runtime_error("setrlimit failed");
 }
 
 using SafeSave = TempDirTest;
@@ -217,12 +166,7 @@ TEST_F(SafeSave, ReadOnlyFileStaysRefused)
     // Root may write any file: let someone else try, who needs to pass
     // through the test's directory.
     ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
-    const std::string outcome = InChild(
-        [] {
-            if (::geteuid() == 0 && ::setuid(65534) != 0)
-                throw std::runtime_error("setuid failed");
-        },
-        [] { bytrow::WriteFileBytes("b.bin", "new"); });
+    const std::string outcome = InChild([] { BecomeUnprivileged(); }, [] { bytrow::WriteFileBytes("b.bin", "new"); });
     EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + (Dir() / "b.bin").string() + "\". Permission denied");
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
 }
@@ -238,11 +182,7 @@ TEST_F(SafeSave, WritableFileInAReadOnlyDirectoryIsWrittenInPlace)
     // Root may write into any directory: let someone else try, who needs to
     // pass through the test's directory.
     ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
-    const std::string outcome = InChild(
-        [] {
-            if (::geteuid() == 0 && ::setuid(65534) != 0)
-                throw std::runtime_error("setuid failed");
-        },
+    const std::string outcome = InChild([] { BecomeUnprivileged(); },
         [] { bytrow::WriteFileBytes("locked/b.bin", "\x55\x8B"); });
     ASSERT_EQ(::chmod("locked", 0755), 0);
     EXPECT_EQ(outcome, "done");
@@ -255,11 +195,7 @@ TEST_F(SafeSave, NewFileInAReadOnlyDirectoryIsRefused)
     fs::create_directory("locked");
     ASSERT_EQ(::chmod("locked", 0555), 0);
     ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
-    const std::string outcome = InChild(
-        [] {
-            if (::geteuid() == 0 && ::setuid(65534) != 0)
-                throw std::runtime_error("setuid failed");
-        },
+    const std::string outcome = InChild([] { BecomeUnprivileged(); },
         [] { bytrow::WriteFileBytes("locked/b.bin", "\x55"); });
     ASSERT_EQ(::chmod("locked", 0755), 0);
     EXPECT_EQ(outcome,
