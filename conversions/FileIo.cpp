@@ -191,6 +191,25 @@ void WaitFor(int fd, short events, const Step& step)
         step();
 }
 
+// A named pipe that no writer has opened yet reads as ended at once, and a
+// writer coming a moment later would be lost. Until one has come, the pipe
+// reports neither data (POLLIN) nor a writer gone (POLLHUP): wait for either
+// a little at a time, with the step between.
+void WaitForAWriter(int fd, const Step& step)
+{
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        const int got = ::poll(&ready, 1, WaitMs);
+        if (got > 0)
+            return;
+        // A pipe that cannot be waited for is left to the read to report.
+        if (got < 0 && errno != EINTR)
+            return;
+        if (step)
+            step();
+    }
+}
+
 // Whether a read or a write that gave `result` is to be made again: at once
 // after an interruption, after a wait when the file is not ready yet.
 bool TryAgain(ssize_t result, int fd, short events, const Step& step)
@@ -303,6 +322,8 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
         ThrowOpenError(name, errno);
     if (S_ISDIR(info.st_mode))
         ThrowOpenError(name, EISDIR);
+    if (S_ISFIFO(info.st_mode))
+        WaitForAWriter(file.Get(), options.step);
     const bool regular = S_ISREG(info.st_mode);
     if (regular && static_cast<std::uintmax_t>(info.st_size) > options.mostBytes && !options.untilNul)
         ThrowOpenError(name, ENOMEM);

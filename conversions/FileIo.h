@@ -29,7 +29,11 @@ struct ReadOptions {
 
 // The whole file, byte for byte (up to its first NUL with untilNul). The file
 // is opened shared for reading: other readers may have it open, a writer
-// holding it locked makes the open fail.
+// holding it locked makes the open fail. A named pipe that no writer has
+// opened yet is waited for, with the step running every few milliseconds,
+// until a writer comes: what it writes is read up to its close, and a writer
+// that closes without writing gives an empty input. Without a step that wait
+// has no end.
 // Throws EFOpenError "Cannot open file "<absolute path>". <reason>".
 std::string ReadFileBytes(const std::string& name, const ReadOptions& options = {});
 
