@@ -225,26 +225,46 @@ bool TryAgain(ssize_t result, int fd, short events, const Step& step)
     return false;
 }
 
-void WriteAll(int fd, std::string_view bytes, const Step& step)
+std::size_t TotalSize(std::span<const std::string_view> pieces)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const std::size_t piece = std::min(PieceBytes, bytes.size() - done);
-        const ssize_t put = ::write(fd, bytes.data() + done, piece);
-        if (TryAgain(put, fd, POLLOUT, step))
-            continue;
-        if (put <= 0)
-            ThrowWriteError();
-        done += static_cast<std::size_t>(put);
-        if (step && done < bytes.size())
-            step();
+    std::size_t total = 0;
+    for (const std::string_view piece : pieces)
+        total += piece.size();
+    return total;
+}
+
+// Writes the pieces one after the other from the descriptor's offset, with the
+// step after every PieceBytes of them.
+void WriteAll(int fd, std::span<const std::string_view> pieces, const Step& step)
+{
+    std::size_t left = TotalSize(pieces);
+    std::size_t sinceStep = 0;
+    for (const std::string_view piece : pieces) {
+        std::size_t done = 0;
+        while (done < piece.size()) {
+            const std::size_t size = std::min(PieceBytes - sinceStep, piece.size() - done);
+            const ssize_t put = ::write(fd, piece.data() + done, size);
+            if (TryAgain(put, fd, POLLOUT, step))
+                continue;
+            if (put <= 0)
+                ThrowWriteError();
+            const auto count = static_cast<std::size_t>(put);
+            done += count;
+            left -= count;
+            sinceStep += count;
+            if (sinceStep == PieceBytes) {
+                sinceStep = 0;
+                if (step && left > 0)
+                    step();
+            }
+        }
     }
 }
 
-// Writes `bytes` into a file where it stands and closes it.
-void WriteInPlace(FileHandle& file, std::string_view bytes, const Step& step)
+// Writes the pieces into a file where it stands and closes it.
+void WriteInPlace(FileHandle& file, std::span<const std::string_view> pieces, const Step& step)
 {
-    WriteAll(file.Get(), bytes, step);
+    WriteAll(file.Get(), pieces, step);
     if (!file.Close())
         ThrowWriteError();
 }
@@ -371,6 +391,12 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
 
 void WriteFileBytes(const std::string& name, std::string_view bytes, const Step& step)
 {
+    const std::string_view pieces[] = {bytes};
+    WriteFileBytes(name, pieces, step);
+}
+
+void WriteFileBytes(const std::string& name, std::span<const std::string_view> pieces, const Step& step)
+{
     const std::string target = FollowLinks(name);
     const NoBrokenPipeSignal noSignal;
 
@@ -389,7 +415,7 @@ void WriteFileBytes(const std::string& name, std::string_view bytes, const Step&
             ThrowCreateError(name, errno);
         if (!S_ISREG(info.st_mode)) {
             // A device or a pipe takes the bytes as they come.
-            WriteInPlace(earlier, bytes, step);
+            WriteInPlace(earlier, pieces, step);
             return;
         }
     }
@@ -404,7 +430,7 @@ void WriteFileBytes(const std::string& name, std::string_view bytes, const Step&
             ThrowCreateError(name, error);
         if (::ftruncate(earlier.Get(), 0) != 0)
             ThrowCreateError(name, errno);
-        WriteInPlace(earlier, bytes, step);
+        WriteInPlace(earlier, pieces, step);
         return;
     }
 
@@ -417,7 +443,7 @@ void WriteFileBytes(const std::string& name, std::string_view bytes, const Step&
                 ::fchmod(replacement.Get(), info.st_mode & 07777);
         }
     }
-    WriteAll(replacement.Get(), bytes, step);
+    WriteAll(replacement.Get(), pieces, step);
     // Every byte on the disk before the name moves to it.
     if (::fsync(replacement.Get()) != 0 && errno != EINVAL && errno != EROFS)
         ThrowWriteError();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,10 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options = 
 // cannot be created or replaced, and EWriteError "Stream write error" when not
 // every byte reaches it.
 void WriteFileBytes(const std::string& name, std::string_view bytes, const Step& step = {});
+
+// The same for the bytes of `pieces` one after the other, as one file: a text
+// kept in more than one block is written without being joined first.
+void WriteFileBytes(const std::string& name, std::span<const std::string_view> pieces, const Step& step = {});
 
 // The name expanded against the current directory; links are not resolved.
 std::string AbsolutePath(const std::string& name);

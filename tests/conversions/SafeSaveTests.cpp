@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include "tests/conversions/HeldFileLock.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ExpectFailure.h"
+#include "tests/support/NamedRow.h"
 #include "tests/support/StopRequested.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
@@ -24,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bytrow::test::AllByteValues;
 using bytrow::test::BecomeUnprivileged;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
@@ -31,10 +35,13 @@ using bytrow::test::FileNames;
 using bytrow::test::HeldFileLock;
 using bytrow::test::InChild;
 using bytrow::test::LimitFileSize;
+using bytrow::test::NamedRow;
 using bytrow::test::PutFile;
+using bytrow::test::RowName;
 using bytrow::test::StopAt;
 using bytrow::test::StopRequested;
 using bytrow::test::TempDirTest;
+using bytrow::test::TempDirTestWithParam;
 
 // Bytes enough for several pieces of a write.
 std::string NewBytes(std::size_t size)
@@ -212,5 +219,72 @@ TEST_F(SafeSave, LinkToAFullDeviceFailsAndLeavesTheLink)
     EXPECT_TRUE(fs::is_symlink("b.bin"));
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
 }
+
+// ---- Writing from pieces -----------------------------------------------------
+
+// A text kept in more than one block: the file holds its pieces one after the
+// other, whichever way it is saved.
+struct PiecesRow : NamedRow {
+    std::vector<std::string> pieces;
+};
+
+std::string Joined(const std::vector<std::string>& pieces)
+{
+    std::string joined;
+    for (const std::string& piece : pieces)
+        joined += piece;
+    return joined;
+}
+
+std::vector<std::string_view> Views(const std::vector<std::string>& pieces)
+{
+    return {pieces.begin(), pieces.end()};
+}
+
+// Longer than some rows and shorter than others, so the file grows and
+// shrinks when it is written in place.
+std::string EarlierBytes()
+{
+    return std::string(1536 * 1024, 'e');
+}
+
+using SaveFromPieces = TempDirTestWithParam<PiecesRow>;
+
+TEST_P(SaveFromPieces, WritesThemOneAfterTheOther)
+{
+    const std::string joined = Joined(GetParam().pieces);
+    PutFile("b.bin", EarlierBytes());
+    bytrow::WriteFileBytes("b.bin", Views(GetParam().pieces));
+    EXPECT_TRUE(FileBytes("b.bin") == joined) << fs::file_size("b.bin") << " bytes instead of " << joined.size();
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
+}
+
+// No new file can be made in a directory one may not write to.
+TEST_P(SaveFromPieces, WritesThemOneAfterTheOtherInPlace)
+{
+    const std::string joined = Joined(GetParam().pieces);
+    fs::create_directory("locked");
+    PutFile("locked/b.bin", EarlierBytes());
+    ASSERT_EQ(::chmod("locked/b.bin", 0666), 0);
+    ASSERT_EQ(::chmod("locked", 0555), 0);
+    ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
+    const std::string outcome = InChild([] { BecomeUnprivileged(); },
+        [this] { bytrow::WriteFileBytes("locked/b.bin", Views(GetParam().pieces)); });
+    ASSERT_EQ(::chmod("locked", 0755), 0);
+    EXPECT_EQ(outcome, "done");
+    EXPECT_TRUE(FileBytes("locked/b.bin") == joined)
+        << fs::file_size("locked/b.bin") << " bytes instead of " << joined.size();
+    EXPECT_EQ(FileNames("locked"), (std::set<std::string>{"b.bin"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, SaveFromPieces,
+    ::testing::Values(PiecesRow{"None", {}}, PiecesRow{"OnlyEmptyOnes", {"", "", ""}},
+        PiecesRow{"EmptyOnesAround", {"", "0x55,", "", "\r\n", ""}},
+        PiecesRow{"EveryByteValueInThree",
+            {AllByteValues().substr(0, 100), AllByteValues().substr(100, 1), AllByteValues().substr(101)}},
+        // A gap inside a piece of the write, and a file that grows.
+        PiecesRow{"LongerThanAWritePiece", {NewBytes(1500000), "\r\n", "", std::string(700000, 'z')}},
+        PiecesRow{"ManySmallOnes", std::vector<std::string>(5000, "0x55,\r\n")}),
+    RowName);
 
 } // namespace
