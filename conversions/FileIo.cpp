@@ -31,6 +31,9 @@ namespace {
 // Bytes read or written between two steps.
 constexpr std::size_t PieceBytes = std::size_t{1} << 20;
 
+// Bytes put on the disk between two steps while a file is flushed.
+constexpr std::size_t FlushBytes = std::size_t{8} << 20;
+
 // How long one wait for a pipe or device lasts before the step runs again.
 constexpr int WaitMs = 20;
 
@@ -302,10 +305,28 @@ void WriteAll(int fd, std::span<const std::string_view> pieces, const Step& step
     }
 }
 
-// Puts every byte of a file on the disk. A file system or file that cannot be
+// Puts the first `length` bytes of a file on the disk, FlushBytes at a time
+// with the step between, so a slow disk does not hold the caller for the whole
+// file at once; the fsync at the end then has little left to do and makes the
+// file's length and times last as well. A file system or file that cannot be
 // flushed (EINVAL, EROFS) is no failure.
-void FlushToDisk(int fd)
+void FlushToDisk(int fd, std::size_t length, const Step& step)
 {
+    constexpr unsigned int WriteAndWait = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE
+        | SYNC_FILE_RANGE_WAIT_AFTER;
+    for (std::size_t done = 0; done < length;) {
+        const std::size_t piece = std::min(FlushBytes, length - done);
+        if (::sync_file_range(fd, static_cast<off_t>(done), static_cast<off_t>(piece), WriteAndWait) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EINVAL || errno == ENOSYS || errno == ESPIPE)
+                break;
+            ThrowWriteError();
+        }
+        done += piece;
+        if (step)
+            step();
+    }
     while (::fsync(fd) != 0) {
         if (errno == EINVAL || errno == EROFS)
             break;
@@ -418,7 +439,7 @@ void OverwriteInPlace(FileHandle& file, const struct stat& info, std::span<const
     // them back, anyone else's write leaves them cleared, as the system wants.
     if ((info.st_mode & (S_ISUID | S_ISGID)) != 0)
         ::fchmod(file.Get(), info.st_mode & 07777);
-    FlushToDisk(file.Get());
+    FlushToDisk(file.Get(), length, heldStep);
     if (!file.Close())
         ThrowWriteError();
     held.Rethrow();
@@ -614,7 +635,7 @@ void WriteFileBytes(const std::string& name, std::span<const std::string_view> p
         return;
     }
     // Every byte on the disk before the name moves to it.
-    FlushToDisk(replacement.Get());
+    FlushToDisk(replacement.Get(), TotalSize(pieces), step);
     if (!replacement.Close())
         ThrowWriteError();
     if (::rename(replacement.Path().c_str(), target.c_str()) != 0) {

@@ -65,7 +65,8 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options = 
 // I/O error) still can.
 //
 // What is not a regular file (a device, a pipe) takes the bytes as they come.
-// A file another program holds locked is refused and left as it was.
+// A file another program holds locked is refused and left as it was. A big
+// file is flushed a piece at a time with the step between the pieces.
 //
 // Throws EFCreateError "Cannot create file "<absolute path>". <reason>" when it
 // cannot be created or replaced, and EWriteError "Stream write error" when not

@@ -143,6 +143,23 @@ TEST_F(SafeSave, ThroughADanglingLinkCreatesItsTarget)
     EXPECT_EQ(FileBytes("made.bin"), "\x55");
 }
 
+// A big file goes to the disk a piece at a time with the step between: a
+// stop asked for once every byte is written, while the new file is being
+// flushed, still leaves the earlier file.
+TEST_F(SafeSave, StoppedWhileFlushingKeepsTheEarlierFile)
+{
+    PutFile("b.bin", "earlier");
+    constexpr std::size_t Size = 20 << 20;
+    const auto stopOnceWritten = [] {
+        for (const std::string& name : FileNames())
+            if (name != "b.bin" && fs::file_size(name) == Size)
+                throw StopRequested();
+    };
+    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(Size), stopOnceWritten), StopRequested);
+    EXPECT_EQ(FileBytes("b.bin"), "earlier");
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
+}
+
 // The saved file is a new file: a hard link to the earlier one keeps the
 // earlier bytes.
 TEST_F(SafeSave, HardLinkKeepsTheEarlierBytes)
