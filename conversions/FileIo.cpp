@@ -151,6 +151,20 @@ public:
         return now.st_uid == earlier.st_uid && now.st_gid == earlier.st_gid && (now.st_mode & 07777) == mode;
     }
 
+    // Whether the new file still has the permission bits of `earlier`. A
+    // write by a program without the right to keep them clears the set-ID
+    // bits; an owner gives them again.
+    bool KeepsBits(const struct stat& earlier)
+    {
+        const mode_t mode = earlier.st_mode & 07777;
+        struct stat now {};
+        if (::fstat(Get(), &now) != 0)
+            return false;
+        if ((now.st_mode & 07777) == mode)
+            return true;
+        return ::fchmod(Get(), mode) == 0 && ::fstat(Get(), &now) == 0 && (now.st_mode & 07777) == mode;
+    }
+
 private:
     // In a sticky directory a file we gave to its earlier owner is no longer
     // ours to remove: it is taken back first.
@@ -628,8 +642,7 @@ void WriteFileBytes(const std::string& name, std::span<const std::string_view> p
         return;
     }
     WriteAll(replacement.Get(), pieces, step);
-    // A write by anyone but root clears the set-ID bits: they are given again.
-    if (earlier.Get() >= 0 && !replacement.StandIn(info)) {
+    if (earlier.Get() >= 0 && !replacement.KeepsBits(info)) {
         replacement.Remove();
         OverwriteInPlace(earlier, info, pieces, step);
         return;
