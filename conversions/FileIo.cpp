@@ -180,35 +180,39 @@ private:
     std::string path_;
 };
 
-// While it lives, a pipe whose reader has gone makes a write fail with EPIPE
-// instead of ending the program with SIGPIPE.
-class NoBrokenPipeSignal {
+// While it lives, a write fails instead of ending the program with a signal:
+// to a pipe whose reader has gone with EPIPE (not SIGPIPE), past the file
+// size limit set on the process with EFBIG (not SIGXFSZ).
+class NoWriteSignals {
 public:
-    NoBrokenPipeSignal()
+    NoWriteSignals()
     {
-        sigemptyset(&pipeSignal_);
-        sigaddset(&pipeSignal_, SIGPIPE);
+        sigemptyset(&signals_);
+        sigemptyset(&takenBack_);
         sigset_t pending;
         sigpending(&pending);
-        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
-    }
-    NoBrokenPipeSignal(const NoBrokenPipeSignal&) = delete;
-    NoBrokenPipeSignal& operator=(const NoBrokenPipeSignal&) = delete;
-    ~NoBrokenPipeSignal()
-    {
-        // Take back a signal our writes raised before it is let through.
-        if (!wasPending_) {
-            const timespec now{};
-            while (sigtimedwait(&pipeSignal_, nullptr, &now) == SIGPIPE) {}
+        for (const int signal : {SIGPIPE, SIGXFSZ}) {
+            sigaddset(&signals_, signal);
+            if (sigismember(&pending, signal) != 1)
+                sigaddset(&takenBack_, signal);
         }
+        pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
+    }
+    NoWriteSignals(const NoWriteSignals&) = delete;
+    NoWriteSignals& operator=(const NoWriteSignals&) = delete;
+    ~NoWriteSignals()
+    {
+        // Take back the signals our writes raised before they are let
+        // through; one that was pending already is not ours.
+        const timespec now{};
+        while (sigtimedwait(&takenBack_, nullptr, &now) > 0) {}
         pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
     }
 
 private:
-    sigset_t pipeSignal_{};
+    sigset_t signals_{};
+    sigset_t takenBack_{};
     sigset_t previous_{};
-    bool wasPending_ = false;
 };
 
 [[noreturn]] void ThrowOpenError(const std::string& name, int error)
@@ -601,7 +605,7 @@ void WriteFileBytes(const std::string& name, std::string_view bytes, const Step&
 void WriteFileBytes(const std::string& name, std::span<const std::string_view> pieces, const Step& step)
 {
     const std::string target = FollowLinks(name);
-    const NoBrokenPipeSignal noSignal;
+    const NoWriteSignals noSignals;
 
     // The earlier file, if there is one, opened for writing: that it may be
     // written is asked of it, not of the directory, and a lock another

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +87,22 @@ TEST_F(SafeSave, FullDiskMidFileLeavesNoFileWhereThereWasNone)
         [] { bytrow::WriteFileBytes("b.bin", NewBytes(5000)); });
     EXPECT_EQ(outcome, "EWriteError: Stream write error");
     EXPECT_TRUE(FileNames().empty());
+}
+
+// Without the signal ignored, as a program started under "ulimit -f" runs.
+TEST_F(SafeSave, FileSizeLimitFailsTheSaveInsteadOfEndingTheProgram)
+{
+    PutFile("b.txt", "earlier rows\r\n");
+    const std::string outcome = InChild(
+        [] {
+            const rlimit limit{64 * 1024, 64 * 1024};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                throw std::runtime_error("setrlimit failed");
+        },
+        [] { bytrow::WriteFileBytes("b.txt", NewBytes(3 << 20)); });
+    EXPECT_EQ(outcome, "EWriteError: Stream write error");
+    EXPECT_EQ(FileBytes("b.txt"), "earlier rows\r\n");
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.txt"}));
 }
 
 TEST_F(SafeSave, StoppedByTheStepKeepsTheEarlierFile)
