@@ -75,6 +75,14 @@ Ownership OwnershipOf(const std::string& name)
     return {info.st_uid, info.st_gid, info.st_mode & 07777};
 }
 
+// The room the file takes on the disk, in blocks of 512 bytes.
+blkcnt_t BlocksOf(const std::string& name)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(name.c_str(), &info), 0) << name;
+    return info.st_blocks;
+}
+
 void GiveAway(const std::string& name, const Ownership& owner)
 {
     ASSERT_EQ(::chown(name.c_str(), owner.user, owner.group), 0) << name;
@@ -249,6 +257,7 @@ TEST_P(StopInPlace, LeavesAWholeFile)
     ASSERT_EQ(::chmod("locked/b.bin", 0666), 0);
     ASSERT_EQ(::chmod("locked", 0555), 0);
     ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
+    const blkcnt_t blocks = BlocksOf("locked/b.bin");
     const std::string outcome = InChild(BecomeNobody, [this] {
         int steps = 0;
         bytrow::WriteFileBytes("locked/b.bin", NewBytes(5 << 20), StopAt{GetParam().stopAt, &steps});
@@ -259,6 +268,11 @@ TEST_P(StopInPlace, LeavesAWholeFile)
     const std::string bytes = FileBytes("locked/b.bin");
     EXPECT_TRUE(bytes == (GetParam().newBytes ? NewBytes(5 << 20) : EarlierBytes())) << bytes.size() << " bytes";
     EXPECT_EQ(FileNames("locked"), (std::set<std::string>{"b.bin"}));
+    // Room taken for the new bytes and not used would keep the disk full
+    // without anyone seeing why.
+    if (!GetParam().newBytes) {
+        EXPECT_LE(BlocksOf("locked/b.bin"), blocks);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, StopInPlace,
