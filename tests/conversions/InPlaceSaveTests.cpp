@@ -227,6 +227,8 @@ TEST_P(FullDiskInPlace, FailsBeforeAnyByteOfTheEarlierFileChanges)
                 seen += "; another file is left";
             return seen;
         });
+    // Not run as root, the directory could not be removed after the test.
+    ::chmod("disk/locked", 0755);
     if (outcome == "other: no small file system")
         GTEST_SKIP() << "no file system can be mounted here";
     EXPECT_EQ(outcome, "EWriteError: Stream write error");
