@@ -5,7 +5,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <random>
 #include <vector>
@@ -28,6 +30,9 @@ namespace {
 
 // Bytes read or written between two steps.
 constexpr std::size_t PieceBytes = std::size_t{1} << 20;
+
+// Bytes put on the disk between two steps while a file is flushed.
+constexpr std::size_t FlushBytes = std::size_t{8} << 20;
 
 // How long one wait for a pipe or device lasts before the step runs again.
 constexpr int WaitMs = 20;
@@ -83,7 +88,7 @@ public:
     ~NewFile()
     {
         if (!path_.empty())
-            ::unlink(path_.c_str());
+            Unlink(path_);
     }
 
     // Creates ".<name>.<random>" in the directory of `target`; 0 or the
@@ -116,41 +121,98 @@ public:
     const std::string& Path() const { return path_; }
     // In place now: nothing left to remove.
     void Keep() { path_.clear(); }
+    // Not wanted after all: gone now, before anything else is tried.
+    void Remove()
+    {
+        file_.Reset(-1);
+        if (!path_.empty())
+            Unlink(path_);
+        path_.clear();
+    }
+
+    // Gives the new file the owner, group and permission bits of `earlier`
+    // and tells whether it has all three now. Only root may give a file away,
+    // and a group only to its members; a set-group-ID bit the system would
+    // not keep shows as a mode that differs.
+    bool StandIn(const struct stat& earlier)
+    {
+        const mode_t mode = earlier.st_mode & 07777;
+        struct stat now {};
+        // The bits first, while the file is still ours to change them.
+        if (::fchmod(Get(), mode) != 0 || ::fstat(Get(), &now) != 0)
+            return false;
+        if (now.st_uid != earlier.st_uid || now.st_gid != earlier.st_gid) {
+            if (::fchown(Get(), earlier.st_uid, earlier.st_gid) != 0 || ::fstat(Get(), &now) != 0)
+                return false;
+            // A change of owner clears the set-ID bits.
+            if ((now.st_mode & 07777) != mode && (::fchmod(Get(), mode) != 0 || ::fstat(Get(), &now) != 0))
+                return false;
+        }
+        return now.st_uid == earlier.st_uid && now.st_gid == earlier.st_gid && (now.st_mode & 07777) == mode;
+    }
+
+    // Whether the new file still has the permission bits of `earlier`. A
+    // write by a program without the right to keep them clears the set-ID
+    // bits; an owner gives them again.
+    bool KeepsBits(const struct stat& earlier)
+    {
+        const mode_t mode = earlier.st_mode & 07777;
+        struct stat now {};
+        if (::fstat(Get(), &now) != 0)
+            return false;
+        if ((now.st_mode & 07777) == mode)
+            return true;
+        return ::fchmod(Get(), mode) == 0 && ::fstat(Get(), &now) == 0 && (now.st_mode & 07777) == mode;
+    }
 
 private:
+    // In a sticky directory a file we gave to its earlier owner is no longer
+    // ours to remove: it is taken back first.
+    static void Unlink(const std::string& path)
+    {
+        if (::unlink(path.c_str()) == 0 || (errno != EPERM && errno != EACCES))
+            return;
+        if (::lchown(path.c_str(), ::geteuid(), ::getegid()) == 0)
+            ::unlink(path.c_str());
+    }
+
     FileHandle file_;
     std::string path_;
 };
 
-// While it lives, a pipe whose reader has gone makes a write fail with EPIPE
-// instead of ending the program with SIGPIPE.
-class NoBrokenPipeSignal {
+// While it lives, a write fails instead of ending the program with a signal:
+// to a pipe whose reader has gone with EPIPE (not SIGPIPE), past the file
+// size limit set on the process with EFBIG (not SIGXFSZ).
+class NoWriteSignals {
 public:
-    NoBrokenPipeSignal()
+    NoWriteSignals()
     {
-        sigemptyset(&pipeSignal_);
-        sigaddset(&pipeSignal_, SIGPIPE);
+        sigemptyset(&signals_);
+        sigemptyset(&takenBack_);
         sigset_t pending;
         sigpending(&pending);
-        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
-    }
-    NoBrokenPipeSignal(const NoBrokenPipeSignal&) = delete;
-    NoBrokenPipeSignal& operator=(const NoBrokenPipeSignal&) = delete;
-    ~NoBrokenPipeSignal()
-    {
-        // Take back a signal our writes raised before it is let through.
-        if (!wasPending_) {
-            const timespec now{};
-            while (sigtimedwait(&pipeSignal_, nullptr, &now) == SIGPIPE) {}
+        for (const int signal : {SIGPIPE, SIGXFSZ}) {
+            sigaddset(&signals_, signal);
+            if (sigismember(&pending, signal) != 1)
+                sigaddset(&takenBack_, signal);
         }
+        pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
+    }
+    NoWriteSignals(const NoWriteSignals&) = delete;
+    NoWriteSignals& operator=(const NoWriteSignals&) = delete;
+    ~NoWriteSignals()
+    {
+        // Take back the signals our writes raised before they are let
+        // through; one that was pending already is not ours.
+        const timespec now{};
+        while (sigtimedwait(&takenBack_, nullptr, &now) > 0) {}
         pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
     }
 
 private:
-    sigset_t pipeSignal_{};
+    sigset_t signals_{};
+    sigset_t takenBack_{};
     sigset_t previous_{};
-    bool wasPending_ = false;
 };
 
 [[noreturn]] void ThrowOpenError(const std::string& name, int error)
@@ -191,6 +253,25 @@ void WaitFor(int fd, short events, const Step& step)
         step();
 }
 
+// A named pipe that no writer has opened yet reads as ended at once, and a
+// writer coming a moment later would be lost. Until one has come, the pipe
+// reports neither data (POLLIN) nor a writer gone (POLLHUP): wait for either
+// a little at a time, with the step between.
+void WaitForAWriter(int fd, const Step& step)
+{
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        const int got = ::poll(&ready, 1, WaitMs);
+        if (got > 0)
+            return;
+        // A pipe that cannot be waited for is left to the read to report.
+        if (got < 0 && errno != EINTR)
+            return;
+        if (step)
+            step();
+    }
+}
+
 // Whether a read or a write that gave `result` is to be made again: at once
 // after an interruption, after a wait when the file is not ready yet.
 bool TryAgain(ssize_t result, int fd, short events, const Step& step)
@@ -206,28 +287,193 @@ bool TryAgain(ssize_t result, int fd, short events, const Step& step)
     return false;
 }
 
-void WriteAll(int fd, std::string_view bytes, const Step& step)
+std::size_t TotalSize(std::span<const std::string_view> pieces)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const std::size_t piece = std::min(PieceBytes, bytes.size() - done);
-        const ssize_t put = ::write(fd, bytes.data() + done, piece);
-        if (TryAgain(put, fd, POLLOUT, step))
-            continue;
-        if (put <= 0)
-            ThrowWriteError();
-        done += static_cast<std::size_t>(put);
-        if (step && done < bytes.size())
-            step();
+    std::size_t total = 0;
+    for (const std::string_view piece : pieces)
+        total += piece.size();
+    return total;
+}
+
+// Writes the pieces one after the other from the descriptor's offset, with the
+// step after every PieceBytes of them.
+void WriteAll(int fd, std::span<const std::string_view> pieces, const Step& step)
+{
+    std::size_t left = TotalSize(pieces);
+    std::size_t sinceStep = 0;
+    for (const std::string_view piece : pieces) {
+        std::size_t done = 0;
+        while (done < piece.size()) {
+            const std::size_t size = std::min(PieceBytes - sinceStep, piece.size() - done);
+            const ssize_t put = ::write(fd, piece.data() + done, size);
+            if (TryAgain(put, fd, POLLOUT, step))
+                continue;
+            if (put <= 0)
+                ThrowWriteError();
+            const auto count = static_cast<std::size_t>(put);
+            done += count;
+            left -= count;
+            sinceStep += count;
+            if (sinceStep == PieceBytes) {
+                sinceStep = 0;
+                if (step && left > 0)
+                    step();
+            }
+        }
     }
 }
 
-// Writes `bytes` into a file where it stands and closes it.
-void WriteInPlace(FileHandle& file, std::string_view bytes, const Step& step)
+// Puts the first `length` bytes of a file on the disk, FlushBytes at a time
+// with the step between, so a slow disk does not hold the caller for the whole
+// file at once; the fsync at the end then has little left to do and makes the
+// file's length and times last as well. A file system or file that cannot be
+// flushed (EINVAL, EROFS) is no failure.
+void FlushToDisk(int fd, std::size_t length, const Step& step)
 {
-    WriteAll(file.Get(), bytes, step);
+    constexpr unsigned int WriteAndWait = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE
+        | SYNC_FILE_RANGE_WAIT_AFTER;
+    for (std::size_t done = 0; done < length;) {
+        const std::size_t piece = std::min(FlushBytes, length - done);
+        if (::sync_file_range(fd, static_cast<off_t>(done), static_cast<off_t>(piece), WriteAndWait) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EINVAL || errno == ENOSYS || errno == ESPIPE)
+                break;
+            ThrowWriteError();
+        }
+        done += piece;
+        if (step)
+            step();
+    }
+    while (::fsync(fd) != 0) {
+        if (errno == EINVAL || errno == EROFS)
+            break;
+        if (errno != EINTR)
+            ThrowWriteError();
+    }
+}
+
+// A device or a pipe takes the bytes as they come; nothing is flushed.
+void WriteAsTheyCome(FileHandle& file, std::span<const std::string_view> pieces, const Step& step)
+{
+    WriteAll(file.Get(), pieces, step);
     if (!file.Close())
         ThrowWriteError();
+}
+
+// Room reserved past the end of the file `info` describes, which no one can
+// see and which would keep a full disk full, given back when the save does
+// not go on: cutting the file at its own length changes none of its bytes.
+void GiveBackRoom(int fd, const struct stat& info)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && now.st_blocks > info.st_blocks) {
+        [[maybe_unused]] const int released = ::ftruncate(fd, info.st_size);
+    }
+}
+
+// Makes sure `length` bytes from the start of the regular file `info` describes
+// will fit before any of it is overwritten; a full disk, a quota or the file
+// size limit fails the save here, while the file is as it was. The room is
+// reserved past the end without moving the end (FALLOC_FL_KEEP_SIZE), so the
+// earlier file keeps its length and bytes whatever happens; holes in a sparse
+// file get their room too. Where the file system cannot reserve, the write
+// goes on without.
+void ReserveRoom(int fd, const struct stat& info, std::size_t length)
+{
+    // A reserve that keeps the size is not held to the process's limit on a
+    // file's length, which the writes are: that one is looked at here.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && length > limit.rlim_cur)
+        ThrowWriteError();
+    if (length == 0)
+        return;
+    for (;;) {
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0)
+            return;
+        if (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS)
+            return;
+        if (errno != EINTR)
+            break;
+    }
+    // A reserve that failed midway may have kept what it took.
+    GiveBackRoom(fd, info);
+    ThrowWriteError();
+}
+
+// Runs the step while the earlier file is being overwritten: a stop it throws
+// is kept, the step keeps running so the caller keeps answering, and the
+// first stop is thrown by Rethrow once the file is whole again.
+class HeldStop {
+public:
+    explicit HeldStop(const Step& step) : step_(step) {}
+    void operator()()
+    {
+        try {
+            step_();
+        } catch (...) {
+            if (!stop_)
+                stop_ = std::current_exception();
+        }
+    }
+    void Rethrow() const
+    {
+        if (stop_)
+            std::rethrow_exception(stop_);
+    }
+
+private:
+    const Step& step_;
+    std::exception_ptr stop_;
+};
+
+// Writes the pieces over the regular file `info` describes where it stands.
+// Nothing of the earlier file changes until its room is reserved and the
+// step has had its last chance to stop the save. From the first overwritten
+// byte on, the earlier file cannot come back, and a stop would leave a file
+// that is neither the earlier one nor the new one: every byte is written, the
+// file cut to its new length and flushed first, and a stop asked for on the
+// way is thrown after that (see HeldStop).
+void OverwriteInPlace(FileHandle& file, const struct stat& info, std::span<const std::string_view> pieces,
+    const Step& step)
+{
+    const std::size_t length = TotalSize(pieces);
+    ReserveRoom(file.Get(), info, length);
+    if (step) {
+        try {
+            step();
+        } catch (...) {
+            GiveBackRoom(file.Get(), info);
+            throw;
+        }
+    }
+    HeldStop held(step);
+    const Step heldStep = step ? Step(std::ref(held)) : Step();
+    // The descriptor was just opened: it stands at the start of the file.
+    WriteAll(file.Get(), pieces, heldStep);
+    if (::ftruncate(file.Get(), static_cast<off_t>(length)) != 0)
+        ThrowWriteError();
+    // The write cleared the set-ID bits; the file's owner (and root) may give
+    // them back, anyone else's write leaves them cleared, as the system wants.
+    if ((info.st_mode & (S_ISUID | S_ISGID)) != 0)
+        ::fchmod(file.Get(), info.st_mode & 07777);
+    FlushToDisk(file.Get(), length, heldStep);
+    if (!file.Close())
+        ThrowWriteError();
+    held.Rethrow();
+}
+
+// Whether renaming over the file `info` describes would be refused: in a
+// sticky directory (mode 1000, as /tmp) only the file's owner, the
+// directory's owner and root may take its name away.
+bool StickyDirectoryKeepsName(const std::string& target, const struct stat& info)
+{
+    const std::string dir = DirectoryPart(target);
+    struct stat directory {};
+    if (::stat(dir.empty() ? "." : dir.c_str(), &directory) != 0 || (directory.st_mode & S_ISVTX) == 0)
+        return false;
+    const uid_t user = ::geteuid();
+    return user != 0 && info.st_uid != user && directory.st_uid != user;
 }
 
 // The file a name finally stands for, following symbolic links (relative ones
@@ -303,6 +549,8 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
         ThrowOpenError(name, errno);
     if (S_ISDIR(info.st_mode))
         ThrowOpenError(name, EISDIR);
+    if (S_ISFIFO(info.st_mode))
+        WaitForAWriter(file.Get(), options.step);
     const bool regular = S_ISREG(info.st_mode);
     if (regular && static_cast<std::uintmax_t>(info.st_size) > options.mostBytes && !options.untilNul)
         ThrowOpenError(name, ENOMEM);
@@ -350,8 +598,14 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
 
 void WriteFileBytes(const std::string& name, std::string_view bytes, const Step& step)
 {
+    const std::string_view pieces[] = {bytes};
+    WriteFileBytes(name, pieces, step);
+}
+
+void WriteFileBytes(const std::string& name, std::span<const std::string_view> pieces, const Step& step)
+{
     const std::string target = FollowLinks(name);
-    const NoBrokenPipeSignal noSignal;
+    const NoWriteSignals noSignals;
 
     // The earlier file, if there is one, opened for writing: that it may be
     // written is asked of it, not of the directory, and a lock another
@@ -367,43 +621,51 @@ void WriteFileBytes(const std::string& name, std::string_view bytes, const Step&
         if (::fstat(earlier.Get(), &info) != 0)
             ThrowCreateError(name, errno);
         if (!S_ISREG(info.st_mode)) {
-            // A device or a pipe takes the bytes as they come.
-            WriteInPlace(earlier, bytes, step);
+            WriteAsTheyCome(earlier, pieces, step);
+            return;
+        }
+        if (StickyDirectoryKeepsName(target, info)) {
+            OverwriteInPlace(earlier, info, pieces, step);
             return;
         }
     }
 
     NewFile replacement;
     if (const int error = replacement.Create(target); error != 0) {
-        // A directory we may not write to can still hold a file we may write:
-        // then that file is written in place, as nothing else can be done.
-        if (error != EACCES && error != EPERM && error != EROFS)
+        // A directory we may not write to can still hold a file we may write.
+        if ((error != EACCES && error != EPERM && error != EROFS) || earlier.Get() < 0)
             ThrowCreateError(name, error);
-        if (earlier.Get() < 0)
-            ThrowCreateError(name, error);
-        if (::ftruncate(earlier.Get(), 0) != 0)
-            ThrowCreateError(name, errno);
-        WriteInPlace(earlier, bytes, step);
+        OverwriteInPlace(earlier, info, pieces, step);
         return;
     }
-
-    if (earlier.Get() >= 0) {
-        // The new file stands in for the earlier one: its permission bits, and
-        // its owner where we may give it.
-        ::fchmod(replacement.Get(), info.st_mode & 07777);
-        if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
-            if (::fchown(replacement.Get(), info.st_uid, info.st_gid) == 0)
-                ::fchmod(replacement.Get(), info.st_mode & 07777);
-        }
+    // A new file that would change the earlier one's owner, group or
+    // permission bits is no stand-in for it.
+    if (earlier.Get() >= 0 && !replacement.StandIn(info)) {
+        replacement.Remove();
+        OverwriteInPlace(earlier, info, pieces, step);
+        return;
     }
-    WriteAll(replacement.Get(), bytes, step);
+    WriteAll(replacement.Get(), pieces, step);
+    if (earlier.Get() >= 0 && !replacement.KeepsBits(info)) {
+        replacement.Remove();
+        OverwriteInPlace(earlier, info, pieces, step);
+        return;
+    }
     // Every byte on the disk before the name moves to it.
-    if (::fsync(replacement.Get()) != 0 && errno != EINVAL && errno != EROFS)
-        ThrowWriteError();
+    FlushToDisk(replacement.Get(), TotalSize(pieces), step);
     if (!replacement.Close())
         ThrowWriteError();
-    if (::rename(replacement.Path().c_str(), target.c_str()) != 0)
-        ThrowCreateError(name, errno);
+    if (::rename(replacement.Path().c_str(), target.c_str()) != 0) {
+        // Refused where StickyDirectoryKeepsName could not tell (root without
+        // the right to rename others' files, a security module): the earlier
+        // file is still ours to write.
+        const int error = errno;
+        if ((error != EPERM && error != EACCES) || earlier.Get() < 0)
+            ThrowCreateError(name, error);
+        replacement.Remove();
+        OverwriteInPlace(earlier, info, pieces, step);
+        return;
+    }
     replacement.Keep();
     FlushDirectoryOf(target);
 }

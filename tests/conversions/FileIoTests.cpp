@@ -144,13 +144,6 @@ TEST_F(ReadFileFailure, CarriesEveryByteOfThePath)
         "Cannot open file \"" + Dir().string() + "/" + dir + "/a.txt\". No such file or directory");
 }
 
-// A pipe nobody writes to must not hang the window: it reads as empty.
-TEST_F(ReadFileFailure, PipeWithoutAWriterReadsAsEmptyInsteadOfWaiting)
-{
-    ASSERT_EQ(::mkfifo("a.txt", 0600), 0) << std::strerror(errno);
-    EXPECT_EQ(bytrow::ReadFileBytes("a.txt"), "");
-}
-
 // ---- Files that cannot be created -------------------------------------------
 
 using WriteFileFailureTest = TempDirTestWithParam<OpenFailureRow>;

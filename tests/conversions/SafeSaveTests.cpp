@@ -2,29 +2,26 @@
 // a failed or stopped save leaves the earlier file exactly as it was, and no
 // half-written file behind.
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "conversions/EFCreateError.h"
 #include "conversions/EWriteError.h"
 #include "conversions/FileIo.h"
 #include "tests/conversions/HeldFileLock.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ExpectFailure.h"
+#include "tests/support/NamedRow.h"
 #include "tests/support/StopRequested.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
@@ -32,14 +29,21 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bytrow::test::AllByteValues;
+using bytrow::test::BecomeUnprivileged;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
 using bytrow::test::FileNames;
 using bytrow::test::HeldFileLock;
+using bytrow::test::InChild;
+using bytrow::test::LimitFileSize;
+using bytrow::test::NamedRow;
 using bytrow::test::PutFile;
+using bytrow::test::RowName;
 using bytrow::test::StopAt;
 using bytrow::test::StopRequested;
 using bytrow::test::TempDirTest;
+using bytrow::test::TempDirTestWithParam;
 
 // Bytes enough for several pieces of a write.
 std::string NewBytes(std::size_t size)
@@ -55,52 +59,6 @@ mode_t Permissions(const std::string& name)
     struct stat info {};
     EXPECT_EQ(::stat(name.c_str(), &info), 0) << name;
     return info.st_mode & 07777;
-}
-
-// Runs `run` in a child process, with `prepare` run in the child first, and
-// tells how it ended: "done", or the failure class and its message.
-std::string InChild(const std::function<void()>& prepare, const std::function<void()>& run)
-{
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string outcome;
-        try {
-            prepare();
-            run();
-            outcome = "done";
-        } catch (const bytrow::EWriteError& failure) {
-            outcome = "EWriteError: " + failure.Message();
-        } catch (const bytrow::EFCreateError& failure) {
-            outcome = "EFCreateError: " + failure.Message();
-        } catch (const std::exception& failure) {
-            outcome = std::string("other: ") + failure.what();
-        }
-        const ssize_t written = ::write(channel[1], outcome.data(), outcome.size());
-        ::_exit(written == static_cast<ssize_t>(outcome.size()) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string outcome;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        outcome.append(buffer, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return outcome;
-}
-
-// Files may grow to `bytes` at most, and going past it fails the write with
-// EFBIG instead of ending the process: a disk that fills up, for one process.
-void LimitFileSize(rlim_t bytes)
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, bytes};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-        throw std::runtime_error("setrlimit failed");
 }
 
 using SafeSave = TempDirTest;
@@ -129,6 +87,22 @@ TEST_F(SafeSave, FullDiskMidFileLeavesNoFileWhereThereWasNone)
         [] { bytrow::WriteFileBytes("b.bin", NewBytes(5000)); });
     EXPECT_EQ(outcome, "EWriteError: Stream write error");
     EXPECT_TRUE(FileNames().empty());
+}
+
+// Without the signal ignored, as a program started under "ulimit -f" runs.
+TEST_F(SafeSave, FileSizeLimitFailsTheSaveInsteadOfEndingTheProgram)
+{
+    PutFile("b.txt", "earlier rows\r\n");
+    const std::string outcome = InChild(
+        [] {
+            const rlimit limit{64 * 1024, 64 * 1024};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                throw std::runtime_error("setrlimit failed");
+        },
+        [] { bytrow::WriteFileBytes("b.txt", NewBytes(3 << 20)); });
+    EXPECT_EQ(outcome, "EWriteError: Stream write error");
+    EXPECT_EQ(FileBytes("b.txt"), "earlier rows\r\n");
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.txt"}));
 }
 
 TEST_F(SafeSave, StoppedByTheStepKeepsTheEarlierFile)
@@ -187,6 +161,23 @@ TEST_F(SafeSave, ThroughADanglingLinkCreatesItsTarget)
     EXPECT_EQ(FileBytes("made.bin"), "\x55");
 }
 
+// A big file goes to the disk a piece at a time with the step between: a
+// stop asked for once every byte is written, while the new file is being
+// flushed, still leaves the earlier file.
+TEST_F(SafeSave, StoppedWhileFlushingKeepsTheEarlierFile)
+{
+    PutFile("b.bin", "earlier");
+    constexpr std::size_t Size = 20 << 20;
+    const auto stopOnceWritten = [] {
+        for (const std::string& name : FileNames())
+            if (name != "b.bin" && fs::file_size(name) == Size)
+                throw StopRequested();
+    };
+    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(Size), stopOnceWritten), StopRequested);
+    EXPECT_EQ(FileBytes("b.bin"), "earlier");
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
+}
+
 // The saved file is a new file: a hard link to the earlier one keeps the
 // earlier bytes.
 TEST_F(SafeSave, HardLinkKeepsTheEarlierBytes)
@@ -217,12 +208,7 @@ TEST_F(SafeSave, ReadOnlyFileStaysRefused)
     // Root may write any file: let someone else try, who needs to pass
     // through the test's directory.
     ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
-    const std::string outcome = InChild(
-        [] {
-            if (::geteuid() == 0 && ::setuid(65534) != 0)
-                throw std::runtime_error("setuid failed");
-        },
-        [] { bytrow::WriteFileBytes("b.bin", "new"); });
+    const std::string outcome = InChild([] { BecomeUnprivileged(); }, [] { bytrow::WriteFileBytes("b.bin", "new"); });
     EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + (Dir() / "b.bin").string() + "\". Permission denied");
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
 }
@@ -238,11 +224,7 @@ TEST_F(SafeSave, WritableFileInAReadOnlyDirectoryIsWrittenInPlace)
     // Root may write into any directory: let someone else try, who needs to
     // pass through the test's directory.
     ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
-    const std::string outcome = InChild(
-        [] {
-            if (::geteuid() == 0 && ::setuid(65534) != 0)
-                throw std::runtime_error("setuid failed");
-        },
+    const std::string outcome = InChild([] { BecomeUnprivileged(); },
         [] { bytrow::WriteFileBytes("locked/b.bin", "\x55\x8B"); });
     ASSERT_EQ(::chmod("locked", 0755), 0);
     EXPECT_EQ(outcome, "done");
@@ -255,11 +237,7 @@ TEST_F(SafeSave, NewFileInAReadOnlyDirectoryIsRefused)
     fs::create_directory("locked");
     ASSERT_EQ(::chmod("locked", 0555), 0);
     ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
-    const std::string outcome = InChild(
-        [] {
-            if (::geteuid() == 0 && ::setuid(65534) != 0)
-                throw std::runtime_error("setuid failed");
-        },
+    const std::string outcome = InChild([] { BecomeUnprivileged(); },
         [] { bytrow::WriteFileBytes("locked/b.bin", "\x55"); });
     ASSERT_EQ(::chmod("locked", 0755), 0);
     EXPECT_EQ(outcome,
@@ -276,5 +254,72 @@ TEST_F(SafeSave, LinkToAFullDeviceFailsAndLeavesTheLink)
     EXPECT_TRUE(fs::is_symlink("b.bin"));
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
 }
+
+// ---- Writing from pieces -----------------------------------------------------
+
+// A text kept in more than one block: the file holds its pieces one after the
+// other, whichever way it is saved.
+struct PiecesRow : NamedRow {
+    std::vector<std::string> pieces;
+};
+
+std::string Joined(const std::vector<std::string>& pieces)
+{
+    std::string joined;
+    for (const std::string& piece : pieces)
+        joined += piece;
+    return joined;
+}
+
+std::vector<std::string_view> Views(const std::vector<std::string>& pieces)
+{
+    return {pieces.begin(), pieces.end()};
+}
+
+// Longer than some rows and shorter than others, so the file grows and
+// shrinks when it is written in place.
+std::string EarlierBytes()
+{
+    return std::string(1536 * 1024, 'e');
+}
+
+using SaveFromPieces = TempDirTestWithParam<PiecesRow>;
+
+TEST_P(SaveFromPieces, WritesThemOneAfterTheOther)
+{
+    const std::string joined = Joined(GetParam().pieces);
+    PutFile("b.bin", EarlierBytes());
+    bytrow::WriteFileBytes("b.bin", Views(GetParam().pieces));
+    EXPECT_TRUE(FileBytes("b.bin") == joined) << fs::file_size("b.bin") << " bytes instead of " << joined.size();
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
+}
+
+// No new file can be made in a directory one may not write to.
+TEST_P(SaveFromPieces, WritesThemOneAfterTheOtherInPlace)
+{
+    const std::string joined = Joined(GetParam().pieces);
+    fs::create_directory("locked");
+    PutFile("locked/b.bin", EarlierBytes());
+    ASSERT_EQ(::chmod("locked/b.bin", 0666), 0);
+    ASSERT_EQ(::chmod("locked", 0555), 0);
+    ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
+    const std::string outcome = InChild([] { BecomeUnprivileged(); },
+        [this] { bytrow::WriteFileBytes("locked/b.bin", Views(GetParam().pieces)); });
+    ASSERT_EQ(::chmod("locked", 0755), 0);
+    EXPECT_EQ(outcome, "done");
+    EXPECT_TRUE(FileBytes("locked/b.bin") == joined)
+        << fs::file_size("locked/b.bin") << " bytes instead of " << joined.size();
+    EXPECT_EQ(FileNames("locked"), (std::set<std::string>{"b.bin"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, SaveFromPieces,
+    ::testing::Values(PiecesRow{"None", {}}, PiecesRow{"OnlyEmptyOnes", {"", "", ""}},
+        PiecesRow{"EmptyOnesAround", {"", "0x55,", "", "\r\n", ""}},
+        PiecesRow{"EveryByteValueInThree",
+            {AllByteValues().substr(0, 100), AllByteValues().substr(100, 1), AllByteValues().substr(101)}},
+        // A gap inside a piece of the write, and a file that grows.
+        PiecesRow{"LongerThanAWritePiece", {NewBytes(1500000), "\r\n", "", std::string(700000, 'z')}},
+        PiecesRow{"ManySmallOnes", std::vector<std::string>(5000, "0x55,\r\n")}),
+    RowName);
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "conversions/SourceSplitting.h"
 #include "tests/support/ExpectFailure.h"
 #include "tests/support/HeldPipe.h"
+#include "tests/support/NamedRow.h"
 #include "tests/support/StopRequested.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
@@ -33,10 +34,13 @@ namespace fs = std::filesystem;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
 using bytrow::test::HeldPipe;
+using bytrow::test::NamedRow;
 using bytrow::test::PutFile;
+using bytrow::test::RowName;
 using bytrow::test::StopAt;
 using bytrow::test::StopRequested;
 using bytrow::test::TempDirTest;
+using bytrow::test::TempDirTestWithParam;
 using namespace std::chrono_literals;
 
 // Values with a space after each, and no NUL.
@@ -164,6 +168,60 @@ TEST_F(WaitingPipe, ReaderThatGoesAwayFailsTheWrite)
             });
         },
         "Stream write error");
+}
+
+// A named pipe opened before any writer has come: reading it at once would
+// give nothing, and a writer coming a moment later would be lost.
+struct LateWriterRow : NamedRow {
+    // What the writer writes before it closes.
+    std::string bytes;
+};
+
+using PipeWithoutAWriterYet = TempDirTestWithParam<LateWriterRow>;
+
+TEST_P(PipeWithoutAWriterYet, IsWaitedForWithTheStepRunning)
+{
+    ASSERT_EQ(::mkfifo("a.txt", 0600), 0) << std::strerror(errno);
+    std::atomic<bool> readDone = false;
+    std::thread writer([&] {
+        std::this_thread::sleep_for(200ms);
+        // Opened without waiting, so a reader that has gone cannot hold the
+        // writer: then no one is left to write for.
+        int fd = -1;
+        while ((fd = ::open("a.txt", O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && !readDone)
+            std::this_thread::sleep_for(5ms);
+        if (fd < 0)
+            return;
+        const std::string& bytes = GetParam().bytes;
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    });
+    int steps = 0;
+    bytrow::ReadOptions options;
+    // Ten seconds of waiting or so: a read that waits on after the writer
+    // has gone is stopped instead of hanging the suite.
+    options.step = StopAt{500, &steps};
+    std::string bytes;
+    EXPECT_NO_THROW(bytes = bytrow::ReadFileBytes("a.txt", options));
+    readDone = true;
+    writer.join();
+    EXPECT_EQ(bytes, GetParam().bytes);
+    EXPECT_GE(steps, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, PipeWithoutAWriterYet,
+    ::testing::Values(LateWriterRow{"WritesValues", "55 8B "},
+        // A writer that goes without writing leaves an empty input.
+        LateWriterRow{"WritesNothing", ""}),
+    RowName);
+
+TEST_F(WaitingPipe, PipeThatNoWriterOpensCanBeStopped)
+{
+    ASSERT_EQ(::mkfifo("a.txt", 0600), 0) << std::strerror(errno);
+    int steps = 0;
+    EXPECT_THROW(bytrow::LoadSourceTokens("a.txt", StopAt{5, &steps}), StopRequested);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(fs::status("a.txt").type(), fs::file_type::fifo);
 }
 
 } // namespace

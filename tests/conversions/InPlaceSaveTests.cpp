@@ -1,0 +1,283 @@
+// A save replaces the file by a new one only where the new file can stand in
+// for it: the same owner, group and permission bits, and a name that may be
+// taken over. Elsewhere the earlier file is written in place: it keeps its
+// owner, a full disk fails the save before any of its bytes changes, and a
+// stop never leaves it half written.
+//
+// Most cases need files of other users and a saver who is not root: they run
+// as root, give the files away, and save in a child process that has become
+// an unprivileged user.
+
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "conversions/FileIo.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/NamedRow.h"
+#include "tests/support/StopRequested.h"
+#include "tests/support/TempDirTest.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using bytrow::test::BecomeUnprivileged;
+using bytrow::test::FileBytes;
+using bytrow::test::FileNames;
+using bytrow::test::InChild;
+using bytrow::test::LimitFileSize;
+using bytrow::test::NamedRow;
+using bytrow::test::Nobody;
+using bytrow::test::NoGroup;
+using bytrow::test::OtherGroup;
+using bytrow::test::OtherUser;
+using bytrow::test::PutFile;
+using bytrow::test::RowName;
+using bytrow::test::RunAsRoot;
+using bytrow::test::StopAt;
+using bytrow::test::TempDirTestWithParam;
+
+constexpr uid_t Root = 0;
+
+// Bytes enough for several pieces of a write.
+std::string NewBytes(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('A' + i % 26);
+    return bytes;
+}
+
+// Who owns a file and its permission bits.
+struct Ownership {
+    uid_t user;
+    gid_t group;
+    mode_t mode;
+    bool operator==(const Ownership&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Ownership& owner)
+    {
+        return out << owner.user << ':' << owner.group << " mode " << std::oct << owner.mode << std::dec;
+    }
+};
+
+Ownership OwnershipOf(const std::string& name)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(name.c_str(), &info), 0) << name;
+    return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
+// The room the file takes on the disk, in blocks of 512 bytes.
+blkcnt_t BlocksOf(const std::string& name)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(name.c_str(), &info), 0) << name;
+    return info.st_blocks;
+}
+
+void GiveAway(const std::string& name, const Ownership& owner)
+{
+    ASSERT_EQ(::chown(name.c_str(), owner.user, owner.group), 0) << name;
+    ASSERT_EQ(::chmod(name.c_str(), owner.mode), 0) << name;
+}
+
+// The saver stays root.
+void StayRoot()
+{
+}
+
+void BecomeNobody()
+{
+    BecomeUnprivileged(Nobody, NoGroup);
+}
+
+// Root that may still give files away but no longer rename other users'
+// files in a sticky directory, which needs CAP_FOWNER: no look at the
+// directory can tell, only the rename does.
+void RootWithoutFowner()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        throw std::runtime_error("capget failed");
+    data[CAP_TO_INDEX(CAP_FOWNER)].effective &= ~CAP_TO_MASK(CAP_FOWNER);
+    if (::syscall(SYS_capset, &header, data) != 0)
+        throw std::runtime_error("capset failed");
+}
+
+// ---- Who may replace the file -----------------------------------------------
+
+struct SaverRow : NamedRow {
+    // The directory "out" holding "b.txt".
+    Ownership directory;
+    Ownership file;
+    void (*becomeSaver)();
+    // Written in place, or replaced by a new file.
+    bool inPlace;
+};
+
+using WhoSaves = TempDirTestWithParam<SaverRow>;
+
+TEST_P(WhoSaves, KeepsTheOwnerGroupAndPermissionBits)
+{
+    if (!RunAsRoot())
+        GTEST_SKIP() << "giving files to other users needs root";
+    const SaverRow& row = GetParam();
+    ASSERT_EQ(::mkdir("out", 0755), 0);
+    PutFile("out/b.txt", "earlier bytes");
+    GiveAway("out/b.txt", row.file);
+    GiveAway("out", row.directory);
+    // A second name for the earlier file shows which way it was saved: a
+    // replaced file leaves it the earlier bytes, in place it shows the new.
+    ASSERT_EQ(::link("out/b.txt", "twin.txt"), 0);
+    ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
+
+    const std::string outcome = InChild(row.becomeSaver, [] { bytrow::WriteFileBytes("out/b.txt", "0x55,\r\n"); });
+    EXPECT_EQ(outcome, "done");
+    EXPECT_EQ(FileBytes("out/b.txt"), "0x55,\r\n");
+    EXPECT_EQ(OwnershipOf("out/b.txt"), row.file);
+    EXPECT_EQ(FileNames("out"), (std::set<std::string>{"b.txt"}));
+    EXPECT_EQ(FileBytes("twin.txt"), row.inPlace ? "0x55,\r\n" : "earlier bytes");
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, WhoSaves,
+    ::testing::Values(
+        // Another user's writable file in /tmp or the like: the name may not
+        // be taken from it.
+        SaverRow{"OtherUsersFileInAStickyDirectory", {Root, Root, 01777}, {OtherUser, OtherGroup, 0666}, BecomeNobody,
+            true},
+        // A new file would be the saver's: root's file would change hands.
+        SaverRow{"RootsFileInTheSaversDirectory", {Nobody, NoGroup, 0755}, {Root, Root, 0666}, BecomeNobody, true},
+        SaverRow{"OwnFileOfAnotherGroup", {Nobody, NoGroup, 0755}, {Nobody, OtherGroup, 0664}, BecomeNobody, true},
+        SaverRow{"OwnFileInOwnDirectory", {Nobody, NoGroup, 0755}, {Nobody, NoGroup, 0640}, BecomeNobody, false},
+        SaverRow{"OwnSetGroupIdFileInARootDirectory", {Root, Root, 0755}, {Nobody, NoGroup, 02770}, BecomeNobody, true},
+        SaverRow{"OwnSetGroupIdFileInOwnDirectory", {Nobody, NoGroup, 0755}, {Nobody, NoGroup, 02750}, BecomeNobody,
+            false},
+        // Root may give the new file any owner and take any name.
+        SaverRow{"OtherUsersFileSavedByRoot", {Root, Root, 0755}, {OtherUser, OtherGroup, 0640}, StayRoot, false},
+        SaverRow{"OtherUsersFileInAStickyDirectorySavedByRoot", {Nobody, NoGroup, 01777},
+            {OtherUser, OtherGroup, 04755}, StayRoot, false},
+        // The new file is written, and then the rename is refused.
+        SaverRow{"OtherUsersFileInAStickyDirectoryRootMayNotRename", {Nobody, NoGroup, 01777},
+            {OtherUser, OtherGroup, 0644}, RootWithoutFowner, true}),
+    RowName);
+
+// ---- A full disk --------------------------------------------------------------
+
+// The earlier file, written in place, is smaller than the room there is; the
+// new one is larger.
+std::string EarlierBytes()
+{
+    return std::string(10000, 'e');
+}
+
+struct FullDiskRow : NamedRow {
+    // Makes "disk", a directory with less room than the new file needs.
+    void (*makeDisk)();
+};
+
+void DiskOfTheFileSizeLimit()
+{
+    if (::mkdir("disk", 0755) != 0)
+        throw std::runtime_error("cannot make disk");
+    LimitFileSize(64 * 1024);
+}
+
+// A file system of a megabyte, seen by this process alone.
+void SmallFileSystem()
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mkdir("disk", 0755) != 0 || ::mount("tmpfs", "disk", "tmpfs", 0, "size=1m,mode=0755") != 0)
+        throw std::runtime_error("no small file system");
+}
+
+using FullDiskInPlace = TempDirTestWithParam<FullDiskRow>;
+
+TEST_P(FullDiskInPlace, FailsBeforeAnyByteOfTheEarlierFileChanges)
+{
+    if (!RunAsRoot() && GetParam().makeDisk == SmallFileSystem)
+        GTEST_SKIP() << "mounting a file system needs root";
+    ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
+    // The files are looked at from the child: a file system mounted there is
+    // gone once it ends.
+    const std::string outcome = InChild(
+        [this] {
+            GetParam().makeDisk();
+            ::mkdir("disk/locked", 0755);
+            PutFile("disk/locked/b.bin", EarlierBytes());
+            ::chmod("disk/locked/b.bin", 0666);
+            // No new file can be made beside it: written in place.
+            ::chmod("disk/locked", 0555);
+            BecomeNobody();
+        },
+        [] { bytrow::WriteFileBytes("disk/locked/b.bin", NewBytes(3 << 20)); },
+        [] {
+            std::string seen;
+            if (FileBytes("disk/locked/b.bin") != EarlierBytes())
+                seen += "; the earlier file changed";
+            if (FileNames("disk/locked") != std::set<std::string>{"b.bin"})
+                seen += "; another file is left";
+            return seen;
+        });
+    // Not run as root, the directory could not be removed after the test.
+    ::chmod("disk/locked", 0755);
+    if (outcome == "other: no small file system")
+        GTEST_SKIP() << "no file system can be mounted here";
+    EXPECT_EQ(outcome, "EWriteError: Stream write error");
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskInPlace,
+    ::testing::Values(FullDiskRow{"FileSizeLimit", DiskOfTheFileSizeLimit},
+        FullDiskRow{"FullFileSystem", SmallFileSystem}),
+    RowName);
+
+// ---- A stop from the step -----------------------------------------------------
+
+struct StopRow : NamedRow {
+    // The step's run that asks for the stop.
+    int stopAt;
+    // What the file holds afterwards: the earlier bytes, or every new one.
+    bool newBytes;
+};
+
+using StopInPlace = TempDirTestWithParam<StopRow>;
+
+// Until its first byte is overwritten the earlier file can stay as it was;
+// after that, only the whole new file is a file the user asked for.
+TEST_P(StopInPlace, LeavesAWholeFile)
+{
+    ASSERT_EQ(::mkdir("locked", 0755), 0);
+    PutFile("locked/b.bin", EarlierBytes());
+    ASSERT_EQ(::chmod("locked/b.bin", 0666), 0);
+    ASSERT_EQ(::chmod("locked", 0555), 0);
+    ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
+    const blkcnt_t blocks = BlocksOf("locked/b.bin");
+    const std::string outcome = InChild(BecomeNobody, [this] {
+        int steps = 0;
+        bytrow::WriteFileBytes("locked/b.bin", NewBytes(5 << 20), StopAt{GetParam().stopAt, &steps});
+    });
+    ASSERT_EQ(::chmod("locked", 0755), 0);
+    // The stop still ends the command.
+    EXPECT_EQ(outcome, "other: Operation aborted");
+    const std::string bytes = FileBytes("locked/b.bin");
+    EXPECT_TRUE(bytes == (GetParam().newBytes ? NewBytes(5 << 20) : EarlierBytes())) << bytes.size() << " bytes";
+    EXPECT_EQ(FileNames("locked"), (std::set<std::string>{"b.bin"}));
+    // Room taken for the new bytes and not used would keep the disk full
+    // without anyone seeing why.
+    if (!GetParam().newBytes) {
+        EXPECT_LE(BlocksOf("locked/b.bin"), blocks);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StopInPlace,
+    ::testing::Values(StopRow{"BeforeTheFirstByte", 1, false}, StopRow{"MidWrite", 3, true}), RowName);
+
+} // namespace
