@@ -169,14 +169,19 @@ void TextModel::SetLayout(const Advances& advances, std::int64_t wrapWidth)
 
 bool TextModel::AdvanceLayout(std::size_t bytes)
 {
+    if (LayoutDone())
+        return true;
     ++layoutChanges_;
     return layout_.Advance(text_, index_, bytes);
 }
 
 void TextModel::CompleteLayout(const Step& step)
 {
-    while (!AdvanceLayout(LayoutSlice)) {
-        if (step)
+    // The step may change the text (events are handled there): the layout
+    // then goes on with the new text.
+    while (!LayoutDone()) {
+        AdvanceLayout(LayoutSlice);
+        if (step && !LayoutDone())
             step();
     }
 }
