@@ -1,10 +1,36 @@
 #include "app/ApplicationTitle.h"
 
+#include <optional>
+
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
 
 namespace bytrow {
+
+namespace {
+
+QByteArray Bytes(std::string_view text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Every character after the first in lower case, for a name that comes back
+// from the system's file name encoding (UTF-8 on Linux, whatever the locale)
+// byte for byte; nothing for a name that does not.
+std::optional<QByteArray> LowerAfterFirstCharacter(const QByteArray& name)
+{
+    const QString decoded = QFile::decodeName(name);
+    if (QFile::encodeName(decoded) != name)
+        return std::nullopt;
+    // The first character may lie outside the basic plane: then it takes two
+    // UTF-16 units, and both stay.
+    const qsizetype first = decoded.size() > 1 && decoded[0].isHighSurrogate() && decoded[1].isLowSurrogate() ? 2 : 1;
+    return QFile::encodeName(decoded.left(first) + decoded.mid(first).toLower());
+}
+
+} // namespace
 
 std::string ApplicationTitle(std::string_view executablePath)
 {
@@ -14,8 +40,13 @@ std::string ApplicationTitle(std::string_view executablePath)
     if (const auto period = name.find('.'); period != std::string_view::npos)
         name = name.substr(0, period);
 
+    if (const std::optional<QByteArray> lowered = LowerAfterFirstCharacter(Bytes(name)))
+        return lowered->toStdString();
+
+    // Bytes that are no text in that encoding (a name cut in the middle of a
+    // character, or made in another one) would be lost on the way through
+    // QString: only A to Z change, and every other byte stays as it is.
     std::string title(name);
-    // Only A to Z change: the bytes of a name in another script stay as they are.
     for (std::size_t i = 1; i < title.size(); ++i) {
         if (title[i] >= 'A' && title[i] <= 'Z')
             title[i] = static_cast<char>(title[i] - 'A' + 'a');
@@ -25,12 +56,11 @@ std::string ApplicationTitle(std::string_view executablePath)
 
 void SetApplicationTitle()
 {
-    const QByteArray path = QCoreApplication::applicationFilePath().toLocal8Bit();
+    const QByteArray path = QFile::encodeName(QCoreApplication::applicationFilePath());
     const std::string title = ApplicationTitle(
         std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
     if (!title.empty())
-        QCoreApplication::setApplicationName(
-            QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size())));
+        QCoreApplication::setApplicationName(QFile::decodeName(Bytes(title)));
 }
 
 } // namespace bytrow

@@ -2,17 +2,16 @@
 
 #include <string>
 
-#include <QCoreApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QString>
+
+#include "app/TMessageBox.h"
 
 namespace bytrow {
 
 namespace {
 
 // The text of a box: messages are 8-bit and may quote any byte of the user's
-// data, so every byte is shown as its Latin-1 character and nothing in it is
-// taken for markup.
+// data, so every byte is shown as its Latin-1 character.
 QString BoxText(std::string_view text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -20,13 +19,8 @@ QString BoxText(std::string_view text)
 
 void ShowBox(QMessageBox::Icon icon, std::string_view text)
 {
-    // Without a parent the box is centred on the screen, not on the window.
-    QMessageBox box(icon, QCoreApplication::applicationName(), BoxText(text));
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* ok = box.addButton(QMessageBox::Ok);
-    ok->setText(QStringLiteral("OK"));
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    // Without a parent: the box is centred on the screen, not on the window.
+    TMessageBox box(icon, BoxText(text));
     box.exec();
 }
 

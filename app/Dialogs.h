@@ -6,10 +6,11 @@
 namespace bytrow {
 
 // Both boxes are captioned with the application title (see
-// SetApplicationTitle).
+// SetApplicationTitle), centred on the screen by their outer frame and wide
+// enough for their caption (see TMessageBox).
 
-// The information box: modal, centred on the screen, no icon, a single "OK"
-// button, showing `text` (8-bit, shown as Latin-1). Returns when it is closed.
+// The information box: modal, no icon, a single "OK" button, showing `text`
+// (8-bit, shown as Latin-1). Returns when it is closed.
 void ShowInformation(std::string_view text);
 
 // The failure box: modal, the error icon, a single "OK" button, showing the

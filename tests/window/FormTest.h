@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QRect>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "tests/window/SeenBox.h"
 
 class QAbstractButton;
+class QWidget;
 
 namespace bytrow::test {
 
@@ -42,6 +44,13 @@ class FormTestWithParam : public FormTest, public ::testing::WithParamInterface<
 
 // QString from 8-bit bytes, for comparing with what a box shows.
 QString Latin1(const std::string& bytes);
+
+// The outer bounds of a top-level window that is on the screen, its frame
+// included, once it stands where it was last put. On X they are those of the
+// window the window manager has framed it in (the window itself without a
+// window manager) as the X server has them: Qt's frameGeometry() there can
+// miss a frame that came while Qt was looking. Elsewhere frameGeometry().
+QRect OuterFrame(const QWidget& window);
 
 } // namespace bytrow::test
 
