@@ -1,13 +1,13 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "app/ApplicationTitle.h"
+#include "app/Application.h"
 #include "app/Unit1.h"
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    bytrow::SetApplicationTitle();
+    bytrow::SetUpApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("bytrow"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/bytrow.png")));
 

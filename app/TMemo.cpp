@@ -1,221 +1,133 @@
 #include "app/TMemo.h"
 
-#include "app/TMemoAccessible.h"
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QEvent>
-#include <QFontInfo>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStyleHints>
 #include <QWheelEvent>
 
-#include <Qsci/qscicommand.h>
-#include <Qsci/qscicommandset.h>
-
-#include <algorithm>
-#include <utility>
-#include <cmath>
-#include <cstdint>
-#include <functional>
+#include "app/TMemoFont.h"
+#include "conversions/LineBreak.h"
 
 namespace bytrow {
 
 namespace {
 
-// A big text goes into the editor by pieces of this many bytes.
-constexpr std::size_t kSetTextPiece = std::size_t{1} << 18;
+// Room between the memo's edge and its text, in pixels.
+constexpr int SideMargin = 2;
+constexpr int TopMargin = 1;
 
-// An assistive technology is told of a big change by pieces of this many
-// characters.
-constexpr std::size_t kNoticePiece = std::size_t{1} << 16;
+// Bytes laid out in one slice while the memo is idle: a few milliseconds.
+constexpr std::size_t IdleLayoutBytes = std::size_t{2} << 20;
 
-// The bytes of the next piece of `text` from `start`: about kSetTextPiece,
-// ending with a line break where the text has one. The editor lays a line
-// out whole whenever it handles its events; a line that grew piece by piece
-// would be laid out again for every piece.
-std::size_t SetTextPiece(std::string_view text, std::size_t start)
+// A screen reader is told of a big change in pieces of this many characters.
+constexpr std::size_t NoticePiece = std::size_t{1} << 16;
+
+// The most bytes a selection offers other programs (the X selection).
+constexpr std::size_t XSelectionBytes = std::size_t{16} << 20;
+
+// Rows longer than this are not measured whole to know how wide the widest
+// row is: their bytes are counted at the widest byte's width.
+constexpr std::size_t MeasuredRowBytes = std::size_t{1} << 16;
+
+QString Latin1(std::string_view bytes)
 {
-    const std::string_view rest = text.substr(start);
-    if (rest.size() <= kSetTextPiece) {
-        return rest.size();
-    }
-    std::size_t end = rest.find_last_of("\r\n", kSetTextPiece - 1);
-    if (end == std::string_view::npos) {
-        end = rest.find_first_of("\r\n", kSetTextPiece);
-        if (end == std::string_view::npos) {
-            return rest.size();
-        }
-    }
-    // A CR LF stays in one piece.
-    if (rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n') {
-        ++end;
-    }
-    return end + 1;
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// Entries of the editor's cache of measured characters: room for every byte
-// in each of the two styles the wrapping memo uses, many times over, as the
-// cache keeps each entry in one of only two places.
-constexpr long kPositionCacheEntries = 1L << 14;
+double Pixels(std::int64_t units)
+{
+    return static_cast<double>(units) / Advances::Unit;
+}
 
 } // namespace
 
-TMemo::TMemo(Wrapping wrapping, QWidget* parent) : QsciScintilla(parent), wrapping_(wrapping), measure_(*this)
+TMemo::TMemo(Wrapping wrapping, QWidget* parent) : QAbstractScrollArea(parent), wrapping_(wrapping)
 {
-    // The memo that does not wrap styles nothing, so its text goes into a
-    // document that keeps no style byte beside each byte of text: half the
-    // memory, and half the copying when a big text goes in. The wrapping
-    // memo styles its text to have it measured fast (see StyleTo) and keeps
-    // them. The document is swapped below QScintilla's own bookkeeping,
-    // which only matters to setDocument(), and the memo never calls that.
-    // Done first: the swap resets the settings that belong to the document.
-    const long options = wrapping_ == Wrapping::Words ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE;
-    const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, options);
-    if (document != 0) {
-        SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<void*>(document));
-        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<void*>(document));
-    }
+    model_.AddListener(this);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(false);
+    // The scroll bars stay, so the width the text wraps at does not change
+    // with the amount of text.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(wrapping_ == Wrapping::Words ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
 
-    // 8-bit text: every byte is one character, shown as Latin-1.
-    SendScintilla(SCI_SETCODEPAGE, 0L);
-    SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_CRLF));
-    SendScintilla(SCI_SETPASTECONVERTENDINGS, 1L);
-
-    // A memo, not a code editor.
-    for (unsigned long margin = 0; margin < TMemoMeasure::Margins; ++margin) {
-        SendScintilla(SCI_SETMARGINWIDTHN, margin, 0L);
-    }
-    setFolding(NoFoldStyle);
-    setBraceMatching(NoBraceMatch);
-    setAutoCompletionSource(AcsNone);
-    setCallTipsStyle(CallTipsNone);
-    setCaretLineVisible(false);
-    setAutoIndent(false);
-    setIndentationGuides(false);
-    // With annotations shown the editor lays out every inserted line at once
-    // to find its height; a memo has none, and big texts go in much faster.
-    SendScintilla(SCI_ANNOTATIONSETVISIBLE, static_cast<long>(ANNOTATION_HIDDEN));
-    // Keeps the layout of the line being measured while its pieces are found.
-    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<long>(SC_CACHE_PAGE));
-    // The memo keeps the size of its font: no zooming by keys or wheel.
-    for (auto command : {QsciCommand::ZoomIn, QsciCommand::ZoomOut}) {
-        if (QsciCommand* zoom = standardCommands()->find(command)) {
-            zoom->setKey(0);
-            zoom->setAlternateKey(0);
-        }
-    }
-
-    if (wrapping_ == Wrapping::Words) {
-        SendScintilla(SCI_SETLEXER, static_cast<long>(SCLEX_CONTAINER));
-        SendScintilla(SCI_SETPOSITIONCACHE, kPositionCacheEntries);
-        SendScintilla(SCI_SETMODEVENTMASK, SendScintilla(SCI_GETMODEVENTMASK) & ~static_cast<long>(SC_MOD_CHANGESTYLE));
-        connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this,
-            [this](int position) { StyleTo(static_cast<std::size_t>(std::max(position, 0))); });
-        // Breaks after blanks only, never between two styles.
-        SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_WHITESPACE));
-        SendScintilla(SCI_SETHSCROLLBAR, 0L);
-    } else {
-        SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_NONE));
-        SendScintilla(SCI_SETSCROLLWIDTH, 1L);
-        SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
-    }
-    KeepScrollBars();
-
-    ApplyFont();
-
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char*, int length) {
-        if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
-            mapValid_ = false;
-            ++edits_;
-            if (wrapSuspended_) {
-                ResumeWrapIfEditReaches(static_cast<std::size_t>(position),
-                    (type & SC_MOD_INSERTTEXT) ? static_cast<std::size_t>(length) : 0);
-            }
-        }
+    const int flash = QApplication::cursorFlashTime();
+    blink_.setInterval(flash > 0 ? flash / 2 : 0);
+    connect(&blink_, &QTimer::timeout, this, [this] { ShowCaret(!caretShown_); });
+    layout_.setInterval(0);
+    connect(&layout_, &QTimer::timeout, this, &TMemo::LayOutWhileIdle);
+    xSelection_.setSingleShot(true);
+    xSelection_.setInterval(0);
+    connect(&xSelection_, &QTimer::timeout, this, &TMemo::OfferXSelection);
+    autoScroll_.setInterval(50);
+    connect(&autoScroll_, &QTimer::timeout, this, [this] {
+        QMouseEvent move(QEvent::MouseMove, dragPoint_, viewport()->mapToGlobal(dragPoint_), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        mouseMoveEvent(&move);
     });
-    connect(this, &QsciScintillaBase::SCN_ZOOM, this, &TMemo::ForgetLayout);
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TMemo::NoticeCaret);
-    TMemoAccessible::Install();
+    ApplyFont();
 }
 
-std::string TMemo::Text() const
+TMemo::~TMemo()
 {
-    return std::string(TextView());
+    model_.RemoveListener(this);
 }
 
-std::string_view TMemo::TextView() const
-{
-    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    if (length == 0) {
-        return {};
-    }
-    const auto* bytes = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return std::string_view(bytes, length);
-}
+// Text -------------------------------------------------------------------------
 
-void TMemo::SetText(std::string_view text, const std::function<void()>& step)
+void TMemo::SetText(std::string text, const Step& step)
 {
-    // Kept for the notice of the change, only when someone listens for it.
-    const std::string removed = QAccessible::isActive() ? Text() : std::string();
-    const long notices = MuteChangeNotices();
-    const bool wasSuspended = wrapSuspended_;
-    SuspendWrapFor(text);
-    // The memo is not painted while the text goes in: a paint between two
-    // pieces would lay out the lines so far, again and again.
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
-    // One step to undo: a text replaced by a wrong click can be brought back.
-    SendScintilla(SCI_BEGINUNDOACTION);
+    // Nothing else edits the memo while its new lines are counted with events
+    // handled between the pieces.
+    const bool wasBusy = std::exchange(busy_, true);
     try {
-        SendScintilla(SCI_CLEARALL);
-        // A big text goes in by pieces, with the step between them.
-        for (std::size_t done = 0; done < text.size();) {
-            const std::size_t piece = SetTextPiece(text, done);
-            SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece), text.data() + done);
-            done += piece;
-            if (step && done < text.size()) {
-                step();
-            }
-        }
+        model_.SetText(std::move(text), step);
     } catch (...) {
-        // Stopped: the text it replaced comes back.
-        SendScintilla(SCI_ENDUNDOACTION);
-        SendScintilla(SCI_UNDO);
-        SetWrapSuspended(wasSuspended);
-        UnmuteChangeNotices(notices);
-        setUpdatesEnabled(updates);
+        busy_ = wasBusy;
         throw;
     }
-    SendScintilla(SCI_ENDUNDOACTION);
-    UnmuteChangeNotices(notices);
-    setUpdatesEnabled(updates);
-    NoticeChange(0, removed, text);
+    busy_ = wasBusy;
+    caret_ = {};
+    anchor_ = 0;
+    stickyX_ = -1;
+    topPos_ = 0;
+    topAtRowEnd_ = false;
+    xOffset_ = 0;
+    widest_ = 0;
+    AfterEdit();
 }
 
-std::function<void()> TMemo::SetWorkStep(std::function<void()> step)
+std::size_t TMemo::LineCount(const Step& step)
 {
-    std::swap(step, workStep_);
-    return step;
+    model_.CompleteLayout(step);
+    return model_.DisplayLines();
 }
 
-std::size_t TMemo::LineCount()
+std::string_view TMemo::Line(std::size_t j, const Step& step)
 {
-    if (!MapIsCurrent()) {
-        UpdateDisplayMap();
-    }
-    return map_.Count();
-}
-
-std::string_view TMemo::Line(std::size_t j)
-{
-    // Asked once a line, so only the change notification is trusted here:
-    // asking the editor for its length each time took a third of a long
-    // "Sqve B.bin". The line count, taken as every command starts, compares
-    // the length as well.
-    if (!mapValid_) {
-        UpdateDisplayMap();
-    }
-    return map_.Line(j);
+    model_.CompleteLayout(step);
+    return model_.DisplayLine(j);
 }
 
 LineList TMemo::Lines()
@@ -225,13 +137,10 @@ LineList TMemo::Lines()
     return lines;
 }
 
-void TMemo::ReadLines(std::size_t first, std::size_t count, LineList& lines)
+void TMemo::ReadLines(std::size_t first, std::size_t count, LineList& lines, const Step& step)
 {
-    // The map is looked at once for the whole batch, not once a line.
-    if (!MapIsCurrent()) {
-        UpdateDisplayMap();
-    }
-    map_.ReadLines(first, count, lines);
+    model_.CompleteLayout(step);
+    model_.ReadDisplayLines(first, count, lines);
 }
 
 void TMemo::AppendLines(const LineList& lines)
@@ -243,426 +152,864 @@ void TMemo::AppendLines(const LineList& lines)
 
 void TMemo::BeginAppend()
 {
-    // Appended lines are not looked at before they go in.
-    SetWrapSuspended(false);
-    // Whether the text ends with a line break now decides for every line:
-    // after "s CR LF" it still does, after "CR LF s" it still does not.
-    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    appendEndsWithBreak_ = length == 0;
-    if (!appendEndsWithBreak_) {
-        const auto last = static_cast<char>(SendScintilla(SCI_GETCHARAT, length - 1));
-        appendEndsWithBreak_ = last == '\r' || last == '\n';
-    }
-    appendEditing_ = false;
-    appendStart_ = length;
+    model_.BeginAppend();
+    ++appending_;
+    appendStart_ = model_.Size();
 }
 
 void TMemo::AppendBatch(const LineList& lines)
 {
-    if (lines.empty()) {
-        return;
-    }
-    std::size_t total = 0;
-    for (const auto& line : lines) {
-        total += line.size() + 2;
-    }
-    appendBytes_.clear();
-    appendBytes_.reserve(total);
-    for (const auto& line : lines) {
-        if (!appendEndsWithBreak_) {
-            appendBytes_ += "\r\n";
-        }
-        appendBytes_ += line;
-        if (appendEndsWithBreak_) {
-            appendBytes_ += "\r\n";
-        }
-    }
-    // The edit starts with the first line; the pieces go in as one undo step.
-    if (!appendEditing_) {
-        appendNotices_ = MuteChangeNotices();
-        SendScintilla(SCI_BEGINUNDOACTION);
-        appendEditing_ = true;
-    }
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(appendBytes_.size()), appendBytes_.data());
+    model_.AppendLines(lines);
+    AfterEdit();
 }
 
 void TMemo::EndAppend()
 {
-    if (appendEditing_) {
-        appendEditing_ = false;
-        SendScintilla(SCI_ENDUNDOACTION);
-        UnmuteChangeNotices(appendNotices_);
-        NoticeChange(appendStart_, {}, TextView().substr(appendStart_));
-    }
-    appendBytes_ = std::string();
-}
-
-void TMemo::MakeRoom(std::size_t bytes)
-{
-    // Two bytes over: the editor wants a spare byte after the text when its
-    // whole text is asked for (Text, TextView), and grows all it holds to
-    // get one.
-    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + bytes + 2));
-}
-
-void TMemo::SelectLine(std::size_t j)
-{
-    if (j >= LineCount()) {
-        return;
-    }
-    const auto range = DisplayRange(j);
-    const auto start = static_cast<long>(range.first);
-    const auto end = static_cast<long>(range.second);
-    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
-    // The editor scrolls by the heights of the lines it has wrapped so far,
-    // and wraps the lines it shows when it paints: paint, and scroll again
-    // until the selection shows where it was put.
-    for (int round = 0; round < 4; ++round) {
-        SendScintilla(SCI_SCROLLRANGE, static_cast<unsigned long>(end), start);
-        if (wrapping_ == Wrapping::None || !isVisible()) {
-            break;
-        }
-        viewport()->repaint();
-        const long y = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, start);
-        if (y >= 0 && y + SendScintilla(SCI_TEXTHEIGHT, 0UL) <= viewport()->height()) {
-            break;
-        }
-    }
+    model_.EndAppend();
+    --appending_;
+    if (QAccessible::isActive() && model_.Size() > appendStart_)
+        notices_.push_back({appendStart_, {}, model_.Copy(appendStart_, model_.Size() - appendStart_)});
+    AfterEdit();
 }
 
 void TMemo::CancelAppend()
 {
-    // Taken back before anyone is told: no change to tell of.
-    if (appendEditing_) {
-        appendEditing_ = false;
-        SendScintilla(SCI_ENDUNDOACTION);
-        SendScintilla(SCI_UNDO);
-        UnmuteChangeNotices(appendNotices_);
-    }
-    appendBytes_ = std::string();
+    // Taken back before anyone heard of it: nothing to tell.
+    model_.CancelAppend();
+    --appending_;
+    AfterEdit();
 }
 
-long TMemo::MuteChangeNotices()
+void TMemo::MakeRoom(std::size_t bytes, const Step& step)
 {
-    // For each edit QScintilla hands the accessibility layer the edited
-    // text as a QString and counts the characters before it, and copies the
-    // text once more for its change signal: several passes over megabytes
-    // for each piece when a whole text goes in. The memo's own big edits go
-    // without that notice, and the memo tells of them itself afterwards, in
-    // pieces (see NoticeChange).
-    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
-    mutedLines_ = SendScintilla(SCI_GETLINECOUNT);
-    SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    return mask;
+    model_.Reserve(bytes, step);
 }
 
-void TMemo::UnmuteChangeNotices(long mask)
+void TMemo::SelectLine(std::size_t j)
 {
-    mapValid_ = false;
-    ++edits_;
-    SendScintilla(SCI_SETMODEVENTMASK, mask);
-    emit textChanged();
-    if (SendScintilla(SCI_GETLINECOUNT) != mutedLines_) {
-        emit linesChanged();
-    }
-}
-
-void TMemo::NoticeChange(std::size_t position, std::string_view removed, std::string_view inserted)
-{
-    if (!QAccessible::isActive()) {
+    if (j >= LineCount())
         return;
+    const TextModel::Row row = model_.RowAt(j);
+    anchor_ = row.start;
+    caret_ = {row.end, !row.lastPiece};
+    ScrollToShow(row.start, row.end);
+    AfterEdit();
+}
+
+// Caret and selection --------------------------------------------------------------
+
+void TMemo::SetSelection(std::size_t anchor, std::size_t caret)
+{
+    anchor_ = std::min(anchor, model_.Size());
+    caret_ = {std::min(caret, model_.Size()), false};
+    stickyX_ = -1;
+    model_.StopJoining();
+    EnsureCaretVisible();
+    SetXSelection();
+    AfterEdit();
+}
+
+QString TMemo::selectedText() const
+{
+    return Latin1(model_.Copy(SelectionStart(), SelectionEnd() - SelectionStart()));
+}
+
+void TMemo::ReplaceSelection(std::string_view bytes)
+{
+    Edit(SelectionStart(), SelectionEnd() - SelectionStart(), bytes, EditKind::Typing);
+}
+
+void TMemo::Replace(std::size_t pos, std::size_t length, std::string_view bytes)
+{
+    pos = std::min(pos, model_.Size());
+    Edit(pos, std::min(length, model_.Size() - pos), bytes, EditKind::Other);
+}
+
+void TMemo::Edit(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind)
+{
+    if (busy_)
+        return;
+    model_.Replace(pos, length, bytes, kind);
+    caret_ = {pos + bytes.size(), false};
+    anchor_ = caret_.pos;
+    stickyX_ = -1;
+    EnsureCaretVisible();
+    AfterEdit();
+}
+
+void TMemo::undo()
+{
+    if (busy_)
+        return;
+    if (const auto caret = model_.Undo()) {
+        caret_ = {*caret, false};
+        anchor_ = *caret;
+        EnsureCaretVisible();
     }
+    AfterEdit();
+}
+
+void TMemo::redo()
+{
+    if (busy_)
+        return;
+    if (const auto caret = model_.Redo()) {
+        caret_ = {*caret, false};
+        anchor_ = *caret;
+        EnsureCaretVisible();
+    }
+    AfterEdit();
+}
+
+void TMemo::cut()
+{
+    if (!hasSelectedText() || busy_)
+        return;
+    copy();
+    DeleteSelection();
+}
+
+void TMemo::copy()
+{
+    if (hasSelectedText())
+        QApplication::clipboard()->setText(selectedText());
+}
+
+void TMemo::paste()
+{
+    ReplaceSelection(FromClipboardText(QApplication::clipboard()->text()));
+}
+
+void TMemo::selectAll()
+{
+    anchor_ = 0;
+    caret_ = {model_.Size(), false};
+    SetXSelection();
+    AfterEdit();
+}
+
+void TMemo::DeleteSelection()
+{
+    if (hasSelectedText())
+        Edit(SelectionStart(), SelectionEnd() - SelectionStart(), {}, EditKind::Other);
+}
+
+std::string TMemo::FromClipboardText(const QString& text) const
+{
+    // Characters are bytes of Latin-1; one that has none comes in as "?", as
+    // in an 8-bit text box. A lone CR or LF comes in as CR LF, as Enter
+    // types it.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' || c == u'\n') {
+            bytes += "\r\n";
+            if (c == u'\r' && i + 1 < text.size() && JoinsCr(static_cast<char>(text[i + 1].unicode())))
+                ++i;
+            continue;
+        }
+        bytes += c <= 0xFF ? static_cast<char>(c) : '?';
+    }
+    return bytes;
+}
+
+void TMemo::SetXSelection()
+{
+    // Once the selection has settled; a selection of megabytes is not made
+    // into text for it.
+    if (!xSelection_.isActive())
+        xSelection_.start();
+}
+
+void TMemo::OfferXSelection()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (hasSelectedText() && clipboard->supportsSelection() && SelectionEnd() - SelectionStart() <= XSelectionBytes)
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+// What an edit changes ---------------------------------------------------------
+
+void TMemo::TextChanged(const TextChange& change)
+{
+    // A place after the change moves with the text; a place inside what
+    // was removed goes to where it was; bytes put in right at a place go
+    // after it.
+    const auto follow = [&](std::size_t& pos) {
+        if (change.whole)
+            pos = 0;
+        else if (pos > change.pos && pos >= change.pos + change.removed)
+            pos = pos - change.removed + change.inserted;
+        else if (pos > change.pos)
+            pos = change.pos;
+    };
+    follow(caret_.pos);
+    follow(anchor_);
+    follow(topPos_);
+    if (change.whole)
+        widest_ = 0;
+    changed_ = true;
+    if (!model_.LayoutDone())
+        layout_.start();
+    if (appending_ == 0 && QAccessible::isActive()) {
+        std::string removed(change.removedBytes[0]);
+        removed.append(change.removedBytes[1]);
+        notices_.push_back({change.pos, std::move(removed), model_.Copy(change.pos, change.inserted)});
+    }
+}
+
+void TMemo::AfterEdit()
+{
+    caret_.pos = std::min(caret_.pos, model_.Size());
+    anchor_ = std::min(anchor_, model_.Size());
+    UpdateScrollBars();
+    viewport()->update();
+    ShowCaret(true);
+    if (std::exchange(changed_, false)) {
+        emit textChanged();
+        const std::size_t rows = model_.Rows();
+        if (std::exchange(rowsBefore_, rows) != rows)
+            emit linesChanged();
+    }
+    SendNotices();
+    NoticeCaret();
+}
+
+void TMemo::SendNotices()
+{
     // In pieces, with the window's events handled between them, so a big
-    // text does not hold the window while the notice goes out.
+    // text does not hold the window while it goes out; nothing edits the
+    // memo meanwhile.
+    static bool sending = false;
+    if (sending || notices_.empty())
+        return;
+    sending = true;
+    const bool wasBusy = std::exchange(busy_, true);
     bool first = true;
-    const auto pieces = [&](std::string_view text, const auto& notice) {
-        for (std::size_t done = 0; done < text.size(); done += kNoticePiece) {
-            if (!std::exchange(first, false)) {
+    const auto pieces = [&](std::size_t at, const std::string& text, bool inserted) {
+        for (std::size_t done = 0; done < text.size(); done += NoticePiece) {
+            if (!std::exchange(first, false))
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            const QString piece = Latin1(std::string_view(text).substr(done, NoticePiece));
+            if (inserted) {
+                QAccessibleTextInsertEvent event(this, static_cast<int>(at + done), piece);
+                QAccessible::updateAccessibility(&event);
+            } else {
+                QAccessibleTextRemoveEvent event(this, static_cast<int>(at), piece);
+                QAccessible::updateAccessibility(&event);
             }
-            const std::string_view piece = text.substr(done, kNoticePiece);
-            notice(done, QString::fromLatin1(piece.data(), static_cast<qsizetype>(piece.size())));
         }
     };
-    // What was removed goes piece by piece from the same place.
-    pieces(removed, [&](std::size_t, const QString& piece) {
-        QAccessibleTextRemoveEvent event(this, static_cast<int>(position), piece);
-        QAccessible::updateAccessibility(&event);
-    });
-    pieces(inserted, [&](std::size_t offset, const QString& piece) {
-        QAccessibleTextInsertEvent event(this, static_cast<int>(position + offset), piece);
-        QAccessible::updateAccessibility(&event);
-    });
+    while (!notices_.empty()) {
+        const Notice notice = std::move(notices_.front());
+        notices_.erase(notices_.begin());
+        pieces(notice.pos, notice.removed, false);
+        pieces(notice.pos, notice.inserted, true);
+    }
+    busy_ = wasBusy;
+    sending = false;
 }
 
 void TMemo::NoticeCaret()
 {
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive())
         return;
-    }
-    const long caret = SendScintilla(SCI_GETCURRENTPOS);
-    const long start = SendScintilla(SCI_GETSELECTIONSTART);
-    const long end = SendScintilla(SCI_GETSELECTIONEND);
-    if (caret != noticedCaret_) {
-        noticedCaret_ = caret;
-        QAccessibleTextCursorEvent event(this, static_cast<int>(caret));
+    if (caret_.pos != noticedCaret_) {
+        noticedCaret_ = caret_.pos;
+        QAccessibleTextCursorEvent event(this, static_cast<int>(caret_.pos));
         QAccessible::updateAccessibility(&event);
     }
-    if (start != noticedSelection_.first || end != noticedSelection_.second) {
-        noticedSelection_ = {start, end};
-        QAccessibleTextSelectionEvent event(this, static_cast<int>(start), static_cast<int>(end));
+    const std::pair selection{SelectionStart(), SelectionEnd()};
+    if (selection != noticedSelection_) {
+        noticedSelection_ = selection;
+        QAccessibleTextSelectionEvent event(this, static_cast<int>(selection.first), static_cast<int>(selection.second));
         QAccessible::updateAccessibility(&event);
     }
 }
 
-void TMemo::changeEvent(QEvent* e)
+// Layout and scrolling ---------------------------------------------------------
+
+void TMemo::ApplyFont()
 {
-    QsciScintilla::changeEvent(e);
-    if (e->type() == QEvent::FontChange) {
-        ApplyFont();
+    font_ = std::make_unique<TMemoFont>(font());
+    Relayout();
+}
+
+int TMemo::LeftMargin() const
+{
+    return SideMargin;
+}
+
+std::int64_t TMemo::WrapWidth() const
+{
+    // Until the memo has been shown it has no width of its own to wrap at.
+    if (wrapping_ == Wrapping::None || !shown_)
+        return 0;
+    return std::int64_t{std::max(1, viewport()->width() - 2 * SideMargin)} * Advances::Unit;
+}
+
+void TMemo::Relayout()
+{
+    model_.SetLayout(font_->Widths(), WrapWidth());
+    widest_ = 0;
+    layout_.start();
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void TMemo::LayOutWhileIdle()
+{
+    if (model_.AdvanceLayout(IdleLayoutBytes))
+        layout_.stop();
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+std::size_t TMemo::TopRow() const
+{
+    return model_.RowOf(topPos_, topAtRowEnd_);
+}
+
+std::size_t TMemo::firstVisibleLine() const
+{
+    return TopRow();
+}
+
+std::size_t TMemo::LinesOnScreen() const
+{
+    return static_cast<std::size_t>(std::max(1, (viewport()->height() - TopMargin) / font_->RowHeight()));
+}
+
+void TMemo::SetTopRow(std::size_t row)
+{
+    const std::size_t rows = model_.Rows();
+    const std::size_t last = rows > LinesOnScreen() ? rows - LinesOnScreen() : 0;
+    const TextModel::Row top = model_.RowAt(std::min(row, last));
+    topPos_ = top.start;
+    topAtRowEnd_ = false;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void TMemo::UpdateScrollBars()
+{
+    syncingBars_ = true;
+    const std::size_t rows = model_.Rows();
+    const std::size_t shown = LinesOnScreen();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, static_cast<int>(std::min<std::size_t>(rows > shown ? rows - shown : 0, INT_MAX)));
+    bar->setPageStep(static_cast<int>(shown));
+    bar->setSingleStep(1);
+    bar->setValue(static_cast<int>(std::min<std::size_t>(TopRow(), INT_MAX)));
+    if (wrapping_ == Wrapping::None) {
+        QScrollBar* across = horizontalScrollBar();
+        const int width = viewport()->width();
+        const int widest = static_cast<int>(std::min<std::int64_t>(std::ceil(Pixels(widest_)) + 2 * SideMargin, INT_MAX));
+        across->setRange(0, std::max(0, widest - width));
+        across->setPageStep(std::max(1, width));
+        across->setSingleStep(std::max(1, font_->RowHeight()));
+        across->setValue(xOffset_);
+        xOffset_ = across->value();
+    } else {
+        xOffset_ = 0;
+    }
+    syncingBars_ = false;
+}
+
+void TMemo::scrollContentsBy(int, int)
+{
+    if (!syncingBars_) {
+        SetTopRow(static_cast<std::size_t>(verticalScrollBar()->value()));
+        xOffset_ = wrapping_ == Wrapping::None ? horizontalScrollBar()->value() : 0;
+    }
+    viewport()->update();
+}
+
+void TMemo::ScrollToShow(std::size_t from, std::size_t to)
+{
+    const std::size_t first = model_.RowOf(from);
+    const std::size_t last = std::max(first, model_.RowOf(to, true));
+    const std::size_t top = TopRow();
+    const std::size_t shown = LinesOnScreen();
+    if (first < top)
+        SetTopRow(first);
+    else if (last >= top + shown)
+        SetTopRow(std::min(first, last - shown + 1));
+    if (wrapping_ == Wrapping::None) {
+        const auto x = static_cast<int>(Pixels(CaretMoves::XOf(model_, {from, false})));
+        const int width = viewport()->width() - 2 * SideMargin;
+        if (x < xOffset_ || x > xOffset_ + width) {
+            widest_ = std::max<std::int64_t>(widest_, std::int64_t{x + width} * Advances::Unit);
+            xOffset_ = std::max(0, x - width / 2);
+            UpdateScrollBars();
+        }
     }
 }
 
-void TMemo::keyPressEvent(QKeyEvent* e)
+void TMemo::EnsureCaretVisible()
 {
-    const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
-    if (tab && (e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
-        // QScintilla keeps the focus on Tab; a memo passes it on.
-        QWidget::focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
-        e->accept();
-        return;
-    }
-    QsciScintilla::keyPressEvent(e);
+    ScrollToShow(caret_.pos, caret_.pos);
 }
 
-void TMemo::resizeEvent(QResizeEvent* e)
+// Looks --------------------------------------------------------------------------
+
+QRect TMemo::CharacterRect(std::size_t pos) const
 {
-    QsciScintilla::resizeEvent(e);
-    ForgetLayout();
+    pos = std::min(pos, model_.Size());
+    const std::size_t row = model_.RowOf(pos);
+    const auto y = TopMargin + (static_cast<long long>(row) - static_cast<long long>(TopRow())) * font_->RowHeight();
+    const std::int64_t x = CaretMoves::XOf(model_, {pos, false});
+    std::int64_t width = Advances::Unit;
+    if (pos < model_.Size() && !IsLineBreakByte(model_.At(pos)))
+        width = font_->Widths().Width(x, static_cast<unsigned char>(model_.At(pos)));
+    return QRect(static_cast<int>(std::floor(LeftMargin() - xOffset_ + Pixels(x))), static_cast<int>(y),
+        std::max(1, static_cast<int>(std::ceil(Pixels(width)))), font_->RowHeight());
 }
 
-void TMemo::showEvent(QShowEvent* e)
+std::size_t TMemo::PlaceAt(const QPoint& point, bool* atRowEnd) const
 {
-    QsciScintilla::showEvent(e);
-    ForgetLayout();
+    const int row = (point.y() - TopMargin) / font_->RowHeight() - (point.y() < TopMargin ? 1 : 0);
+    const auto target = static_cast<long long>(TopRow()) + row;
+    const auto last = static_cast<long long>(model_.Rows()) - 1;
+    const auto x = static_cast<std::int64_t>(point.x() - LeftMargin() + xOffset_) * Advances::Unit;
+    const CaretMoves::Caret caret
+        = CaretMoves::AtX(model_, static_cast<std::size_t>(std::clamp(target, 0LL, last)), x);
+    if (atRowEnd != nullptr)
+        *atRowEnd = caret.atRowEnd;
+    return caret.pos;
 }
 
-void TMemo::wheelEvent(QWheelEvent* e)
+std::size_t TMemo::PositionAt(const QPoint& point) const
 {
-    // Ctrl with the wheel scrolls like the wheel alone instead of zooming.
-    QsciScintillaBase::wheelEvent(e);
+    return PlaceAt(point, nullptr);
+}
+
+void TMemo::ShowCaret(bool on)
+{
+    caretShown_ = on;
+    if (on && hasFocus() && blink_.interval() > 0)
+        blink_.start();
+    viewport()->update(CharacterRect(caret_.pos).adjusted(-2, 0, 2, 0));
 }
 
 void TMemo::paintEvent(QPaintEvent* e)
 {
-    QsciScintilla::paintEvent(e);
-    // Painting wraps the lines on screen at the memo's present width; from
-    // now on measuring a line gives what the memo shows.
-    if (widthChanged_ && !building_) {
-        widthChanged_ = false;
-        mapValid_ = false;
-        map_.ForgetPieces();
-    }
-}
+    QPainter painter(viewport());
+    const QRect area = e->rect();
+    painter.fillRect(area, palette().base());
+    const int height = font_->RowHeight();
+    const double left = LeftMargin() - xOffset_;
+    const double right = viewport()->width();
+    const std::size_t selStart = SelectionStart();
+    const std::size_t selEnd = SelectionEnd();
+    const QColor text = palette().color(QPalette::Text);
+    const QColor selectedText = palette().color(QPalette::HighlightedText);
+    const Advances& widths = font_->Widths();
+    const std::size_t rows = model_.Rows();
+    std::int64_t widest = widest_;
 
-void TMemo::SuspendWrapFor(std::string_view text)
-{
-    // The editor wraps every line of a new text in slices while it is idle,
-    // even when none of them can reach the width: a quarter of a second for
-    // 819,200 short lines. When no line of the text can, nothing wraps, and
-    // the editor's wrapping stays off until an edit makes a line that can.
-    // Before the memo is first shown it has no width to go by.
-    SetWrapSuspended(wrapping_ == Wrapping::Words && isVisible() && !measure_.AnyLineCanWrap(text));
-}
-
-void TMemo::ResumeWrapIfEditReaches(std::size_t position, std::size_t inserted)
-{
-    // The lines the edit touched, whole: an insertion may have made longer
-    // lines, a removal may have joined two.
-    const auto send = [this](unsigned int message, std::size_t w, long l = 0) {
-        return SendScintilla(message, static_cast<unsigned long>(w), l);
-    };
-    const auto first = static_cast<std::size_t>(send(SCI_LINEFROMPOSITION, position));
-    const auto last = static_cast<std::size_t>(send(SCI_LINEFROMPOSITION, position + inserted));
-    const auto start = static_cast<std::size_t>(send(SCI_POSITIONFROMLINE, first));
-    const auto end = static_cast<std::size_t>(send(SCI_GETLINEENDPOSITION, last));
-    if (end <= start) {
-        return;
-    }
-    const auto* bytes = reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, start, static_cast<long>(end - start)));
-    if (bytes == nullptr || measure_.AnyLineCanWrap(std::string_view(bytes, end - start))) {
-        SetWrapSuspended(false);
-    }
-}
-
-void TMemo::SetWrapSuspended(bool suspended)
-{
-    // Switching has the editor set its scroll bars to come and go, and the
-    // width they leave changing again and again is no reason to switch back.
-    if (suspended == wrapSuspended_ || switchingWrap_) {
-        return;
-    }
-    wrapSuspended_ = suspended;
-    switchingWrap_ = true;
-    SendScintilla(SCI_SETWRAPMODE, static_cast<long>(suspended ? SC_WRAP_NONE : SC_WRAP_WHITESPACE));
-    KeepScrollBars();
-    switchingWrap_ = false;
-    if (!suspended) {
-        SendScintilla(SCI_SETXOFFSET, 0L);
-        // The editor takes up its width again only when it paints: the line
-        // view has it paint before it measures (see UpdateDisplayMap).
-        mapValid_ = false;
-        widthChanged_ = true;
-    }
-}
-
-void TMemo::KeepScrollBars()
-{
-    // The scroll bars stay, so the width the text wraps at does not change
-    // with the amount of text. The editor sets them to come and go whenever
-    // its wrapping is switched, so they are set again after that.
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(wrapping_ == Wrapping::Words ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-}
-
-void TMemo::StyleTo(std::size_t end)
-{
-    // Every character gets a style of its own kind next to its neighbours:
-    // style 0 at even positions, style 1 at odd ones, both drawn alike. The
-    // editor measures a run of one style as a whole, through the toolkit's
-    // text layout, at about a microsecond a byte, and keeps only short runs
-    // in its cache; measured one character at a time each width comes from
-    // the cache, and wrapping a line of megabytes takes a fraction of that.
-    const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETENDSTYLED));
-    if (end <= start) {
-        return;
-    }
-    std::string styles(end - start, '\0');
-    for (std::size_t i = (start & 1) != 0 ? 0 : 1; i < styles.size(); i += 2) {
-        styles[i] = 1;
-    }
-    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start));
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
-}
-
-void TMemo::ApplyFont()
-{
-    // The face the system really gives for the font, so the editor draws with
-    // the very face the byte widths below are measured with.
-    const QFont f = font();
-    const QString face = QFontInfo(f).family();
-    const QByteArray family = face.toUtf8();
-    const double points = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / logicalDpiY();
-    SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), family.constData());
-    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(STYLE_DEFAULT),
-        std::lround(points * static_cast<int>(SC_FONT_SIZE_MULTIPLIER)));
-    SendScintilla(SCI_STYLESETWEIGHT, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(f.weight()));
-    SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(f.italic()));
-    SendScintilla(SCI_STYLECLEARALL);
-
-    // The byte widths of the line view, from the very font the editor now
-    // draws with.
-    QFont drawn(f);
-    drawn.setFamilies({face});
-    drawn.setPointSizeF(points);
-    measure_.MeasureFont(drawn);
-    ForgetLayout();
-}
-
-void TMemo::ForgetLayout()
-{
-    // Only where lines wrap do the width and the font change the lines.
-    if (wrapping_ == Wrapping::Words) {
-        // Lines that could not reach the old width may reach the new one.
-        SetWrapSuspended(false);
-        mapValid_ = false;
-        widthChanged_ = true;
-        // Not under a map being made: it is dropped once it is done.
-        if (building_) {
-            layoutForgotten_ = true;
-        } else {
-            map_.ForgetPieces();
-        }
-    }
-}
-
-bool TMemo::MapIsCurrent() const
-{
-    // Every edit drops the map through the editor's change notification; the
-    // length is compared as well, so the map is never used on a text of
-    // another length even if a notification did not come through.
-    return mapValid_ && static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH)) == map_.Text().size();
-}
-
-void TMemo::UpdateDisplayMap()
-{
-    // Lines that wrap are measured one by one, which takes long on a big
-    // text: the work step runs between them. What it lets happen must not
-    // spoil the map: a change of the text starts the map anew, a change of
-    // the width or the font drops it once it is done.
-    struct TextChanged {};
-    for (;;) {
-        // After a change of width or font the editor wraps at the new width
-        // only once it paints; paint now so the map follows the present width.
-        if (wrapping_ == Wrapping::Words && widthChanged_ && isVisible()) {
-            viewport()->repaint();
-        }
-        // The text in one piece; it stays where it is until the next edit.
-        const std::string_view text = TextView();
-        const std::uint64_t edits = edits_;
-        mapValid_ = false;
-        building_ = true;
-        layoutForgotten_ = false;
-        try {
-            // Over on every way out of the try, before any handler runs.
-            const struct Building {
-                bool& flag;
-                ~Building() { flag = false; }
-            } building{building_};
-            if (wrapping_ == Wrapping::Words) {
-                map_.Build(text, measure_.Widths(), measure_.WrapWidth(),
-                    [this, text, edits](std::size_t docLine, std::size_t start, std::size_t end) {
-                        // A line that can wrap while the editor's wrapping
-                        // is off: wrapping comes back on, and the map is made
-                        // anew at the width the editor then wraps at.
-                        if (wrapSuspended_) {
-                            SetWrapSuspended(false);
-                            throw TextChanged();
-                        }
-                        // Laid out unstyled, the line would wrap otherwise
-                        // than the editor shows it.
-                        StyleTo(end);
-                        auto pieces = measure_.Pieces(text.substr(start, end - start), docLine, start);
-                        if (workStep_) {
-                            workStep_();
-                        }
-                        if (edits_ != edits) {
-                            throw TextChanged();
-                        }
-                        return pieces;
-                    });
-            } else {
-                map_.Build(text);
-            }
-        } catch (const TextChanged&) {
+    std::size_t rowNumber = TopRow();
+    TextModel::Row row = model_.RowAt(rowNumber);
+    for (int y = TopMargin; y < viewport()->height() && rowNumber < rows;
+         y += height, ++rowNumber, row = model_.NextRow(row)) {
+        if (y + height <= area.top())
             continue;
+        if (y > area.bottom())
+            break;
+        const TextBuffer::Pieces pieces = model_.Range(row.start, row.end - row.start);
+        const QPointF origin(left, y + font_->Ascent());
+        std::int64_t x = 0;
+        for (const std::string_view piece : pieces)
+            x = font_->Draw(painter, origin, x, piece, area.left(), right, text);
+        if (wrapping_ == Wrapping::None) {
+            const std::size_t bytes = row.end - row.start;
+            widest = std::max(widest, bytes <= MeasuredRowBytes
+                    ? CaretMoves::XOf(model_, {row.end, false})
+                    : static_cast<std::int64_t>(bytes) * widths.Widest());
         }
-        if (layoutForgotten_) {
-            map_.ForgetPieces();
-            return;
+        // The selection: its part of this row, and a little more when it
+        // takes the line break too; drawn again in the selected colours.
+        if (selStart < selEnd && selStart <= row.end && selEnd >= row.start) {
+            const std::int64_t from = selStart <= row.start ? 0 : CaretMoves::XOf(model_, {selStart, false});
+            std::int64_t to = CaretMoves::XOf(model_, {std::min(selEnd, row.end), !row.lastPiece});
+            if (selEnd > row.end && row.lastPiece)
+                to += widths.Width(to, ' ');
+            const QRectF band(left + Pixels(from), y, Pixels(to - from), height);
+            painter.fillRect(band, palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
+            painter.save();
+            painter.setClipRect(band);
+            std::int64_t again = 0;
+            for (const std::string_view piece : pieces)
+                again = font_->Draw(painter, origin, again, piece, band.left(), band.right(), selectedText);
+            painter.restore();
         }
-        mapValid_ = true;
-        return;
+    }
+    if (wrapping_ == Wrapping::None && widest > widest_) {
+        widest_ = widest;
+        QTimer::singleShot(0, this, &TMemo::UpdateScrollBars);
+    }
+    if (hasFocus() && caretShown_ && !busy_) {
+        const std::size_t caretRow = CaretMoves::RowOf(model_, caret_);
+        const auto y = TopMargin + (static_cast<long long>(caretRow) - static_cast<long long>(TopRow())) * height;
+        const double x = left + Pixels(CaretMoves::XOf(model_, caret_));
+        painter.fillRect(QRectF(x, static_cast<double>(y), 1, height), text);
     }
 }
 
-DisplayLineMap::Range TMemo::DisplayRange(std::size_t j)
+void TMemo::resizeEvent(QResizeEvent* e)
 {
-    if (!mapValid_) {
-        UpdateDisplayMap();
+    QAbstractScrollArea::resizeEvent(e);
+    if (WrapWidth() != model_.Layout().WrapWidth())
+        Relayout();
+    UpdateScrollBars();
+}
+
+bool TMemo::event(QEvent* e)
+{
+    if (e->type() == QEvent::Show) {
+        shown_ = true;
+        const bool result = QAbstractScrollArea::event(e);
+        if (WrapWidth() != model_.Layout().WrapWidth())
+            Relayout();
+        return result;
     }
-    return map_.LineRange(j);
+    return QAbstractScrollArea::event(e);
+}
+
+void TMemo::changeEvent(QEvent* e)
+{
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        ApplyFont();
+}
+
+void TMemo::focusInEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusInEvent(e);
+    ShowCaret(true);
+    viewport()->update();
+}
+
+void TMemo::focusOutEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusOutEvent(e);
+    blink_.stop();
+    viewport()->update();
+}
+
+// Keys -----------------------------------------------------------------------------
+
+void TMemo::MoveCaret(CaretMoves::Caret caret, bool select, bool keepX)
+{
+    if (!keepX)
+        stickyX_ = -1;
+    caret_ = caret;
+    if (!select)
+        anchor_ = caret.pos;
+    model_.StopJoining();
+    EnsureCaretVisible();
+    if (select)
+        SetXSelection();
+    AfterEdit();
+}
+
+bool TMemo::MoveByKey(QKeyEvent* e)
+{
+    using Key = QKeySequence::StandardKey;
+    const auto is = [e](Key move, Key select, bool& selecting) {
+        if (e->matches(move)) {
+            selecting = false;
+            return true;
+        }
+        if (e->matches(select)) {
+            selecting = true;
+            return true;
+        }
+        return false;
+    };
+    bool select = false;
+    const auto vertical = [&](std::ptrdiff_t rows) {
+        if (stickyX_ < 0)
+            stickyX_ = CaretMoves::XOf(model_, caret_);
+        MoveCaret(CaretMoves::RowsAway(model_, caret_, stickyX_, rows), select, true);
+    };
+    const auto page = static_cast<std::ptrdiff_t>(LinesOnScreen());
+    if (is(Key::MoveToNextChar, Key::SelectNextChar, select)) {
+        const std::size_t to = !select && hasSelectedText() ? SelectionEnd() : CaretMoves::NextCharacter(model_, caret_.pos);
+        MoveCaret({to, false}, select);
+    } else if (is(Key::MoveToPreviousChar, Key::SelectPreviousChar, select)) {
+        const std::size_t to
+            = !select && hasSelectedText() ? SelectionStart() : CaretMoves::PreviousCharacter(model_, caret_.pos);
+        MoveCaret({to, false}, select);
+    } else if (is(Key::MoveToNextWord, Key::SelectNextWord, select)) {
+        MoveCaret({CaretMoves::NextWord(model_, caret_.pos), false}, select);
+    } else if (is(Key::MoveToPreviousWord, Key::SelectPreviousWord, select)) {
+        MoveCaret({CaretMoves::PreviousWord(model_, caret_.pos), false}, select);
+    } else if (is(Key::MoveToNextLine, Key::SelectNextLine, select)) {
+        vertical(1);
+    } else if (is(Key::MoveToPreviousLine, Key::SelectPreviousLine, select)) {
+        vertical(-1);
+    } else if (is(Key::MoveToNextPage, Key::SelectNextPage, select)) {
+        SetTopRow(TopRow() + LinesOnScreen());
+        vertical(page);
+    } else if (is(Key::MoveToPreviousPage, Key::SelectPreviousPage, select)) {
+        const std::size_t top = TopRow();
+        SetTopRow(top > LinesOnScreen() ? top - LinesOnScreen() : 0);
+        vertical(-page);
+    } else if (is(Key::MoveToStartOfLine, Key::SelectStartOfLine, select)
+        || is(Key::MoveToStartOfBlock, Key::SelectStartOfBlock, select)) {
+        MoveCaret(CaretMoves::RowStart(model_, caret_), select);
+    } else if (is(Key::MoveToEndOfLine, Key::SelectEndOfLine, select)
+        || is(Key::MoveToEndOfBlock, Key::SelectEndOfBlock, select)) {
+        MoveCaret(CaretMoves::RowEnd(model_, caret_), select);
+    } else if (is(Key::MoveToStartOfDocument, Key::SelectStartOfDocument, select)) {
+        MoveCaret({0, false}, select);
+    } else if (is(Key::MoveToEndOfDocument, Key::SelectEndOfDocument, select)) {
+        MoveCaret({model_.Size(), false}, select);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TMemo::HandleKey(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int key = e->key();
+    const bool ctrl = mods == Qt::ControlModifier;
+    const bool shift = mods == Qt::ShiftModifier;
+    if (e->matches(QKeySequence::Undo)) {
+        undo();
+    } else if (e->matches(QKeySequence::Redo) || (ctrl && key == Qt::Key_Y)
+        || (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_Z)) {
+        redo();
+    } else if (e->matches(QKeySequence::Copy) || (ctrl && key == Qt::Key_Insert)) {
+        copy();
+    } else if (e->matches(QKeySequence::Cut) || (shift && key == Qt::Key_Delete)) {
+        cut();
+    } else if (e->matches(QKeySequence::Paste) || (shift && key == Qt::Key_Insert)) {
+        paste();
+    } else if (e->matches(QKeySequence::SelectAll)) {
+        selectAll();
+    } else if (MoveByKey(e)) {
+    } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
+        if (hasSelectedText())
+            DeleteSelection();
+        else
+            Edit(CaretMoves::PreviousWord(model_, caret_.pos), caret_.pos - CaretMoves::PreviousWord(model_, caret_.pos),
+                {}, EditKind::Other);
+    } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
+        if (hasSelectedText())
+            DeleteSelection();
+        else
+            Edit(caret_.pos, CaretMoves::NextWord(model_, caret_.pos) - caret_.pos, {}, EditKind::Other);
+    } else if (key == Qt::Key_Backspace && (mods == Qt::NoModifier || shift)) {
+        if (hasSelectedText()) {
+            DeleteSelection();
+        } else if (caret_.pos > 0) {
+            const std::size_t from = CaretMoves::PreviousCharacter(model_, caret_.pos);
+            Edit(from, caret_.pos - from, {}, EditKind::Backspace);
+        }
+    } else if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
+        if (hasSelectedText())
+            DeleteSelection();
+        else if (caret_.pos < model_.Size())
+            Edit(caret_.pos, CaretMoves::NextCharacter(model_, caret_.pos) - caret_.pos, {}, EditKind::Delete);
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (mods == Qt::NoModifier || shift)) {
+        Edit(SelectionStart(), SelectionEnd() - SelectionStart(), "\r\n", EditKind::Typing);
+    } else {
+        // Typed characters that have a Latin-1 byte; control characters are
+        // not typed.
+        std::string bytes;
+        for (const QChar c : e->text()) {
+            const char16_t u = c.unicode();
+            if ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF))
+                bytes += static_cast<char>(u);
+        }
+        if (bytes.empty() || (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        ReplaceSelection(bytes);
+    }
+    return true;
+}
+
+void TMemo::keyPressEvent(QKeyEvent* e)
+{
+    if (busy_) {
+        e->accept();
+        return;
+    }
+    if (HandleKey(e))
+        e->accept();
+    else
+        QAbstractScrollArea::keyPressEvent(e);
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (!busy_ && !e->commitString().isEmpty()) {
+        std::string bytes;
+        for (const QChar c : e->commitString()) {
+            if (c.unicode() >= 0x20 && c.unicode() <= 0xFF && !TMemoFont::IsMark(static_cast<unsigned char>(c.unicode())))
+                bytes += static_cast<char>(c.unicode());
+        }
+        if (!bytes.empty())
+            ReplaceSelection(bytes);
+    }
+    e->accept();
+}
+
+QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const TextModel::Row row = model_.RowAt(CaretMoves::RowOf(model_, caret_));
+    switch (query) {
+    case Qt::ImEnabled:
+        return !busy_;
+    case Qt::ImCursorRectangle:
+        return CharacterRect(caret_.pos);
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return static_cast<int>(caret_.pos - row.start);
+    case Qt::ImAnchorPosition:
+        return static_cast<int>(std::clamp(anchor_, row.start, row.end) - row.start);
+    case Qt::ImSurroundingText:
+        return Latin1(model_.Copy(row.start, std::min(row.end - row.start, TextModel::LineLimit)));
+    case Qt::ImCurrentSelection:
+        return selectedText();
+    case Qt::ImHints:
+        return static_cast<int>(Qt::ImhMultiLine);
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+// Mouse --------------------------------------------------------------------------------
+
+void TMemo::mousePressEvent(QMouseEvent* e)
+{
+    if (busy_)
+        return;
+    const QPoint point = e->position().toPoint();
+    if (e->button() == Qt::MiddleButton) {
+        QClipboard* clipboard = QApplication::clipboard();
+        if (clipboard->supportsSelection()) {
+            const std::size_t at = PositionAt(point);
+            anchor_ = at;
+            caret_ = {at, false};
+            ReplaceSelection(FromClipboardText(clipboard->text(QClipboard::Selection)));
+        }
+        return;
+    }
+    if (e->button() != Qt::LeftButton)
+        return;
+    // A press soon after a double click near the same place is the third.
+    const bool third = clicks_ == 2 && lastClick_.isValid()
+        && lastClick_.elapsed() < QApplication::doubleClickInterval()
+        && (point - lastClickPoint_).manhattanLength() < QApplication::startDragDistance();
+    clicks_ = third ? 3 : 1;
+    lastClick_.start();
+    lastClickPoint_ = point;
+    bool atRowEnd = false;
+    const std::size_t at = PlaceAt(point, &atRowEnd);
+    dragging_ = true;
+    dragPoint_ = point;
+    if (clicks_ == 3) {
+        clickUnit_ = CaretMoves::LineAt(model_, at);
+        anchor_ = clickUnit_.first;
+        MoveCaret({clickUnit_.second, false}, true);
+        return;
+    }
+    clickUnit_ = {at, at};
+    MoveCaret({at, atRowEnd}, (e->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+void TMemo::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (busy_ || e->button() != Qt::LeftButton)
+        return;
+    const QPoint point = e->position().toPoint();
+    clicks_ = 2;
+    lastClick_.start();
+    lastClickPoint_ = point;
+    dragging_ = true;
+    clickUnit_ = CaretMoves::WordAt(model_, PositionAt(point));
+    anchor_ = clickUnit_.first;
+    MoveCaret({clickUnit_.second, false}, true);
+}
+
+void TMemo::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!dragging_ || busy_)
+        return;
+    const QPoint point = e->position().toPoint();
+    dragPoint_ = point;
+    // Past the top or the bottom the memo scrolls toward the pointer.
+    if (point.y() < 0 || point.y() >= viewport()->height()) {
+        if (!autoScroll_.isActive())
+            autoScroll_.start();
+        const std::size_t top = TopRow();
+        SetTopRow(point.y() < 0 ? (top > 0 ? top - 1 : 0) : top + 1);
+    } else {
+        autoScroll_.stop();
+    }
+    bool atRowEnd = false;
+    const std::size_t at = PlaceAt(point, &atRowEnd);
+    if (clicks_ == 1) {
+        MoveCaret({at, atRowEnd}, true);
+        return;
+    }
+    // By whole words or lines from the one first clicked.
+    const auto unit = clicks_ == 2 ? CaretMoves::WordAt(model_, at) : CaretMoves::LineAt(model_, at);
+    if (unit.first < clickUnit_.first) {
+        anchor_ = clickUnit_.second;
+        MoveCaret({unit.first, false}, true);
+    } else {
+        anchor_ = clickUnit_.first;
+        MoveCaret({std::max(unit.second, clickUnit_.second), false}, true);
+    }
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        dragging_ = false;
+        autoScroll_.stop();
+        SetXSelection();
+    }
+}
+
+void TMemo::wheelEvent(QWheelEvent* e)
+{
+    // Sideways only where the memo scrolls sideways.
+    if (wrapping_ == Wrapping::Words && e->angleDelta().y() == 0) {
+        e->ignore();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(e);
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu menu(this);
+    const auto add = [&](const QString& text, const QKeySequence& keys, bool enabled, auto slot) {
+        QAction* action = menu.addAction(text, this, slot);
+        action->setShortcut(keys);
+        action->setEnabled(enabled && !busy_);
+    };
+    const bool editable = !busy_;
+    add(QStringLiteral("&Undo"), QKeySequence::Undo, model_.CanUndo(), &TMemo::undo);
+    add(QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), model_.CanRedo(), &TMemo::redo);
+    menu.addSeparator();
+    add(QStringLiteral("Cu&t"), QKeySequence::Cut, hasSelectedText() && editable, &TMemo::cut);
+    add(QStringLiteral("&Copy"), QKeySequence::Copy, hasSelectedText(), &TMemo::copy);
+    add(QStringLiteral("&Paste"), QKeySequence::Paste, !QApplication::clipboard()->text().isEmpty() && editable,
+        &TMemo::paste);
+    add(QStringLiteral("Delete"), QKeySequence::Delete, hasSelectedText() && editable, &TMemo::DeleteSelection);
+    menu.addSeparator();
+    add(QStringLiteral("Select &All"), QKeySequence::SelectAll, model_.Size() > 0, &TMemo::selectAll);
+    menu.exec(e->globalPos());
 }
 
 } // namespace bytrow

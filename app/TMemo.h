@@ -2,165 +2,243 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include <Qsci/qsciscintilla.h>
+#include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QTimer>
 
-#include "app/TMemoMeasure.h"
-#include "lineview/DisplayLineMap.h"
 #include "conversions/LineList.h"
+#include "conversions/Step.h"
+#include "textmodel/CaretMoves.h"
+#include "textmodel/TextListener.h"
+#include "textmodel/TextModel.h"
 
-class QEvent;
+class QContextMenuEvent;
+class QFocusEvent;
+class QInputMethodEvent;
 class QKeyEvent;
+class QMouseEvent;
 class QPaintEvent;
 class QResizeEvent;
-class QShowEvent;
 class QWheelEvent;
 
 namespace bytrow {
 
-// A plain multi-line memo on a QScintilla editor: 8-bit text stored byte for
-// byte, CR LF line breaks, no margins, no folding; Tab moves the focus.
-// Besides the whole text it shows its text as lines, the way the memo
-// displays them (a wrapped line counts once per displayed piece).
+class TMemoFont;
+
+// A plain multi-line memo over a text model of its own: 8-bit text held byte
+// for byte (any byte 0x00 to 0xFF), shown one byte a place (see TMemoFont),
+// edited with the keys, the mouse and the clipboard as a text box on this
+// desktop is. Enter puts CR LF; a lone CR and a lone LF end a line too. Tab
+// moves the focus.
 //
-// Line breaks: Enter and paste put CR LF into the text, but text set or
-// pasted from elsewhere may hold a lone CR or a lone LF. The memo shows each
-// of them as a line break too, so each ends a line here as CR LF does.
-class TMemo : public QsciScintilla {
+// The memo that wraps shows a line too wide for it in several rows, breaking
+// after blanks (see RowLayout); the other scrolls sideways. Besides the whole
+// text it gives its lines as it displays them (a wrapped line counts once
+// per row), which is what the commands read.
+class TMemo : public QAbstractScrollArea, private TextListener {
     Q_OBJECT
 
 public:
     enum class Wrapping { Words, None };
 
     TMemo(Wrapping wrapping, QWidget* parent);
+    ~TMemo() override;
 
-    // The whole text, byte for byte. Replacing it is one step to undo, which
-    // brings back the text it replaced.
-    std::string Text() const;
-    // A big text goes in by pieces with `step` between them; when the step
-    // throws, the text it replaced comes back and the exception goes on.
-    void SetText(std::string_view text, const std::function<void()>& step = {});
+    Wrapping Wraps() const { return wrapping_; }
+    TextModel& Model() { return model_; }
+    const TextModel& Model() const { return model_; }
+    const TMemoFont& DrawnFont() const { return *font_; }
 
-    // Runs between the lines measured while the memo works out its lines
-    // (LineCount, Line, ReadLines after a change); the previous one is
-    // returned. The step may throw to stop the work.
-    std::function<void()> SetWorkStep(std::function<void()> step);
+    // Text --------------------------------------------------------------------
 
-    // The whole text where the editor keeps it, without a copy: valid until
-    // the memo changes.
-    std::string_view TextView() const;
+    std::string Text() const { return model_.Text(); }
+    // Replaces the whole text: one step to undo, which brings back the text it
+    // replaced. A big text's lines are counted a piece at a time with `step`
+    // between; when the step throws, nothing has changed.
+    void SetText(std::string text, const Step& step = {});
 
-    // The number of displayed lines; an empty last line is not counted, so an
-    // empty memo has none and a text ending with CR LF has no extra line.
-    // The wrapping memo wraps at the width it has on screen; until it has
-    // been shown once it has none, and its lines are the lines of its text.
-    std::size_t LineCount();
+    // Lines as the memo displays them ----------------------------------------
 
-    // Displayed line j without its line break, cut to its first 4,096 bytes.
-    // A line past the end reads as empty. The view is valid until the memo
-    // changes or Line is called again.
-    std::string_view Line(std::size_t j);
-
-    // All displayed lines, first to last (as Line gives them).
+    // The number of displayed lines (rows, less an empty last line). Lines
+    // not laid out yet are laid out first, with `step` between slices.
+    std::size_t LineCount(const Step& step = {});
+    // Displayed line j, cut to its first 4,096 bytes; empty past the end. The
+    // view is good until the next read or edit.
+    std::string_view Line(std::size_t j, const Step& step = {});
     LineList Lines();
+    void ReadLines(std::size_t first, std::size_t count, LineList& lines, const Step& step = {});
 
-    // Displayed lines first to first + count - 1 (as Line gives them) into
-    // `lines`, whose strings are reused.
-    void ReadLines(std::size_t first, std::size_t count, LineList& lines);
-
-    // Appends each line in one edit: when the text is empty or ends with a
-    // line break, every line followed by CR LF; otherwise CR LF before every
-    // line, so the text then ends without a line break. One undo step takes
-    // the lines back. Like SetText it reports the change by textChanged()
-    // and linesChanged(), not by QScintilla's SCN_MODIFIED, and the memo
-    // itself tells an assistive technology of it (see NoticeChange).
+    // Appends each line (see TextModel::AppendLines) as one undo step.
     void AppendLines(const LineList& lines);
-
-    // The same for lines that come in batches, without ever holding all of
-    // them at once: BeginAppend, then AppendBatch for each batch, then
-    // EndAppend. All of them go in as one edit and one undo step; where the
-    // text ended when BeginAppend ran decides how every line is joined.
+    // The same in batches: BeginAppend, AppendBatch for each batch, then
+    // EndAppend, or CancelAppend to take it all back without a trace. A
+    // screen reader hears of the rows once, at the end.
     void BeginAppend();
     void AppendBatch(const LineList& lines);
     void EndAppend();
-    // Ends the append taking back every line of it.
     void CancelAppend();
-
-    // Has the editor make room for `bytes` more bytes of text in one step,
-    // so that text appended in many pieces does not make it grow again and
-    // again (each time copying all it holds).
-    void MakeRoom(std::size_t bytes);
+    // Room for `bytes` more bytes, made with `step` between the pieces.
+    void MakeRoom(std::size_t bytes, const Step& step = {});
 
     // Selects displayed line j and scrolls it into view.
     void SelectLine(std::size_t j);
 
+    // Caret and selection, as byte places ------------------------------------
+
+    std::size_t Caret() const { return caret_.pos; }
+    std::size_t Anchor() const { return anchor_; }
+    std::size_t SelectionStart() const { return std::min(anchor_, caret_.pos); }
+    std::size_t SelectionEnd() const { return std::max(anchor_, caret_.pos); }
+    void SetSelection(std::size_t anchor, std::size_t caret);
+    void SetCaret(std::size_t pos) { SetSelection(pos, pos); }
+    bool hasSelectedText() const { return anchor_ != caret_.pos; }
+    QString selectedText() const;
+    // Replaces the selection with `bytes`, as typing or a paste does.
+    void ReplaceSelection(std::string_view bytes);
+    // Replaces `length` bytes at `pos` with `bytes`: one undo step.
+    void Replace(std::size_t pos, std::size_t length, std::string_view bytes);
+
+    // While busy, a command changes the memo: nothing else may.
+    void SetBusy(bool busy) { busy_ = busy; }
+    bool Busy() const { return busy_; }
+
+    // While it lives, a command works on the memo and nothing else edits it.
+    class Hold {
+    public:
+        explicit Hold(TMemo& memo) : memo_(memo), was_(memo.Busy()) { memo_.SetBusy(true); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold() { memo_.SetBusy(was_); }
+
+    private:
+        TMemo& memo_;
+        bool was_;
+    };
+
+    // The first row shown, and how many rows the memo shows whole.
+    std::size_t firstVisibleLine() const;
+    std::size_t LinesOnScreen() const;
+    // Where the byte at `pos` stands, in the viewport's coordinates.
+    QRect CharacterRect(std::size_t pos) const;
+    // The byte place nearest to a point of the viewport.
+    std::size_t PositionAt(const QPoint& point) const;
+    // Scrolls so that [from, to) shows, as far as it fits.
+    void ScrollToShow(std::size_t from, std::size_t to);
+
+public slots:
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+    void DeleteSelection();
+
+public:
+    bool isUndoAvailable() const { return model_.CanUndo(); }
+    bool isRedoAvailable() const { return model_.CanRedo(); }
+
+signals:
+    // The text changed; and the number of its rows did too.
+    void textChanged();
+    void linesChanged();
+
 protected:
+    bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    long MuteChangeNotices();
-    void UnmuteChangeNotices(long mask);
-    // Tells an assistive technology, if one listens, that `removed` went and
-    // `inserted` came at `position`.
-    void NoticeChange(std::size_t position, std::string_view removed, std::string_view inserted);
-    // Tells it where the caret and the selection are, when they moved.
-    void NoticeCaret();
-    // Turns the editor's wrapping off while no line of `text`, the memo's
-    // new text, can reach the width, and on otherwise.
-    void SuspendWrapFor(std::string_view text);
-    // Turns it back on when a line that an edit at `position` touched, with
-    // `inserted` bytes new there, can reach the width.
-    void ResumeWrapIfEditReaches(std::size_t position, std::size_t inserted);
-    void SetWrapSuspended(bool suspended);
-    void KeepScrollBars();
-    // Styles the text up to position `end`, as the editor asks before it
-    // lays out or draws it.
-    void StyleTo(std::size_t end);
+    void TextChanged(const TextChange& change) override;
+
+    // Edits made through the memo, each followed by what an edit changes:
+    // the caret, the scroll bars, the view, the notices.
+    void Edit(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind);
+    void AfterEdit();
     void ApplyFont();
-    void ForgetLayout();
-    bool MapIsCurrent() const;
-    void UpdateDisplayMap();
-    DisplayLineMap::Range DisplayRange(std::size_t j);
+    void Relayout();
+    void LayOutWhileIdle();
+    void UpdateScrollBars();
+    void MoveCaret(CaretMoves::Caret caret, bool select, bool keepX = false);
+    void EnsureCaretVisible();
+    void SetTopRow(std::size_t row);
+    std::size_t TopRow() const;
+    int LeftMargin() const;
+    std::int64_t WrapWidth() const;
+    std::size_t PlaceAt(const QPoint& point, bool* atRowEnd) const;
+    void ShowCaret(bool on);
+    bool HandleKey(QKeyEvent* e);
+    bool MoveByKey(QKeyEvent* e);
+    void SetXSelection();
+    void OfferXSelection();
+    std::string FromClipboardText(const QString& text) const;
+    void NoticeCaret();
+    void SendNotices();
 
     const Wrapping wrapping_;
-    long mutedLines_ = 0;
+    TextModel model_;
+    std::unique_ptr<TMemoFont> font_;
 
-    std::function<void()> workStep_;
-    long noticedCaret_ = -1;
-    std::pair<long, long> noticedSelection_{-1, -1};
-    // Edits seen, so a map made while events are handled can tell whether
-    // the text changed under it.
-    std::uint64_t edits_ = 0;
-    bool building_ = false;
-    bool layoutForgotten_ = false;
-    // The wrapping memo with the editor's wrapping off, as no line can wrap.
-    bool wrapSuspended_ = false;
-    bool switchingWrap_ = false;
+    CaretMoves::Caret caret_;
+    std::size_t anchor_ = 0;
+    // Where a move up or down keeps to, in 64ths of a pixel; -1 for none.
+    std::int64_t stickyX_ = -1;
 
-    // The append between BeginAppend and EndAppend.
-    bool appendEndsWithBreak_ = false;
-    bool appendEditing_ = false;
+    // The first row shown, as the place it starts at, so that edits above
+    // and the layout going on keep it where it is.
+    std::size_t topPos_ = 0;
+    bool topAtRowEnd_ = false;
+    int xOffset_ = 0;
+    std::int64_t widest_ = 0;
+    bool syncingBars_ = false;
+
+    bool busy_ = false;
+    bool shown_ = false;
+    QTimer xSelection_;
+    bool caretShown_ = true;
+    QTimer blink_;
+    QTimer layout_;
+    QTimer autoScroll_;
+    QPoint dragPoint_;
+    bool dragging_ = false;
+    // Clicks in a row: 2 selects a word, 3 a line.
+    int clicks_ = 0;
+    QElapsedTimer lastClick_;
+    QPoint lastClickPoint_;
+    std::pair<std::size_t, std::size_t> clickUnit_{0, 0};
+
+    // What happened since the last notices went out.
+    std::size_t rowsBefore_ = 0;
+    bool changed_ = false;
+    int appending_ = 0;
     std::size_t appendStart_ = 0;
-    long appendNotices_ = 0;
-    std::string appendBytes_;
-
-    // What the line view needs to know of the editor's wrapping.
-    TMemoMeasure measure_;
-
-    // The display map, made in one pass over the text when first needed
-    // after a change of the text, the width or the font.
-    bool mapValid_ = false;
-    bool widthChanged_ = true;
-    DisplayLineMap map_;
+    // Changes waiting to be told to a screen reader, with their text.
+    struct Notice {
+        std::size_t pos;
+        std::string removed;
+        std::string inserted;
+    };
+    std::vector<Notice> notices_;
+    std::size_t noticedCaret_ = ~std::size_t{0};
+    std::pair<std::size_t, std::size_t> noticedSelection_{~std::size_t{0}, ~std::size_t{0}};
 };
 
 } // namespace bytrow

@@ -1,10 +1,12 @@
 #include "app/TMemoAccessible.h"
 
 #include <algorithm>
+#include <string>
 
 #include <QString>
 
 #include "app/TMemo.h"
+#include "textmodel/CaretMoves.h"
 
 namespace bytrow {
 
@@ -12,12 +14,20 @@ namespace {
 
 QAccessibleInterface* MemoFactory(const QString& className, QObject* object)
 {
-    // Asked for the most derived class first, so a memo gets this interface
-    // before the editor's own is considered.
     if (className != QLatin1String(TMemo::staticMetaObject.className()))
         return nullptr;
     auto* memo = qobject_cast<TMemo*>(object);
     return memo != nullptr ? new TMemoAccessible(memo) : nullptr;
+}
+
+// Characters of Latin-1 are the memo's bytes; others come in as "?".
+std::string Bytes(const QString& text)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text)
+        bytes += c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : '?';
+    return bytes;
 }
 
 } // namespace
@@ -28,11 +38,7 @@ TMemoAccessible::TMemoAccessible(TMemo* memo) : QAccessibleWidget(memo, QAccessi
 
 void TMemoAccessible::Install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(MemoFactory);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(MemoFactory);
 }
 
 TMemo* TMemoAccessible::Memo() const
@@ -40,9 +46,11 @@ TMemo* TMemoAccessible::Memo() const
     return static_cast<TMemo*>(widget());
 }
 
-long TMemoAccessible::Send(unsigned int message, unsigned long wParam, long lParam) const
+std::size_t TMemoAccessible::Place(int offset) const
 {
-    return Memo()->SendScintilla(message, wParam, lParam);
+    // -1 stands for the end of the text.
+    const std::size_t size = Memo()->Model().Size();
+    return offset < 0 ? size : std::min(static_cast<std::size_t>(offset), size);
 }
 
 void* TMemoAccessible::interface_cast(QAccessible::InterfaceType type)
@@ -60,6 +68,7 @@ QAccessible::State TMemoAccessible::state() const
     state.multiLine = true;
     state.editable = true;
     state.selectableText = true;
+    state.readOnly = Memo()->Busy();
     return state;
 }
 
@@ -68,13 +77,13 @@ void TMemoAccessible::selection(int selectionIndex, int* startOffset, int* endOf
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || selectionCount() == 0)
         return;
-    *startOffset = static_cast<int>(Send(QsciScintillaBase::SCI_GETSELECTIONSTART));
-    *endOffset = static_cast<int>(Send(QsciScintillaBase::SCI_GETSELECTIONEND));
+    *startOffset = static_cast<int>(Memo()->SelectionStart());
+    *endOffset = static_cast<int>(Memo()->SelectionEnd());
 }
 
 int TMemoAccessible::selectionCount() const
 {
-    return Send(QsciScintillaBase::SCI_GETSELECTIONSTART) != Send(QsciScintillaBase::SCI_GETSELECTIONEND) ? 1 : 0;
+    return Memo()->hasSelectedText() ? 1 : 0;
 }
 
 void TMemoAccessible::addSelection(int startOffset, int endOffset)
@@ -85,145 +94,104 @@ void TMemoAccessible::addSelection(int startOffset, int endOffset)
 void TMemoAccessible::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0)
-        Send(QsciScintillaBase::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(cursorPosition()));
+        Memo()->SetCaret(Memo()->Caret());
 }
 
 void TMemoAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
     if (selectionIndex == 0)
-        Send(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(startOffset), endOffset);
+        Memo()->SetSelection(Place(startOffset), Place(endOffset));
 }
 
 int TMemoAccessible::cursorPosition() const
 {
-    return static_cast<int>(Send(QsciScintillaBase::SCI_GETCURRENTPOS));
+    return static_cast<int>(Memo()->Caret());
 }
 
 void TMemoAccessible::setCursorPosition(int position)
 {
-    Send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(std::max(position, 0)));
+    Memo()->SetCaret(Place(std::max(position, 0)));
 }
 
 QString TMemoAccessible::text(int startOffset, int endOffset) const
 {
-    const long length = characterCount();
-    const long start = std::clamp<long>(startOffset, 0, length);
-    const long end = std::clamp<long>(endOffset < 0 ? length : endOffset, start, length);
-    if (end == start)
-        return QString();
-    // Only the range asked for is read, where the editor keeps it.
-    const auto* bytes = reinterpret_cast<const char*>(
-        Send(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
-    return bytes != nullptr ? QString::fromLatin1(bytes, end - start) : QString();
+    const std::size_t start = Place(std::max(startOffset, 0));
+    const std::size_t end = std::max(start, Place(endOffset));
+    // Only the range asked for is read.
+    const std::string bytes = Memo()->Model().Copy(start, end - start);
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-bool TMemoAccessible::Boundaries(long position, QAccessible::TextBoundaryType type, long* start, long* end) const
+std::pair<std::size_t, std::size_t> TMemoAccessible::Unit(std::size_t pos, QAccessible::TextBoundaryType type) const
 {
-    const long length = characterCount();
+    const TextModel& model = Memo()->Model();
+    const std::size_t size = model.Size();
     switch (type) {
     case QAccessible::CharBoundary:
-        if (position >= length)
-            return false;
-        *start = position;
-        *end = position + 1;
-        return true;
+        return pos < size ? std::pair{pos, CaretMoves::NextCharacter(model, pos)} : std::pair{pos, pos};
     case QAccessible::WordBoundary:
-        *start = Send(QsciScintillaBase::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(position), 1);
-        *end = Send(QsciScintillaBase::SCI_WORDENDPOSITION, static_cast<unsigned long>(position), 1);
-        return *start != *end;
+        return CaretMoves::WordAt(model, pos);
     case QAccessible::SentenceBoundary:
     case QAccessible::ParagraphBoundary:
-    case QAccessible::LineBoundary: {
+    case QAccessible::LineBoundary:
         // A memo's line is its sentence and its paragraph.
-        const long line = Send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-        *start = Send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-        *end = Send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
-        if (*end < 0)
-            *end = length;
-        return *start != *end;
-    }
+        return CaretMoves::LineAt(model, pos);
     case QAccessible::NoBoundary:
-        *start = 0;
-        *end = length;
-        return true;
+        return {0, size};
     }
-    return false;
+    return {pos, pos};
 }
 
-long TMemoAccessible::Position(int offset, long length, int* startOffset, int* endOffset)
+QString TMemoAccessible::Range(std::pair<std::size_t, std::size_t> range, int* startOffset, int* endOffset) const
 {
-    // -1 stands for the end of the text.
-    *startOffset = *endOffset = -1;
-    return offset == -1 ? length : offset;
-}
-
-QString TMemoAccessible::Range(long start, long end, int* startOffset, int* endOffset) const
-{
-    *startOffset = static_cast<int>(start);
-    *endOffset = static_cast<int>(end);
-    return text(static_cast<int>(start), static_cast<int>(end));
+    *startOffset = static_cast<int>(range.first);
+    *endOffset = static_cast<int>(range.second);
+    return text(*startOffset, *endOffset);
 }
 
 QString TMemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
     int* endOffset) const
 {
-    const long length = characterCount();
-    const long position = Position(offset, length, startOffset, endOffset);
-    long start = 0;
-    long end = 0;
-    if (position < 0 || position > length || !Boundaries(position, boundaryType, &start, &end))
-        return QString();
-    return Range(start, end, startOffset, endOffset);
+    *startOffset = *endOffset = -1;
+    const auto unit = Unit(Place(offset), boundaryType);
+    return unit.first == unit.second ? QString() : Range(unit, startOffset, endOffset);
 }
 
 QString TMemoAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
     int* endOffset) const
 {
-    const long length = characterCount();
-    const long position = Position(offset, length, startOffset, endOffset);
-    long start = 0;
-    long end = 0;
-    if (position <= 0 || position > length)
+    *startOffset = *endOffset = -1;
+    const std::size_t pos = Place(offset);
+    const std::size_t start = pos < Memo()->Model().Size() ? Unit(pos, boundaryType).first : pos;
+    if (start == 0)
         return QString();
-    if (!Boundaries(position, boundaryType, &start, &end))
-        start = position;
-    if (start <= 0 || !Boundaries(start - 1, boundaryType, &start, &end))
-        return QString();
-    return Range(start, end, startOffset, endOffset);
+    const auto unit = Unit(CaretMoves::PreviousCharacter(Memo()->Model(), start), boundaryType);
+    return unit.first == unit.second ? QString() : Range(unit, startOffset, endOffset);
 }
 
 QString TMemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
     int* endOffset) const
 {
-    const long length = characterCount();
-    const long position = Position(offset, length, startOffset, endOffset);
-    long start = 0;
-    long end = 0;
-    if (position < 0 || position >= length)
+    *startOffset = *endOffset = -1;
+    const std::size_t size = Memo()->Model().Size();
+    const std::size_t pos = Place(offset);
+    if (pos >= size)
         return QString();
-    if (!Boundaries(position, boundaryType, &start, &end))
-        end = position + 1;
-    if (end >= length || !Boundaries(end, boundaryType, &start, &end))
+    const std::size_t end = std::max(Unit(pos, boundaryType).second, pos + 1);
+    if (end >= size)
         return QString();
-    return Range(start, end, startOffset, endOffset);
+    const auto unit = Unit(end, boundaryType);
+    return unit.first == unit.second ? QString() : Range(unit, startOffset, endOffset);
 }
 
 int TMemoAccessible::characterCount() const
 {
-    return static_cast<int>(Send(QsciScintillaBase::SCI_GETLENGTH));
+    return static_cast<int>(Memo()->Model().Size());
 }
 
 QRect TMemoAccessible::characterRect(int offset) const
 {
-    const auto position = static_cast<long>(std::clamp(offset, 0, characterCount()));
-    const long x = Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position);
-    const long y = Send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position);
-    const long next = Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position + 1);
-    const long height = Send(QsciScintillaBase::SCI_TEXTHEIGHT,
-        static_cast<unsigned long>(
-            Send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position))));
-    QRect rect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(std::max(1L, next - x)),
-        static_cast<int>(height));
+    QRect rect = Memo()->CharacterRect(Place(std::max(offset, 0)));
     rect.moveTo(Memo()->viewport()->mapToGlobal(rect.topLeft()));
     return rect;
 }
@@ -231,13 +199,14 @@ QRect TMemoAccessible::characterRect(int offset) const
 int TMemoAccessible::offsetAtPoint(const QPoint& point) const
 {
     const QPoint inside = Memo()->viewport()->mapFromGlobal(point);
-    return static_cast<int>(
-        Send(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(inside.x()), inside.y()));
+    if (!Memo()->viewport()->rect().contains(inside))
+        return -1;
+    return static_cast<int>(Memo()->PositionAt(inside));
 }
 
 void TMemoAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
-    Send(QsciScintillaBase::SCI_SCROLLRANGE, static_cast<unsigned long>(endIndex), startIndex);
+    Memo()->ScrollToShow(Place(std::max(startIndex, 0)), Place(endIndex));
 }
 
 QString TMemoAccessible::attributes(int offset, int* startOffset, int* endOffset) const
@@ -251,25 +220,20 @@ QString TMemoAccessible::attributes(int offset, int* startOffset, int* endOffset
 
 void TMemoAccessible::deleteText(int startOffset, int endOffset)
 {
-    const int start = std::clamp(startOffset, 0, characterCount());
-    const int end = std::clamp(endOffset, start, characterCount());
-    Send(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
+    replaceText(startOffset, endOffset, QString());
 }
 
 void TMemoAccessible::insertText(int offset, const QString& text)
 {
-    const QByteArray bytes = text.toLatin1();
-    Memo()->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(std::max(offset, 0)),
-        bytes.constData());
+    replaceText(offset, offset, text);
 }
 
 void TMemoAccessible::replaceText(int startOffset, int endOffset, const QString& text)
 {
-    const QByteArray bytes = text.toLatin1();
-    Send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(std::max(startOffset, 0)),
-        std::max(startOffset, endOffset));
-    Memo()->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
-        bytes.constData());
+    // Refused while a command changes the memo.
+    const std::size_t start = Place(std::max(startOffset, 0));
+    const std::size_t end = std::max(start, Place(endOffset));
+    Memo()->Replace(start, end - start, Bytes(text));
 }
 
 } // namespace bytrow

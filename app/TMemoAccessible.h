@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <utility>
+
 #include <QAccessibleWidget>
 
 class QString;
@@ -9,17 +12,17 @@ namespace bytrow {
 class TMemo;
 
 // What an assistive technology such as a screen reader sees of a memo: its
-// text, caret and selection, and the means to edit it. The memo's text is
-// 8-bit, one character a byte, so a character's offset is its byte's place:
-// every question is answered without counting through the text before it,
-// however big the text is.
+// text, caret and selection, the place of each character, and the means to
+// edit it. The memo's text is 8-bit, one character a byte, so a character's
+// offset is its byte's place: every question is answered from the memo's
+// model without counting through the text before it, however big it is.
 class TMemoAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
 public:
     explicit TMemoAccessible(TMemo* memo);
 
-    // Makes this the interface of every memo (installed once).
+    // Makes this the interface of every memo; once, as the program starts.
     static void Install();
 
     void* interface_cast(QAccessible::InterfaceType type) override;
@@ -56,14 +59,11 @@ public:
 
 private:
     TMemo* Memo() const;
-    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
-    // The unit of text around `position`, as [start, end); false when there
-    // is none of that kind.
-    bool Boundaries(long position, QAccessible::TextBoundaryType type, long* start, long* end) const;
-    // The place `offset` stands for in a text of `length` characters, with
-    // the offsets of the range to give back set to none.
-    static long Position(int offset, long length, int* startOffset, int* endOffset);
-    QString Range(long start, long end, int* startOffset, int* endOffset) const;
+    // The unit of text around `pos`, as [first, second); empty when there is
+    // none of that kind.
+    std::pair<std::size_t, std::size_t> Unit(std::size_t pos, QAccessible::TextBoundaryType type) const;
+    QString Range(std::pair<std::size_t, std::size_t> range, int* startOffset, int* endOffset) const;
+    std::size_t Place(int offset) const;
 };
 
 } // namespace bytrow

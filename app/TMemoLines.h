@@ -1,22 +1,18 @@
 #pragma once
 
-#include <functional>
-
 #include "conversions/LineSource.h"
+#include "conversions/Step.h"
 
 namespace bytrow {
 
 class TMemo;
 
 // The lines of a memo as a conversion reads them: each line is read from the
-// memo as it stands when asked for. While it lives, `step` runs between the
-// lines the memo measures to work out its lines (see TMemo::SetWorkStep).
+// memo as it stands when asked for. Lines not laid out yet are laid out
+// first, with `step` between the slices.
 class TMemoLines : public LineSource {
 public:
-    explicit TMemoLines(TMemo& memo, std::function<void()> step = {});
-    TMemoLines(const TMemoLines&) = delete;
-    TMemoLines& operator=(const TMemoLines&) = delete;
-    ~TMemoLines() override;
+    explicit TMemoLines(TMemo& memo, Step step = {});
 
     std::size_t Count() override;
     std::string_view Line(std::size_t j) override;
@@ -25,7 +21,7 @@ public:
 
 private:
     TMemo& memo_;
-    std::function<void()> previousStep_;
+    Step step_;
 };
 
 } // namespace bytrow

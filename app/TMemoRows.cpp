@@ -1,14 +1,15 @@
 #include "app/TMemoRows.h"
 
-#include <exception>
+#include <utility>
 
 #include "app/TMemo.h"
 
 namespace bytrow {
 
-TMemoRows::TMemoRows(TMemo& memo)
+TMemoRows::TMemoRows(TMemo& memo, Step step)
     : memo_(memo)
-    , exceptions_(std::uncaught_exceptions())
+    , step_(std::move(step))
+    , hold_(memo)
     , updates_(memo.updatesEnabled())
 {
     // Painted once the rows are in, not again for every batch while the
@@ -19,22 +20,26 @@ TMemoRows::TMemoRows(TMemo& memo)
 
 TMemoRows::~TMemoRows()
 {
-    if (std::uncaught_exceptions() > exceptions_) {
+    if (!committed_)
         memo_.CancelAppend();
-    } else {
-        memo_.EndAppend();
-    }
     memo_.setUpdatesEnabled(updates_);
+    memo_.viewport()->update();
 }
 
 void TMemoRows::MakeRoom(std::size_t bytes)
 {
-    memo_.MakeRoom(bytes);
+    memo_.MakeRoom(bytes, step_);
 }
 
 void TMemoRows::Append(const LineList& rows)
 {
     memo_.AppendBatch(rows);
+}
+
+void TMemoRows::Commit()
+{
+    committed_ = true;
+    memo_.EndAppend();
 }
 
 } // namespace bytrow

@@ -1,27 +1,32 @@
 #pragma once
 
+#include "app/TMemo.h"
 #include "conversions/RowSink.h"
+#include "conversions/Step.h"
 
 namespace bytrow {
 
-class TMemo;
-
 // Rows appended at the end of a memo, all of them one edit and one undo step
-// (see TMemo::AppendLines), from the first batch to the end of this object.
-// Left by an exception, it takes back every row it appended.
+// (see TMemo::BeginAppend), kept by Commit. Left without it (the command
+// was stopped or failed), it takes back every row it appended, and the
+// memo's undo history is as it was. Nothing else edits the memo meanwhile.
 class TMemoRows : public RowSink {
 public:
-    explicit TMemoRows(TMemo& memo);
+    // `step` runs between the pieces of a big move, when room is made.
+    explicit TMemoRows(TMemo& memo, Step step = {});
     TMemoRows(const TMemoRows&) = delete;
     TMemoRows& operator=(const TMemoRows&) = delete;
     ~TMemoRows() override;
 
     void MakeRoom(std::size_t bytes) override;
     void Append(const LineList& rows) override;
+    void Commit();
 
 private:
     TMemo& memo_;
-    int exceptions_;
+    Step step_;
+    TMemo::Hold hold_;
+    bool committed_ = false;
     bool updates_;
 };
 

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <functional>
 #include <new>
+#include <optional>
 
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPushButton>
 
-#include "app/CommandProgress.h"
+#include "app/CommandPump.h"
 #include "app/Dialogs.h"
 #include "app/EAbort.h"
-#include "app/EventPump.h"
 #include "app/TMemo.h"
 #include "app/TMemoLines.h"
 #include "app/TMemoRows.h"
@@ -23,6 +23,7 @@
 #include "conversions/FileIo.h"
 #include "conversions/LiteralRows.h"
 #include "conversions/SourceSplitting.h"
+#include "textmodel/TextBuffer.h"
 
 namespace bytrow {
 
@@ -98,10 +99,6 @@ TForm1::TForm1(QWidget* parent)
 
     const QFont font = WindowFont();
     setFont(font);
-    // The memos draw their text in styles of their own; give them the font too.
-    Memo1->setFont(font);
-    Memo2->setFont(font);
-
     const int textHeight = QFontMetrics(font).height();
     const std::array<QWidget*, 6> controls{Memo1, Memo2, Button1, Button2, Button3, Button4};
     for (std::size_t i = 0; i < controls.size(); ++i)
@@ -124,11 +121,13 @@ TForm1::TForm1(QWidget* parent)
 
 void TForm1::Button1Click()
 {
-    // Written from where the editor keeps the text: while the command runs
-    // the memos take no input, so nothing can change it.
+    // Written from where the memo keeps its text; nothing changes it while
+    // the command runs.
     RunCommand([this] {
-        CommandProgress progress(this, closing_, QStringLiteral("Saving b.txt"));
-        WriteFileBytes("b.txt", Memo2->TextView(), std::ref(progress));
+        CommandPump pump(this, closing_);
+        const TMemo::Hold hold(*Memo2);
+        const TextBuffer::Pieces text = Memo2->Model().All();
+        WriteFileBytes("b.txt", text, pump.Phase(QStringLiteral("Saving b.txt")));
     });
 }
 
@@ -136,33 +135,46 @@ void TForm1::Button2Click()
 {
     // Memo1 changes only once the whole file has been read and split.
     RunCommand([this] {
-        CommandProgress progress(this, closing_, QStringLiteral("Reading a.txt"));
-        Memo1->SetText(LoadSourceTokens("a.txt", std::ref(progress)), std::ref(progress));
+        CommandPump pump(this, closing_);
+        const Step reading = pump.Phase(QStringLiteral("Reading a.txt"));
+        Memo1->SetText(LoadSourceTokens("a.txt", reading), reading);
     });
 }
 
 void TForm1::Button3Click()
 {
     RunCommand([this] {
-        CommandProgress progress(this, closing_, QStringLiteral("Making rows"));
-        TMemoLines lines(*Memo1, std::ref(progress));
-        TMemoRows rows(*Memo2);
-        AppendLiteralRows(lines, rows, std::ref(progress));
+        CommandPump pump(this, closing_);
+        const Step making = pump.Phase(QStringLiteral("Making rows"));
+        const TMemo::Hold hold(*Memo1);
+        TMemoLines lines(*Memo1, making);
+        TMemoRows rows(*Memo2, making);
+        AppendLiteralRows(lines, rows, making);
+        rows.Commit();
     });
 }
 
 void TForm1::Button4Click()
 {
     // Each line is read from Memo1 as it stands when the scan reaches it:
-    // other commands may run in the middle (between the bytes, not while
-    // Memo1 works out its lines) and change it.
-    RunCommand([this] {
-        CommandProgress measuring(this, closing_, QStringLiteral("Reading the lines"));
-        CommandProgress writing(this, closing_, QStringLiteral("Saving b.bin"));
-        TMemoLines lines(*Memo1, std::ref(measuring));
-        SaveByteImage(lines, "b.bin", EventPump(closing_), std::ref(writing));
+    // between the bytes other commands may run and change it.
+    std::optional<std::size_t> badLine;
+    RunCommand([&] {
+        CommandPump pump(this, closing_);
+        TMemoLines lines(*Memo1, pump.Phase(QStringLiteral("Reading the lines")));
+        try {
+            SaveByteImage(lines, "b.bin", pump.Phase(QStringLiteral("Making b.bin"), true),
+                pump.Phase(QStringLiteral("Saving b.bin")));
+        } catch (const EConvertError& failure) {
+            badLine = failure.Line();
+            throw;
+        }
+        pump.Done();
         ShowInformation("ok");
     });
+    // Once the box is closed, the line that stopped the run is selected.
+    if (badLine)
+        Memo1->SelectLine(*badLine);
 }
 
 void TForm1::RunCommand(const std::function<void()>& command)
@@ -179,11 +191,7 @@ void TForm1::RunCommand(const std::function<void()>& command)
     try {
         command();
     } catch (const EAbort&) {
-        // Stopped on purpose, as when the window is closed during a run.
-    } catch (const EConvertError& failure) {
-        quietly([&] { ShowFailure(failure.Message()); });
-        // Point the user at the line that stopped the run.
-        quietly([&] { Memo1->SelectLine(failure.Line()); });
+        // Stopped on purpose: Cancel, or the window closed during the run.
     } catch (const Exception& failure) {
         quietly([&] { ShowFailure(failure.Message()); });
     } catch (const std::bad_alloc&) {

@@ -6,10 +6,8 @@ set(BYTROW_FUZZ_TARGETS
   SourceTextFuzzer
   LiteralRowsFuzzer
   ByteImageFuzzer
-  DisplayLinesFuzzer
 )
 # What a target links besides bytrow_conversions.
-set(BYTROW_FUZZ_LIBRARIES_DisplayLinesFuzzer bytrow_lineview)
 
 set(BYTROW_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+#include "conversions/Step.h"
+
+class QProgressDialog;
+class QWidget;
+
+namespace bytrow {
+
+// The events of the window while one command runs. Its steps, called
+// between the pieces of the command's work, let the window repaint and
+// answer every EventInterval. Input waits until the command ends, unless
+// the step of a phase that takes input is running (the bytes of "Sqve
+// B.bin", where other commands may run in the middle). Once the command has
+// run for ShowAfter, one progress box with Cancel shows, saying what the
+// command is doing; it holds the window while the phase takes no input.
+// Cancel, or the window being closed, makes the next step throw EAbort.
+class CommandPump {
+public:
+    // `closing` is the window's flag, set once it has been closed.
+    CommandPump(QWidget* window, const bool& closing);
+    CommandPump(const CommandPump&) = delete;
+    CommandPump& operator=(const CommandPump&) = delete;
+    ~CommandPump();
+
+    // A step of the phase `label`: the text the box shows while it runs.
+    // A phase that takes input lets the window take it and run other
+    // commands, and its box does not hold the window.
+    Step Phase(QString label, bool takesInput = false);
+
+    // The command's work is over: the box goes before the command tells
+    // its result.
+    void Done();
+
+    // How often the window's events are handled, and when the box shows.
+    static constexpr qint64 EventIntervalNs = 10'000'000;
+    static constexpr qint64 ShowAfterMs = 500;
+
+private:
+    struct PhaseOf {
+        QString label;
+        bool takesInput;
+    };
+    void Run(const PhaseOf& phase);
+    void HandleEvents(const PhaseOf& phase);
+    void ShowBox(const PhaseOf& phase);
+
+    QWidget* window_;
+    const bool& closing_;
+    QElapsedTimer started_;
+    QElapsedTimer sinceEvents_;
+    QElapsedTimer sinceLook_;
+    // Steps between two looks at the clock: more while steps come fast.
+    unsigned stepsPerLook_ = 1;
+    unsigned untilLook_ = 1;
+    const PhaseOf* current_ = nullptr;
+    bool cancelled_ = false;
+    // Parented to the window; deleted when the command ends.
+    QPointer<QProgressDialog> box_;
+};
+
+} // namespace bytrow
