@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -17,6 +18,9 @@ namespace {
 // bunches: reading it costs more than the byte a step may follow.
 constexpr qint64 FastStepsNs = 1'000'000;
 constexpr unsigned MostStepsPerLook = 1024;
+
+// Steps of a phase that takes input before its first look.
+constexpr unsigned FirstLook = 64;
 
 } // namespace
 
@@ -47,7 +51,17 @@ Step CommandPump::Phase(QString label, bool takesInput)
 
 void CommandPump::Run(const PhaseOf& phase)
 {
-    if (--untilLook_ != 0 && current_ == &phase)
+    if (current_ != &phase) {
+        current_ = &phase;
+        // A phase that takes input hands the window its events at its first
+        // look at the clock already: other commands can come in right after
+        // its first bytes.
+        lookSoon_ = phase.takesInput;
+        untilLook_ = phase.takesInput ? FirstLook : 1;
+        if (!box_.isNull())
+            ShowBox(phase);
+    }
+    if (--untilLook_ != 0)
         return;
     // Steps that come fast are looked at in bigger bunches, slow ones one
     // by one.
@@ -58,15 +72,8 @@ void CommandPump::Run(const PhaseOf& phase)
     else if (sinceLook > FastStepsNs)
         stepsPerLook_ = std::max(stepsPerLook_ / 2, 1u);
     untilLook_ = stepsPerLook_;
-    const qint64 since = sinceEvents_.nsecsElapsed();
-    if (current_ != &phase) {
-        current_ = &phase;
-        if (!box_.isNull())
-            ShowBox(phase);
-    }
-    if (since < EventIntervalNs)
-        return;
-    HandleEvents(phase);
+    if (sinceEvents_.nsecsElapsed() >= EventIntervalNs || std::exchange(lookSoon_, false))
+        HandleEvents(phase);
 }
 
 void CommandPump::HandleEvents(const PhaseOf& phase)

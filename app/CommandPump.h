@@ -58,6 +58,7 @@ private:
     unsigned stepsPerLook_ = 1;
     unsigned untilLook_ = 1;
     const PhaseOf* current_ = nullptr;
+    bool lookSoon_ = false;
     bool cancelled_ = false;
     // Parented to the window; deleted when the command ends.
     QPointer<QProgressDialog> box_;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ApplicationTitle.h"
+#include "app/Application.h"
 
 // The window tests need one application object for the whole run.
 //
@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bytrow::SetApplicationTitle();
+    bytrow::SetUpApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -56,7 +56,7 @@ using SteppedWork = FormTest;
 
 TEST_F(SteppedWork, LiteralRowsOverWrappingLinesHandleEventsWhileMeasuring)
 {
-    form->Memo1->SetText(WrappingLines(2000));
+    form->Memo1->SetText(WrappingLines(100'000));
     int turns = 0;
     {
         EventTurns during;
@@ -65,12 +65,12 @@ TEST_F(SteppedWork, LiteralRowsOverWrappingLinesHandleEventsWhileMeasuring)
     }
     EXPECT_GT(turns, 0);
     EXPECT_EQ(form->Memo2->Text(), TextForm(BuildLiteralRows(form->Memo1->Lines())));
-    EXPECT_GT(form->Memo1->LineCount(), 2000u);
+    EXPECT_GT(form->Memo1->LineCount(), 100'000u);
 }
 
 TEST_F(SteppedWork, MeasuringStoppedByTheStepLeavesNoMapAndCanRunAgain)
 {
-    form->Memo1->SetText(WrappingLines(50));
+    form->Memo1->SetText(WrappingLines(30'000));
     int steps = 0;
     {
         TMemoLines lines(*form->Memo1, StopAt{3, &steps});
@@ -78,12 +78,12 @@ TEST_F(SteppedWork, MeasuringStoppedByTheStepLeavesNoMapAndCanRunAgain)
     }
     EXPECT_EQ(steps, 3);
     // Without the step the memo works its lines out to the end.
-    EXPECT_GT(form->Memo1->LineCount(), 50u);
+    EXPECT_GT(form->Memo1->LineCount(), 30'000u);
 }
 
 TEST_F(SteppedWork, EditDuringMeasuringStartsTheMapAnew)
 {
-    form->Memo1->SetText(WrappingLines(50));
+    form->Memo1->SetText(WrappingLines(20'000));
     bool edited = false;
     std::size_t count = 0;
     {
@@ -145,17 +145,6 @@ TEST_F(SteppedWork, SetTextInPiecesGivesTheWholeText)
     EXPECT_EQ(form->Memo1->Text(), text);
     form->Memo1->undo();
     EXPECT_EQ(form->Memo1->Text(), "");
-}
-
-// A line that grew piece by piece would be laid out again for every piece:
-// the pieces end at line breaks, and a line goes in whole.
-TEST_F(SteppedWork, SetTextPutsEachLongLineInWhole)
-{
-    const std::string line(3 << 20, 'A');
-    int steps = 0;
-    form->Memo1->SetText(line + "\r\n" + line, [&] { ++steps; });
-    EXPECT_EQ(steps, 1);
-    EXPECT_EQ(form->Memo1->Text(), line + "\r\n" + line);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/TMemo.h"
+#include "textmodel/TextModel.h"
 #include "conversions/ByteImage.h"
 #include "conversions/EConvertError.h"
 #include "conversions/LineText.h"
@@ -118,34 +119,33 @@ protected:
     }
 
     // The pieces of Memo1's text line `docLine`, which are displayed lines
-    // `first` on of `lines`, are where the editor shows them: piece k starts
-    // k rows below the line's first row, and the byte before it is a row
-    // higher. Checks `checked` pieces at either end of the line.
-    void ExpectPiecesWhereTheEditorShowsThem(const LineList& lines, std::size_t first, long docLine,
+    // `first` on of `lines`, are where the memo paints them: piece k starts at
+    // the left edge k rows below the line's first row, and the byte before it
+    // is a row higher. Checks `checked` pieces at either end of the line.
+    void ExpectPiecesWhereTheMemoShowsThem(const LineList& lines, std::size_t first, std::size_t docLine,
         std::size_t checked) const
     {
         const TMemo& memo = *form->Memo1;
-        const auto pieces = static_cast<std::size_t>(
-            memo.SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, static_cast<unsigned long>(docLine)));
+        const TextModel& model = memo.Model();
+        const RowLayout::Starts* starts = model.Layout().StartsOf(docLine);
+        ASSERT_NE(starts, nullptr);
+        const std::size_t pieces = starts->size() + 1;
         ASSERT_LE(first + pieces, lines.size());
-        const auto rowOf = [&](long position) {
-            return memo.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position);
-        };
-        long position = memo.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
-            static_cast<unsigned long>(docLine));
-        const long top = rowOf(position);
-        const long height = memo.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(docLine));
+        std::size_t position = model.LineStart(docLine);
+        const QRect top = memo.CharacterRect(position);
         for (std::size_t k = 0; k < pieces; ++k) {
             if (k < checked || k + checked >= pieces) {
-                EXPECT_EQ(rowOf(position) - top, static_cast<long>(k) * height) << "start of piece " << k;
+                const QRect start = memo.CharacterRect(position);
+                EXPECT_EQ(start.top() - top.top(), static_cast<int>(k) * top.height()) << "start of piece " << k;
+                EXPECT_EQ(start.left(), top.left()) << "start of piece " << k;
                 if (k > 0) {
-                    EXPECT_EQ(rowOf(position - 1) - top, static_cast<long>(k - 1) * height) << "end of piece " << k - 1;
+                    EXPECT_EQ(memo.CharacterRect(position - 1).top() - top.top(), static_cast<int>(k - 1) * top.height())
+                        << "end of piece " << k - 1;
                 }
             }
-            position += static_cast<long>(lines[first + k].size());
+            position += lines[first + k].size();
         }
-        EXPECT_EQ(position,
-            memo.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(docLine)));
+        EXPECT_EQ(position, model.LineEnd(docLine));
     }
 
     // Loads `file` as "a.txt" and checks Memo1 against the rule of the load.
@@ -186,8 +186,7 @@ TEST_F(HugeATxt, RandomBytesWithoutNulAreReadWhole)
     Load(file);
 
     const std::size_t count = form->Memo1->LineCount();
-    EXPECT_GT(count, static_cast<std::size_t>(form->Memo1->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)))
-        << "no line wraps";
+    EXPECT_GT(count, form->Memo1->Model().TextLines()) << "no line wraps";
     ExpectEveryCommandWorks();
 }
 
@@ -202,7 +201,7 @@ TEST_F(HugeATxt, SingleLineWithoutSpacesIsOneValue)
 
     const LineList lines = MemoLines(*form->Memo1);
     EXPECT_GT(lines.size(), LongLineSize / 100);
-    ExpectPiecesWhereTheEditorShowsThem(lines, 0, 0, 1000);
+    ExpectPiecesWhereTheMemoShowsThem(lines, 0, 0, 1000);
     ExpectEveryCommandWorks();
 }
 
@@ -226,7 +225,7 @@ TEST_P(LongLineInMemo1, ShowsInPiecesThatEveryCommandReads)
     EXPECT_EQ(lines.back(), "8B");
     for (std::size_t j = 1; j + 1 < lines.size(); ++j)
         EXPECT_FALSE(lines[j].empty()) << "piece " << j;
-    ExpectPiecesWhereTheEditorShowsThem(lines, 1, 1, lines.size());
+    ExpectPiecesWhereTheMemoShowsThem(lines, 1, 1, lines.size());
     ExpectEveryCommandWorks();
 }
 

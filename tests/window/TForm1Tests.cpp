@@ -8,9 +8,11 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/TMemo.h"
+#include "textmodel/TextModel.h"
 #include "conversions/LineText.h"
 #include "conversions/LiteralRows.h"
 #include "tests/support/BadValueRow.h"
@@ -154,8 +156,12 @@ TEST_F(TForm1Layout, BackgroundIsTheButtonFaceColour)
 
 TEST_F(TForm1Layout, Memo1WrapsLongLinesAndMemo2DoesNot)
 {
-    EXPECT_EQ(form->Memo1->wrapMode(), QsciScintilla::WrapWhitespace);
-    EXPECT_EQ(form->Memo2->wrapMode(), QsciScintilla::WrapNone);
+    EXPECT_EQ(form->Memo1->Wraps(), TMemo::Wrapping::Words);
+    EXPECT_EQ(form->Memo2->Wraps(), TMemo::Wrapping::None);
+    EXPECT_TRUE(form->Memo1->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(form->Memo1->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(form->Memo2->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(form->Memo2->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(TForm1Layout, MemosStartEmpty)
@@ -367,12 +373,10 @@ TEST_P(SqveBBinBadLine, ShowsTheFailureLeavesBBinAndSelectsTheLine)
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
     EXPECT_EQ(form->Memo1->Text(), text);
 
-    int lineFrom = -1, indexFrom = -1, lineTo = -1, indexTo = -1;
-    form->Memo1->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
-    EXPECT_EQ(lineFrom, 2);
-    EXPECT_EQ(indexFrom, 0);
-    EXPECT_EQ(lineTo, 2);
-    EXPECT_EQ(indexTo, static_cast<int>(GetParam().line.size()));
+    // Line 2 from its start to its end.
+    const TextModel& model = form->Memo1->Model();
+    EXPECT_EQ(form->Memo1->SelectionStart(), model.LineStart(2));
+    EXPECT_EQ(form->Memo1->SelectionEnd(), model.LineStart(2) + GetParam().line.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(BadValues, SqveBBinBadLine, ::testing::ValuesIn(BadValueRows()), RowName);
@@ -384,17 +388,17 @@ TEST_F(SqveBBinFarBadLine, LineIsScrolledIntoView)
     LineList lines(1000, "55");
     lines[900] = "zz";
     form->Memo1->SetText(TextForm(lines));
-    ASSERT_EQ(form->Memo1->firstVisibleLine(), 0);
+    ASSERT_EQ(form->Memo1->firstVisibleLine(), 0u);
 
     const std::vector<SeenBox> boxes = Click(form->Button4);
 
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "'$zz' is not a valid integer value.");
     EXPECT_EQ(form->Memo1->selectedText(), "zz");
-    const int first = form->Memo1->firstVisibleLine();
-    const int shown = static_cast<int>(form->Memo1->SendScintilla(QsciScintilla::SCI_LINESONSCREEN));
-    EXPECT_LE(first, 900);
-    EXPECT_LT(900, first + shown);
+    const std::size_t first = form->Memo1->firstVisibleLine();
+    const std::size_t shown = form->Memo1->LinesOnScreen();
+    EXPECT_LE(first, 900u);
+    EXPECT_LT(900u, first + shown);
 }
 
 // ---------------------------------------------------------------------------

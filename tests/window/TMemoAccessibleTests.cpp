@@ -146,7 +146,7 @@ TEST_F(MemoAccessibleTest, TextIsReadByOffsetsThatAreBytePlaces)
 TEST_F(MemoAccessibleTest, CaretAndSelectionAreTheMemos)
 {
     memo_->SetText("0x55,0x8B,\r\n");
-    memo_->SendScintilla(QsciScintillaBase::SCI_SETSEL, 5UL, 10L);
+    memo_->SetSelection(5, 10);
     QAccessibleTextInterface* text = Text();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->cursorPosition(), 10);
@@ -158,7 +158,7 @@ TEST_F(MemoAccessibleTest, CaretAndSelectionAreTheMemos)
     EXPECT_EQ(end, 10);
     text->setCursorPosition(2);
     EXPECT_EQ(text->selectionCount(), 0);
-    EXPECT_EQ(memo_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 2);
+    EXPECT_EQ(memo_->Caret(), 2u);
 }
 
 TEST_F(MemoAccessibleTest, EditsThroughTheInterfaceReachTheMemo)
@@ -237,7 +237,7 @@ TEST_F(MemoNoticeTest, CaretMovesAreNoticed)
 {
     memo_->SetText("55\r\n8B\r\n");
     notices_.clear();
-    memo_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 4UL);
+    memo_->SetCaret(4);
     QTest::qWait(50);
     const auto moved = Of(QAccessible::TextCaretMoved);
     ASSERT_FALSE(moved.empty());

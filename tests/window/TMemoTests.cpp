@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -18,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include "app/TMemo.h"
+#include "app/TMemoFont.h"
 #include "conversions/LineList.h"
 #include "tests/support/DisplayedLines.h"
 #include "tests/support/LineBreakRow.h"
+#include "tests/support/NaiveRows.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/DesignedPlaces.h"
@@ -50,10 +54,20 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
     }
 
-    static std::pair<long, long> Selection(const TMemo& memo)
+    static std::pair<std::size_t, std::size_t> Selection(const TMemo& memo)
     {
-        return {memo.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
-            memo.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)};
+        return {memo.SelectionStart(), memo.SelectionEnd()};
+    }
+
+    // The rows the memo lays its text out in, worked out the plain way from
+    // the widths and the width it hands its model.
+    static std::size_t NaiveLineCount(TMemo& memo)
+    {
+        const std::string text = memo.Text();
+        const std::size_t rows
+            = NaiveRows(text, memo.DrawnFont().Widths(), memo.Model().Layout().WrapWidth()).size();
+        const bool emptyLast = text.empty() || text.back() == '\r' || text.back() == '\n';
+        return rows - (emptyLast ? 1 : 0);
     }
 
     // Words separated by single blanks, long enough to wrap several times in
@@ -81,7 +95,7 @@ TEST_F(MemoTest, EveryByteValueComesBackUnchanged)
     for (TMemo* memo : {words_, none_}) {
         memo->SetText(all);
         EXPECT_EQ(memo->Text(), all);
-        EXPECT_EQ(memo->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 512);
+        EXPECT_EQ(memo->Model().Size(), 512u);
     }
 }
 
@@ -211,9 +225,8 @@ TEST_F(MemoTest, EditingOneWrappedLineLeavesTheOthers)
     words_->SetText(first + "\r\n" + second + "\r\n" + first);
     const LineList before = MemoLines(*words_);
     // Shorten the middle line to a word.
-    words_->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(first.size() + 2),
-        static_cast<long>(first.size() + 2 + second.size()));
-    words_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, "middle");
+    words_->SetSelection(first.size() + 2, first.size() + 2 + second.size());
+    words_->ReplaceSelection("middle");
     const LineList after = MemoLines(*words_);
     const std::size_t pieces = (after.size() - 1) / 2;
     ASSERT_EQ(after.size(), 2 * pieces + 1);
@@ -224,8 +237,9 @@ TEST_F(MemoTest, EditingOneWrappedLineLeavesTheOthers)
 
 // Lines just below and just above the memo's width, of narrow and wide
 // letters, tabs, control bytes and high bytes: every line is counted in as
-// many pieces as the editor lays it out in.
-TEST_F(MemoTest, PiecesMatchTheEditorsLayout)
+// many rows as the memo paints it in, and each row starts at the left edge
+// one row below the row before.
+TEST_F(MemoTest, PiecesMatchWhereTheMemoPaintsThem)
 {
     std::string text;
     for (const std::string unit : {"i", "W", "m", "ab ", "\t", "\x01", "\x1b", "\x7f", "\x85", "\xe9", "\xff"}) {
@@ -239,29 +253,36 @@ TEST_F(MemoTest, PiecesMatchTheEditorsLayout)
     }
     words_->SetText(text);
     const LineList lines = MemoLines(*words_);
-    const long docLines = words_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1; // less the empty last
-    std::size_t laidOut = 0;
-    for (long line = 0; line < docLines; ++line) {
-        laidOut += static_cast<std::size_t>(
-            words_->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, static_cast<unsigned long>(line)));
-    }
-    EXPECT_GT(laidOut, static_cast<std::size_t>(docLines));
-    EXPECT_EQ(lines.size(), laidOut);
+    const std::size_t docLines = words_->Model().TextLines() - 1; // less the empty last
+    EXPECT_GT(lines.size(), docLines);
+    EXPECT_EQ(lines.size(), NaiveLineCount(*words_));
     EXPECT_EQ(Joined(lines), WithoutLineBreaks(text));
+    const int left = words_->CharacterRect(0).left();
+    const int height = words_->CharacterRect(0).height();
+    std::size_t pos = 0;
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        pos = words_->Model().RowAt(j).start;
+        if (lines[j].empty())
+            continue;
+        const QRect first = words_->CharacterRect(pos);
+        ASSERT_EQ(first.left(), left) << "row " << j;
+        ASSERT_EQ(first.top(), words_->CharacterRect(0).top() + static_cast<int>(j) * height) << "row " << j;
+        // The row's last byte ends inside the memo.
+        const QRect last = words_->CharacterRect(pos + lines[j].size() - 1);
+        ASSERT_EQ(last.top(), first.top()) << "row " << j;
+        ASSERT_LE(last.right(), words_->viewport()->width()) << "row " << j;
+    }
 }
 
-// A font asked for by a family the system does not have: the editor draws
-// with the face the system gives instead, the one the line view measures.
-TEST_F(MemoTest, EditorDrawsWithTheFaceTheSystemResolves)
+// A font asked for by a family the system does not have: the memo draws with
+// the face the system gives instead, the one its widths are measured in.
+TEST_F(MemoTest, MemoDrawsWithTheFaceTheSystemResolves)
 {
     QFont asked(QStringLiteral("No Such Family Bytrow"));
     asked.setPixelSize(11);
     words_->setFont(asked);
-    char family[256] = {};
-    words_->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT,
-        static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT), family);
-    EXPECT_EQ(QString::fromUtf8(family), QFontInfo(asked).family());
-    EXPECT_NE(QString::fromUtf8(family), QStringLiteral("No Such Family Bytrow"));
+    EXPECT_EQ(words_->DrawnFont().Family(), QFontInfo(asked).family());
+    EXPECT_NE(words_->DrawnFont().Family(), QStringLiteral("No Such Family Bytrow"));
 }
 
 TEST_F(MemoTest, MemoNeverShownReadsTheLinesOfItsText)
@@ -311,9 +332,9 @@ TEST_F(MemoTest, LinesFollowEveryChange)
         ASSERT_EQ(memo->LineCount(), 2U);
         memo->SetText("x\r\ny\r\nz");
         EXPECT_EQ(MemoLines(*memo), (LineList{"x", "y", "z"}));
-        memo->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 1UL, "1\r\n2");
+        memo->Replace(1, 0, "1\r\n2");
         EXPECT_EQ(MemoLines(*memo), (LineList{"x1", "2", "y", "z"}));
-        memo->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 7L);
+        memo->Replace(0, 7, "");
         EXPECT_EQ(MemoLines(*memo), (LineList{"y", "z"}));
         memo->AppendLines({"w"});
         EXPECT_EQ(MemoLines(*memo), (LineList{"y", "z", "w"}));
@@ -324,8 +345,7 @@ TEST_F(MemoTest, WrappedLineFollowsAChange)
 {
     words_->SetText(LongSentence(60));
     ASSERT_GT(words_->LineCount(), 1U);
-    words_->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0UL, static_cast<long>(words_->Text().size()));
-    words_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, "short");
+    words_->Replace(0, words_->Text().size(), "short");
     EXPECT_EQ(MemoLines(*words_), (LineList{"short"}));
 }
 
@@ -343,27 +363,15 @@ TEST_P(MemoReachingChangeTest, LineThatReachesTheWidthWraps)
     for (const std::string& text : GetParam().texts) {
         words_->SetText(text);
     }
-    ASSERT_EQ(MemoLines(*words_).size(),
-        static_cast<std::size_t>(words_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)))
-        << "a line wraps before the change";
+    const std::size_t textLines = [&] { return words_->Model().TextLines(); }();
+    ASSERT_EQ(words_->LineCount(), textLines) << "a line wraps before the change";
     GetParam().change(*words_);
 
-    // Shown wrapped at the next paint, before anything reads the lines.
+    // Wrapped in the rows the memo paints and in the lines the commands read.
     words_->viewport()->repaint();
-    const auto laidOut = [&] {
-        std::size_t rows = 0;
-        for (long line = 0; line < words_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT); ++line) {
-            rows += static_cast<std::size_t>(
-                words_->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, static_cast<unsigned long>(line)));
-        }
-        return rows;
-    };
-    const std::size_t shown = laidOut();
-    EXPECT_GT(shown, static_cast<std::size_t>(words_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)));
-
     const LineList lines = MemoLines(*words_);
-    EXPECT_EQ(lines.size(), shown);
-    EXPECT_EQ(laidOut(), shown);
+    EXPECT_GT(lines.size(), words_->Model().TextLines());
+    EXPECT_EQ(lines.size(), NaiveLineCount(*words_));
     EXPECT_EQ(Joined(lines), WithoutLineBreaks(words_->Text()));
     EXPECT_TRUE(words_->verticalScrollBar()->isVisible());
     EXPECT_FALSE(words_->horizontalScrollBar()->isVisible());
@@ -376,16 +384,16 @@ INSTANTIATE_TEST_SUITE_P(Changes, MemoReachingChangeTest,
     ::testing::Values(ReachingChangeRow{"Typed", {"a\r\nb"},
                           [](TMemo& memo) {
                               memo.setFocus();
-                              memo.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 1UL);
+                              memo.SetCaret(1);
                               QTest::keyClicks(&memo, QString::fromLatin1(Twenty + " " + Twenty));
                           }},
         ReachingChangeRow{"Inserted", {"a\r\nb"},
             [](TMemo& memo) {
-                memo.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 3UL, (Twenty + Twenty + Twenty).c_str());
+                memo.Replace(3, 0, Twenty + Twenty + Twenty);
             }},
         ReachingChangeRow{"LinesJoined", {Twenty + "\r\n" + Twenty + "\r\nb"},
             [](TMemo& memo) {
-                memo.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(Twenty.size()), 2L);
+                memo.Replace(Twenty.size(), 2, "");
             }},
         ReachingChangeRow{"UndoneBackToALongLine", {Twenty + Twenty + Twenty, "a\r\nb"},
             [](TMemo& memo) { memo.undo(); }},
@@ -399,67 +407,57 @@ INSTANTIATE_TEST_SUITE_P(Changes, MemoReachingChangeTest,
             }}),
     RowName);
 
-// Edits of every kind in a seeded random order, with the editor's wrapping
-// going off and on as lines stop and start reaching the width: after each,
-// the line view counts the rows the editor shows.
-TEST_F(MemoTest, LinesMatchTheEditorThroughRandomEdits)
+// Edits of every kind in a seeded random order, through the memo as a
+// person and the commands make them, with resizes between: after each, the
+// lines the commands read are the rows the memo's widths and width give.
+TEST_F(MemoTest, LinesMatchTheLayoutThroughRandomEdits)
 {
     std::mt19937 random(20261214);
-    const auto pick = [&](long n) { return n > 0 ? static_cast<long>(random() % static_cast<unsigned long>(n)) : 0L; };
+    const auto pick = [&](std::size_t n) { return n > 0 ? static_cast<std::size_t>(random() % n) : 0; };
     const std::vector<std::string> units{"a", "W", " ", "\r\n", "\n", "\r", "word ", "xxxxxxxxxxxx", "55 8B ", "\t"};
-    const auto text = [&](long count) {
+    const auto text = [&](std::size_t count) {
         std::string made;
-        for (long i = 0; i < count; ++i) {
-            made += units[static_cast<std::size_t>(pick(static_cast<long>(units.size())))];
+        for (std::size_t i = 0; i < count; ++i) {
+            made += units[pick(units.size())];
         }
         return made;
     };
-    const auto send = [&](unsigned int message, long w = 0, long l = 0) {
-        return words_->SendScintilla(message, static_cast<unsigned long>(w), l);
-    };
-    const std::vector<std::function<void(long)>> edits{
-        [&](long) {
+    words_->setFocus();
+    const std::vector<std::function<void(std::size_t)>> edits{
+        [&](std::size_t) {
             std::string lines;
-            for (long i = pick(30); i > 0; --i) {
+            for (std::size_t i = pick(30); i > 0; --i) {
                 lines += text(pick(4)) + "\r\n";
             }
             words_->SetText(lines);
         },
-        [&](long length) {
-            words_->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(pick(length + 1)),
-                text(pick(8)).c_str());
+        [&](std::size_t length) { words_->Replace(pick(length + 1), 0, text(pick(8))); },
+        [&](std::size_t length) {
+            const std::size_t at = pick(length);
+            words_->Replace(at, std::min(length - at, pick(10) + 1), "");
         },
-        [&](long length) {
-            const long at = pick(length);
-            send(QsciScintillaBase::SCI_DELETERANGE, at, std::min(length - at, pick(10) + 1));
+        [&](std::size_t length) {
+            const std::size_t at = pick(length);
+            words_->SetSelection(at, at + pick(std::min<std::size_t>(length - at, 20)));
+            words_->ReplaceSelection(text(pick(6)));
         },
-        [&](long length) {
-            const long at = pick(length);
-            send(QsciScintillaBase::SCI_SETSEL, at, at + pick(std::min(length - at, 20L)));
-            words_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, text(pick(6)).c_str());
+        [&](std::size_t length) {
+            words_->SetCaret(pick(length + 1));
+            QTest::keyClicks(words_, QStringLiteral("ab cd"));
+            QTest::keyClick(words_, Qt::Key_Return);
+            QTest::keyClick(words_, Qt::Key_Backspace);
         },
-        [&](long) { words_->undo(); },
-        [&](long) { words_->redo(); },
-        [&](long) { words_->resize(100 + static_cast<int>(pick(200)), DesignedMemo1.height()); },
-        [&](long) { words_->AppendLines({text(pick(5))}); },
+        [&](std::size_t) { words_->undo(); },
+        [&](std::size_t) { words_->redo(); },
+        [&](std::size_t) { words_->resize(100 + static_cast<int>(pick(200)), DesignedMemo1.height()); },
+        [&](std::size_t) { words_->AppendLines({text(pick(5))}); },
     };
     for (int step = 0; step < 1500; ++step) {
-        const long length = send(QsciScintillaBase::SCI_GETLENGTH);
-        edits[static_cast<std::size_t>(pick(static_cast<long>(edits.size())))](length);
+        edits[pick(edits.size())](words_->Model().Size());
         if (pick(3) == 0) {
             QApplication::processEvents();
         }
-        // The rows the editor shows at its next paint, less an empty last line.
-        words_->viewport()->repaint();
-        const long docLines = send(QsciScintillaBase::SCI_GETLINECOUNT);
-        long rows = 0;
-        for (long line = 0; line < docLines; ++line) {
-            rows += send(QsciScintillaBase::SCI_WRAPCOUNT, line);
-        }
-        if (send(QsciScintillaBase::SCI_POSITIONFROMLINE, docLines - 1) == send(QsciScintillaBase::SCI_GETLENGTH)) {
-            --rows;
-        }
-        ASSERT_EQ(words_->LineCount(), static_cast<std::size_t>(rows)) << "after step " << step;
+        ASSERT_EQ(words_->LineCount(), NaiveLineCount(*words_)) << "after step " << step;
     }
 }
 
@@ -510,8 +508,8 @@ TEST_F(MemoTest, ReplacingAndAppendingReportTheChange)
 {
     int texts = 0;
     int lines = 0;
-    QObject::connect(none_, &QsciScintilla::textChanged, [&] { ++texts; });
-    QObject::connect(none_, &QsciScintilla::linesChanged, [&] { ++lines; });
+    QObject::connect(none_, &TMemo::textChanged, [&] { ++texts; });
+    QObject::connect(none_, &TMemo::linesChanged, [&] { ++lines; });
     none_->SetText("a\r\nb");
     EXPECT_EQ(texts, 1);
     EXPECT_EQ(lines, 1);
@@ -529,9 +527,9 @@ TEST_F(MemoTest, SelectLineSelectsItsTextWithoutTheBreak)
 {
     none_->SetText("aa\r\nbbb\r\nc");
     none_->SelectLine(1);
-    EXPECT_EQ(Selection(*none_), std::make_pair(4L, 7L));
+    EXPECT_EQ(Selection(*none_), std::make_pair(std::size_t{4}, std::size_t{7}));
     none_->SelectLine(2);
-    EXPECT_EQ(Selection(*none_), std::make_pair(9L, 10L));
+    EXPECT_EQ(Selection(*none_), std::make_pair(std::size_t{9}, std::size_t{10}));
 }
 
 TEST_F(MemoTest, SelectLineSelectsAWrappedPiece)
@@ -542,8 +540,8 @@ TEST_F(MemoTest, SelectLineSelectsAWrappedPiece)
     const std::string first(words_->Line(0));
     const std::string second(words_->Line(1));
     words_->SelectLine(1);
-    const auto start = static_cast<long>(first.size());
-    EXPECT_EQ(Selection(*words_), std::make_pair(start, start + static_cast<long>(second.size())));
+    const std::size_t start = first.size();
+    EXPECT_EQ(Selection(*words_), std::make_pair(start, start + second.size()));
 }
 
 TEST_F(MemoTest, SelectLineScrollsTheLineIntoView)
@@ -556,10 +554,10 @@ TEST_F(MemoTest, SelectLineScrollsTheLineIntoView)
         memo->SetText(text);
         memo->SelectLine(900);
         QApplication::processEvents();
-        const long top = memo->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
-        const long shown = memo->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
-        EXPECT_LE(top, 900);
-        EXPECT_GT(top + shown, 900);
+        const std::size_t top = memo->firstVisibleLine();
+        const std::size_t shown = memo->LinesOnScreen();
+        EXPECT_LE(top, 900u);
+        EXPECT_GT(top + shown, 900u);
     }
 }
 
@@ -573,13 +571,13 @@ TEST_F(MemoTest, SelectLineShowsAPieceBelowManyWrappedLines)
     const std::size_t last = words_->LineCount() - 1;
     ASSERT_EQ(words_->Line(last), "end");
     words_->SelectLine(last - 3);
-    const long start = Selection(*words_).first;
-    // Let the memo finish wrapping the lines above, then look where the
-    // selection shows.
+    const std::size_t start = Selection(*words_).first;
+    // Let the memo go on with whatever it does while idle, then look where
+    // the selection shows.
     for (int i = 0; i < 50; ++i) {
         QApplication::processEvents();
     }
-    const long y = words_->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, start);
+    const int y = words_->CharacterRect(start).top();
     EXPECT_GE(y, 0);
     EXPECT_LT(y, words_->viewport()->height());
 }
@@ -618,10 +616,12 @@ TEST_F(MemoTest, TabMovesTheFocusInsteadOfTyping)
 TEST_F(MemoTest, ZoomKeysLeaveTheFontSize)
 {
     words_->setFocus();
+    const int height = words_->DrawnFont().RowHeight();
     QTest::keyClick(words_, Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(words_, Qt::Key_Minus, Qt::ControlModifier);
     QTest::keyClick(words_, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(words_->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 0);
+    EXPECT_EQ(words_->DrawnFont().RowHeight(), height);
+    EXPECT_EQ(words_->Text(), "");
 }
 
 TEST_F(MemoTest, PastedLineBreaksBecomeCrLf)
@@ -639,11 +639,11 @@ TEST_F(MemoTest, TextTakesTheWidgetFont)
     font.setPointSize(20);
     static_cast<QWidget*>(words_)->setFont(font);
     none_->setFont(font);
+    const QFontMetricsF metrics(font);
     for (TMemo* memo : {words_, none_}) {
-        // Characters are drawn in styles 0 and 1 by turns.
-        for (int style : {static_cast<int>(QsciScintillaBase::STYLE_DEFAULT), 0, 1}) {
-            EXPECT_EQ(memo->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, static_cast<unsigned long>(style)), 20);
-        }
+        EXPECT_EQ(memo->DrawnFont().Family(), QFontInfo(font).family());
+        EXPECT_EQ(memo->DrawnFont().RowHeight(), static_cast<int>(std::ceil(metrics.lineSpacing())));
+        EXPECT_EQ(memo->DrawnFont().Widths().Width(0, 'W'), std::lround(metrics.horizontalAdvance('W') * 64));
     }
 }
 
