@@ -24,7 +24,10 @@ constexpr unsigned FirstLook = 64;
 
 } // namespace
 
-CommandPump::CommandPump(QWidget* window, const bool& closing) : window_(window), closing_(closing)
+CommandPump::CommandPump(QWidget* window, const bool& closing, qint64 showAfterMs)
+    : window_(window)
+    , closing_(closing)
+    , showAfterMs_(showAfterMs)
 {
     // The first look at the events comes one interval in: a short command
     // is not slowed by one at all.
@@ -78,7 +81,7 @@ void CommandPump::Run(const PhaseOf& phase)
 
 void CommandPump::HandleEvents(const PhaseOf& phase)
 {
-    if (box_.isNull() && started_.elapsed() >= ShowAfterMs)
+    if (box_.isNull() && started_.elapsed() >= showAfterMs_)
         ShowBox(phase);
     // Without the box and in a phase that takes none, input stays queued
     // for after the command: it cannot change what the command works on.

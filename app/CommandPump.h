@@ -21,8 +21,9 @@ namespace bytrow {
 // Cancel, or the window being closed, makes the next step throw EAbort.
 class CommandPump {
 public:
-    // `closing` is the window's flag, set once it has been closed.
-    CommandPump(QWidget* window, const bool& closing);
+    // `closing` is the window's flag, set once it has been closed; the box
+    // shows once the command has run for `showAfterMs`.
+    CommandPump(QWidget* window, const bool& closing, qint64 showAfterMs = ShowAfterMs);
     CommandPump(const CommandPump&) = delete;
     CommandPump& operator=(const CommandPump&) = delete;
     ~CommandPump();
@@ -36,7 +37,8 @@ public:
     // its result.
     void Done();
 
-    // How often the window's events are handled, and when the box shows.
+    // How often the window's events are handled, and when the box shows
+    // unless told otherwise.
     static constexpr qint64 EventIntervalNs = 10'000'000;
     static constexpr qint64 ShowAfterMs = 500;
 
@@ -51,6 +53,7 @@ private:
 
     QWidget* window_;
     const bool& closing_;
+    const qint64 showAfterMs_;
     QElapsedTimer started_;
     QElapsedTimer sinceEvents_;
     QElapsedTimer sinceLook_;

@@ -124,7 +124,7 @@ void TForm1::Button1Click()
     // Written from where the memo keeps its text; nothing changes it while
     // the command runs.
     RunCommand([this] {
-        CommandPump pump(this, closing_);
+        CommandPump pump(this, closing_, progressDelayMs_);
         const TMemo::Hold hold(*Memo2);
         const TextBuffer::Pieces text = Memo2->Model().All();
         WriteFileBytes("b.txt", text, pump.Phase(QStringLiteral("Saving b.txt")));
@@ -135,7 +135,7 @@ void TForm1::Button2Click()
 {
     // Memo1 changes only once the whole file has been read and split.
     RunCommand([this] {
-        CommandPump pump(this, closing_);
+        CommandPump pump(this, closing_, progressDelayMs_);
         const Step reading = pump.Phase(QStringLiteral("Reading a.txt"));
         Memo1->SetText(LoadSourceTokens("a.txt", reading), reading);
     });
@@ -144,7 +144,7 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     RunCommand([this] {
-        CommandPump pump(this, closing_);
+        CommandPump pump(this, closing_, progressDelayMs_);
         const Step making = pump.Phase(QStringLiteral("Making rows"));
         const TMemo::Hold hold(*Memo1);
         TMemoLines lines(*Memo1, making);
@@ -160,7 +160,7 @@ void TForm1::Button4Click()
     // between the bytes other commands may run and change it.
     std::optional<std::size_t> badLine;
     RunCommand([&] {
-        CommandPump pump(this, closing_);
+        CommandPump pump(this, closing_, progressDelayMs_);
         TMemoLines lines(*Memo1, pump.Phase(QStringLiteral("Reading the lines")));
         try {
             SaveByteImage(lines, "b.bin", pump.Phase(QStringLiteral("Making b.bin"), true),

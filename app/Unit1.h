@@ -36,6 +36,10 @@ public:
     // "Sqve B.bin": Memo1's lines as bytes to "b.bin", then "ok".
     void Button4Click();
 
+    // How long a command runs before its progress box with Cancel shows:
+    // half a second.
+    void SetProgressDelay(int ms) { progressDelayMs_ = ms; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -56,6 +60,7 @@ private:
     QSize outerSize_;
     bool frameFitted_ = false;
     bool closing_ = false;
+    int progressDelayMs_ = 500;
 };
 
 } // namespace bytrow

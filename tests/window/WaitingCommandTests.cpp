@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -24,9 +25,11 @@
 #include <unistd.h>
 
 #include "tests/support/HeldPipe.h"
+#include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
 #include "app/TMemo.h"
+#include "app/Unit1.h"
 
 namespace bytrow::test {
 
@@ -34,36 +37,73 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Watches for the progress box while a click runs, and presses its Cancel
-// button once it shows.
-class CancelWhenShown {
+// Watches the window's progress box while a click runs. Once it shows, with
+// the text `label` when one is given, notes what it saw and runs `then`: by
+// default a mouse click on its Cancel button.
+class WhenBoxShows {
 public:
-    CancelWhenShown()
+    explicit WhenBoxShows(TForm1& form, QString label = {}, std::function<void()> then = {})
+        : form_(form)
+        , label_(std::move(label))
+        , then_(std::move(then))
     {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible() || shown)
-                return;
-            shown = true;
-            modality = box->windowModality();
-            auto* cancel = box->findChild<QPushButton*>();
-            cancelText = cancel != nullptr ? cancel->text() : QString();
-            if (cancel != nullptr)
-                QTest::mouseClick(cancel, Qt::LeftButton);
-            else
-                box->cancel();
-        });
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
         timer_.start();
     }
 
     bool shown = false;
     Qt::WindowModality modality = Qt::NonModal;
     QString cancelText;
+    QString labelText;
 
 private:
+    void Look()
+    {
+        if (shown)
+            return;
+        for (QProgressDialog* box : form_.findChildren<QProgressDialog*>()) {
+            if (!box->isVisible() || (!label_.isEmpty() && box->labelText() != label_))
+                continue;
+            shown = true;
+            modality = box->windowModality();
+            labelText = box->labelText();
+            auto* cancel = box->findChild<QPushButton*>();
+            cancelText = cancel != nullptr ? cancel->text() : QString();
+            if (then_)
+                then_();
+            else if (cancel != nullptr)
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else
+                box->cancel();
+            return;
+        }
+    }
+
+    TForm1& form_;
+    QString label_;
+    std::function<void()> then_;
     QTimer timer_;
 };
+
+// No progress box is left once a command has ended.
+bool NoProgressBox(TForm1& form)
+{
+    for (QProgressDialog* box : form.findChildren<QProgressDialog*>()) {
+        if (box->isVisible())
+            return false;
+    }
+    return QApplication::activeModalWidget() == nullptr;
+}
+
+std::string Lines(std::size_t count, const std::string& line)
+{
+    std::string text;
+    text.reserve(count * (line.size() + 2));
+    for (std::size_t i = 0; i < count; ++i)
+        text += line + "\r\n";
+    return text;
+}
 
 using WaitingCommand = FormTest;
 
@@ -86,7 +126,7 @@ TEST_F(WaitingCommand, CancelledLoadLeavesMemo1AsItWas)
     form->Memo1->SetText("typed by hand\r\n");
     HeldPipe writer("a.txt");
     writer.Write("55 8B ");
-    CancelWhenShown cancel;
+    WhenBoxShows cancel(*form);
     EXPECT_TRUE(Click(form->Button2).empty());
     EXPECT_TRUE(cancel.shown);
     EXPECT_EQ(cancel.modality, Qt::WindowModal);
@@ -102,7 +142,7 @@ TEST_F(WaitingCommand, CancelledSaveIntoAPipeNobodyReadsEndsTheCommand)
     ASSERT_GE(reader, 0);
     // More than the pipe holds.
     form->Memo2->SetText(std::string(1 << 20, 'A'));
-    CancelWhenShown cancel;
+    WhenBoxShows cancel(*form);
     EXPECT_TRUE(Click(form->Button1).empty());
     ::close(reader);
     EXPECT_TRUE(cancel.shown);
@@ -154,6 +194,137 @@ TEST_F(WaitingCommand, LoadIsOneUndoStep)
     EXPECT_EQ(form->Memo1->Text(), "55\r\n8B\r\n");
     QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(form->Memo1->Text(), "typed");
+}
+
+TEST_F(WaitingCommand, LoadFromAPipeWaitsForAWriterThatComesLate)
+{
+    ASSERT_EQ(::mkfifo("a.txt", 0600), 0) << std::strerror(errno);
+    form->Memo1->SetText("typed\r\n");
+    // The writer opens only once the load is waiting for it.
+    std::thread writer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const int fd = ::open("a.txt", O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            const std::string values = "55 8B ";
+            [[maybe_unused]] const ssize_t written = ::write(fd, values.data(), values.size());
+            ::close(fd);
+        }
+    });
+    EXPECT_TRUE(Click(form->Button2).empty());
+    writer.join();
+    EXPECT_EQ(form->Memo1->Text(), "55\r\n8B\r\n");
+}
+
+// "Sqve B.bin" cancelled in each of its phases: no file changes, no "ok",
+// and no box is left.
+struct CancelPhaseRow : NamedRow {
+    const char* phase;
+    std::string memo1;
+    bool toAPipe; // b.bin a pipe whose reader does not read: the save waits
+};
+
+class CancelledSqveBBin : public FormTestWithParam<CancelPhaseRow> {};
+
+TEST_P(CancelledSqveBBin, WritesNothingAndLeavesNoBox)
+{
+    const CancelPhaseRow& row = GetParam();
+    int reader = -1;
+    if (row.toAPipe) {
+        ASSERT_EQ(::mkfifo("b.bin", 0600), 0) << std::strerror(errno);
+        reader = ::open("b.bin", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+    } else {
+        PutFile("b.bin", "earlier");
+    }
+    form->Memo1->SetText(row.memo1);
+    form->SetProgressDelay(0);
+    WhenBoxShows cancel(*form, QString::fromLatin1(row.phase));
+
+    EXPECT_TRUE(Click(form->Button4).empty()) << "no \"ok\" and no failure";
+
+    EXPECT_TRUE(cancel.shown);
+    EXPECT_TRUE(NoProgressBox(*form));
+    EXPECT_TRUE(form->Memo1->Text() == row.memo1);
+    if (row.toAPipe) {
+        ::close(reader);
+        EXPECT_TRUE(fs::is_fifo("b.bin"));
+    } else {
+        EXPECT_EQ(FileBytes("b.bin"), "earlier");
+        EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, CancelledSqveBBin,
+    ::testing::Values(
+        // Lines too wide for Memo1: the rows take a while to work out.
+        CancelPhaseRow{"ReadingTheLines", "Reading the lines", Lines(100'000, std::string(120, '5')), false},
+        CancelPhaseRow{"MakingTheBytes", "Making b.bin", Lines(1'000'000, "41"), false},
+        CancelPhaseRow{"Saving", "Saving b.bin", Lines(300'000, "41"), true}),
+    RowName);
+
+// While "Sqve B.bin" makes its bytes its box leaves the window free: another
+// command runs to its end in the middle, and the run goes on.
+TEST_F(WaitingCommand, OtherCommandsRunWhileSqveBBinShowsItsBox)
+{
+    form->Memo1->SetText(Lines(1'000'000, "41"));
+    form->SetProgressDelay(0);
+    bool clicked = false;
+    WhenBoxShows box(*form, QStringLiteral("Making b.bin"), [&] {
+        clicked = true;
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+    });
+    form->Memo2->SetText("0x41,\r\n");
+
+    const std::vector<SeenBox> boxes = Click(form->Button4);
+
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.modality, Qt::NonModal);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(FileBytes("b.txt"), "0x41,\r\n") << "\"Save B.txt\" ran in the middle";
+    EXPECT_EQ(FileBytes("b.bin"), std::string(1'000'000, '\x41'));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "ok");
+    EXPECT_TRUE(NoProgressBox(*form));
+}
+
+// A cancelled command leaves the memos' history as it found it: Redo
+// brings back nothing of it, and Undo takes back what came before.
+TEST_F(WaitingCommand, RedoAfterACancelledLoadChangesNothing)
+{
+    form->Memo1->SetText("first\r\n");
+    form->Memo1->SetText("second\r\n");
+    HeldPipe writer("a.txt");
+    writer.Write("55 8B ");
+    form->SetProgressDelay(0);
+    WhenBoxShows cancel(*form);
+    EXPECT_TRUE(Click(form->Button2).empty());
+    ASSERT_TRUE(cancel.shown);
+    EXPECT_EQ(form->Memo1->Text(), "second\r\n");
+
+    form->Memo1->setFocus();
+    QTest::keyClick(form->Memo1, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(form->Memo1->Text(), "second\r\n");
+    QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->Memo1->Text(), "first\r\n");
+}
+
+TEST_F(WaitingCommand, RedoAfterACancelledLiteralRowsChangesNothing)
+{
+    form->Memo1->SetText(Lines(2'000'000, "55"));
+    form->Memo2->SetText("earlier rows\r\n");
+    form->Memo2->Replace(0, 0, "typed ");
+    form->SetProgressDelay(0);
+    WhenBoxShows cancel(*form);
+    EXPECT_TRUE(Click(form->Button3).empty());
+    ASSERT_TRUE(cancel.shown);
+    EXPECT_EQ(form->Memo2->Text(), "typed earlier rows\r\n");
+
+    form->Memo2->setFocus();
+    QTest::keyClick(form->Memo2, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(form->Memo2->Text(), "typed earlier rows\r\n");
+    QTest::keyClick(form->Memo2, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->Memo2->Text(), "earlier rows\r\n");
+    EXPECT_TRUE(NoProgressBox(*form));
 }
 
 } // namespace
