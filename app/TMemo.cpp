@@ -466,6 +466,14 @@ void TMemo::LayOutWhileIdle()
     viewport()->update();
 }
 
+void TMemo::LayOutShown(std::size_t pos) const
+{
+    if (model_.LayoutDone())
+        return;
+    const std::size_t page = LinesOnScreen();
+    const_cast<TextModel&>(model_).LayOutThrough(std::max(model_.LineOf(pos), model_.LineOf(topPos_)) + 2 * page);
+}
+
 std::size_t TMemo::TopRow() const
 {
     return model_.RowOf(topPos_, topAtRowEnd_);
@@ -528,6 +536,7 @@ void TMemo::scrollContentsBy(int, int)
 
 void TMemo::ScrollToShow(std::size_t from, std::size_t to)
 {
+    LayOutShown(to);
     const std::size_t first = model_.RowOf(from);
     const std::size_t last = std::max(first, model_.RowOf(to, true));
     const std::size_t top = TopRow();
@@ -557,6 +566,7 @@ void TMemo::EnsureCaretVisible()
 QRect TMemo::CharacterRect(std::size_t pos) const
 {
     pos = std::min(pos, model_.Size());
+    LayOutShown(pos);
     const std::size_t row = model_.RowOf(pos);
     const auto y = TopMargin + (static_cast<long long>(row) - static_cast<long long>(TopRow())) * font_->RowHeight();
     const std::int64_t x = CaretMoves::XOf(model_, {pos, false});
@@ -569,6 +579,7 @@ QRect TMemo::CharacterRect(std::size_t pos) const
 
 std::size_t TMemo::PlaceAt(const QPoint& point, bool* atRowEnd) const
 {
+    LayOutShown(topPos_);
     const int row = (point.y() - TopMargin) / font_->RowHeight() - (point.y() < TopMargin ? 1 : 0);
     const auto target = static_cast<long long>(TopRow()) + row;
     const auto last = static_cast<long long>(model_.Rows()) - 1;
@@ -595,6 +606,7 @@ void TMemo::ShowCaret(bool on)
 
 void TMemo::paintEvent(QPaintEvent* e)
 {
+    LayOutShown(caret_.pos);
     QPainter painter(viewport());
     const QRect area = e->rect();
     painter.fillRect(area, palette().base());
@@ -716,6 +728,7 @@ void TMemo::MoveCaret(CaretMoves::Caret caret, bool select, bool keepX)
 
 bool TMemo::MoveByKey(QKeyEvent* e)
 {
+    LayOutShown(caret_.pos);
     using Key = QKeySequence::StandardKey;
     const auto is = [e](Key move, Key select, bool& selecting) {
         if (e->matches(move)) {

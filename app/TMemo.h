@@ -177,6 +177,9 @@ private:
     void Relayout();
     void LayOutWhileIdle();
     void UpdateScrollBars();
+    // Lays out the rows from the top of the memo, or from `pos`, to a page
+    // past the bottom: what is shown and what keys move over.
+    void LayOutShown(std::size_t pos) const;
     void MoveCaret(CaretMoves::Caret caret, bool select, bool keepX = false);
     void EnsureCaretVisible();
     void SetTopRow(std::size_t row);

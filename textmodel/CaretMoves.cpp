@@ -156,7 +156,13 @@ CaretMoves::Caret CaretMoves::RowsAway(const TextModel& text, Caret caret, std::
 {
     const auto row = static_cast<std::ptrdiff_t>(RowOf(text, caret));
     const auto last = static_cast<std::ptrdiff_t>(text.Rows()) - 1;
-    return AtX(text, static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(row + rows, 0, last)), x);
+    // Past the first row the caret goes to the start, past the last to the
+    // end.
+    if (row + rows < 0)
+        return {0, false};
+    if (row + rows > last)
+        return {text.Size(), false};
+    return AtX(text, static_cast<std::size_t>(row + rows), x);
 }
 
 } // namespace bytrow

@@ -47,7 +47,8 @@ public:
     // The place in row `row` nearest to `x`.
     static Caret AtX(const TextModel& text, std::size_t row, std::int64_t x);
     // The place `rows` rows up (negative) or down from the caret, nearest to
-    // `x`; the first or last row stops it.
+    // `x`; going past the first row ends at the start of the text, past the
+    // last at its end.
     static Caret RowsAway(const TextModel& text, Caret caret, std::int64_t x, std::ptrdiff_t rows);
 };
 

@@ -41,6 +41,9 @@ public:
     const Advances& Widths() const { return advances_; }
     std::int64_t WrapWidth() const { return wrapWidth_; }
 
+    // The first line not laid out whole yet.
+    std::size_t Frontier() const { return frontier_.line; }
+
     // Whether every line of the text has been laid out.
     bool Done(const LineIndex& index) const { return !Wraps() || frontier_.line >= index.Lines(); }
 

@@ -186,6 +186,12 @@ void TextModel::CompleteLayout(const Step& step)
     }
 }
 
+void TextModel::LayOutThrough(std::size_t line)
+{
+    while (!LayoutDone() && layout_.Frontier() <= line)
+        AdvanceLayout(LayoutSlice);
+}
+
 TextModel::Row TextModel::MakeRow(std::size_t line, std::size_t lineStart, std::size_t piece) const
 {
     Row row{line, lineStart, piece, lineStart, lineStart, true};

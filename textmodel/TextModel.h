@@ -118,6 +118,8 @@ public:
     bool AdvanceLayout(std::size_t bytes);
     // Lays out the rest, a slice at a time with `step` between.
     void CompleteLayout(const Step& step = {});
+    // Lays out the lines up to `line`, as far as they are not yet.
+    void LayOutThrough(std::size_t line);
 
     // Every row, an empty last line's included (the caret can stand there).
     std::size_t Rows() const { return layout_.Rows(index_); }

@@ -70,7 +70,7 @@ TEST_F(SteppedWork, LiteralRowsOverWrappingLinesHandleEventsWhileMeasuring)
 
 TEST_F(SteppedWork, MeasuringStoppedByTheStepLeavesNoMapAndCanRunAgain)
 {
-    form->Memo1->SetText(WrappingLines(30'000));
+    form->Memo1->SetText(WrappingLines(50'000));
     int steps = 0;
     {
         TMemoLines lines(*form->Memo1, StopAt{3, &steps});
@@ -78,7 +78,7 @@ TEST_F(SteppedWork, MeasuringStoppedByTheStepLeavesNoMapAndCanRunAgain)
     }
     EXPECT_EQ(steps, 3);
     // Without the step the memo works its lines out to the end.
-    EXPECT_GT(form->Memo1->LineCount(), 30'000u);
+    EXPECT_GT(form->Memo1->LineCount(), 50'000u);
 }
 
 TEST_F(SteppedWork, EditDuringMeasuringStartsTheMapAnew)

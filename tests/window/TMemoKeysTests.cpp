@@ -1,0 +1,146 @@
+// Keys through the real memo, as a person types them: the text, the caret
+// and the selection after each sequence.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "app/TMemo.h"
+#include "tests/support/NamedRow.h"
+#include "tests/window/DesignedPlaces.h"
+
+namespace bytrow::test {
+
+namespace {
+
+// A key with its modifiers, or text typed.
+struct Key {
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text;
+};
+
+Key Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return {key, modifiers, {}};
+}
+
+Key Type(const QString& text)
+{
+    return {Qt::Key_unknown, Qt::NoModifier, text};
+}
+
+constexpr auto Ctrl = Qt::ControlModifier;
+constexpr auto Shift = Qt::ShiftModifier;
+
+struct KeysRow : NamedRow {
+    std::string text;
+    std::size_t anchor;
+    std::size_t caret;
+    std::vector<Key> keys;
+    std::string after;
+    std::size_t anchorAfter;
+    std::size_t caretAfter;
+};
+
+class MemoKeys : public ::testing::TestWithParam<KeysRow> {
+protected:
+    void SetUp() override
+    {
+        host_ = std::make_unique<QWidget>();
+        host_->resize(600, 480);
+        memo_ = new TMemo(TMemo::Wrapping::Words, host_.get());
+        memo_->setGeometry(DesignedMemo1);
+        host_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
+        QApplication::clipboard()->clear();
+    }
+
+    std::unique_ptr<QWidget> host_;
+    TMemo* memo_ = nullptr;
+};
+
+TEST_P(MemoKeys, TextCaretAndSelection)
+{
+    const KeysRow& row = GetParam();
+    memo_->SetText(row.text);
+    memo_->SetSelection(row.anchor, row.caret);
+    memo_->setFocus();
+    for (const Key& key : row.keys) {
+        if (key.text.isEmpty()) {
+            QTest::keyClick(memo_, key.key, key.modifiers);
+            continue;
+        }
+        // Each character as a key that types it, as a keyboard layout or a
+        // compose sequence gives it.
+        for (const QChar c : key.text)
+            QTest::sendKeyEvent(QTest::Click, memo_, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    EXPECT_EQ(memo_->Text(), row.after);
+    EXPECT_EQ(memo_->Anchor(), row.anchorAfter);
+    EXPECT_EQ(memo_->Caret(), row.caretAfter);
+}
+
+const std::string Wide = "DEADBEEF 00C0FFEE 7F 55 8B EC 83 EC 18 53 56 57"; // wraps in Memo1's width
+
+INSTANTIATE_TEST_SUITE_P(Keys, MemoKeys,
+    ::testing::Values(KeysRow{"TypeIntoEmpty", "", 0, 0, {Type("55 8B")}, "55 8B", 5, 5},
+        KeysRow{"EnterPutsCrLf", "ab", 1, 1, {Press(Qt::Key_Return)}, "a\r\nb", 3, 3},
+        KeysRow{"TypingReplacesTheSelection", "55 8B", 0, 2, {Type("EC")}, "EC 8B", 2, 2},
+        KeysRow{"BackspaceTakesACrLfWhole", "a\r\nb", 3, 3, {Press(Qt::Key_Backspace)}, "ab", 1, 1},
+        KeysRow{"DeleteTakesACrLfWhole", "a\r\nb", 1, 1, {Press(Qt::Key_Delete)}, "ab", 1, 1},
+        KeysRow{"DeleteAtTheEndDoesNothing", "ab", 2, 2, {Press(Qt::Key_Delete)}, "ab", 2, 2},
+        KeysRow{"LeftPassesACrLfWhole", "a\r\nb", 3, 3, {Press(Qt::Key_Left)}, "a\r\nb", 1, 1},
+        KeysRow{"RightPassesACrLfWhole", "a\r\nb", 1, 1, {Press(Qt::Key_Right)}, "a\r\nb", 3, 3},
+        KeysRow{"LoneCrAndLfArePassedOneAByte", "a\rb\nc", 0, 0,
+            {Press(Qt::Key_Right), Press(Qt::Key_Right), Press(Qt::Key_Right), Press(Qt::Key_Right)}, "a\rb\nc", 4, 4},
+        KeysRow{"ShiftRightSelects", "abc", 0, 0, {Press(Qt::Key_Right, Shift), Press(Qt::Key_Right, Shift)}, "abc",
+            0, 2},
+        KeysRow{"RightEndsASelectionAtItsEnd", "abc", 0, 2, {Press(Qt::Key_Right)}, "abc", 2, 2},
+        KeysRow{"LeftEndsASelectionAtItsStart", "abc", 2, 1, {Press(Qt::Key_Left)}, "abc", 1, 1},
+        KeysRow{"HomeAndEndOfTheRow", "abc\r\ndef", 6, 6, {Press(Qt::Key_End)}, "abc\r\ndef", 8, 8},
+        KeysRow{"HomeOfTheRow", "abc\r\ndef", 7, 7, {Press(Qt::Key_Home)}, "abc\r\ndef", 5, 5},
+        KeysRow{"ShiftHomeSelectsToTheRowStart", "abc\r\ndef", 7, 7, {Press(Qt::Key_Home, Shift)}, "abc\r\ndef", 7, 5},
+        KeysRow{"CtrlHomeAndCtrlEnd", "ab\r\ncd\r\nef", 4, 4, {Press(Qt::Key_End, Ctrl)}, "ab\r\ncd\r\nef", 10, 10},
+        KeysRow{"CtrlShiftHomeSelectsToTheStart", "ab\r\ncd", 5, 5, {Press(Qt::Key_Home, Ctrl | Shift)}, "ab\r\ncd",
+            5, 0},
+        KeysRow{"DownAndUpKeepTheColumn", "abcd\r\nx\r\nabcd", 3, 3, {Press(Qt::Key_Down), Press(Qt::Key_Down)},
+            "abcd\r\nx\r\nabcd", 12, 12},
+        KeysRow{"DownOnTheLastRowGoesToItsEnd", "ab\r\ncd", 4, 4, {Press(Qt::Key_Down)}, "ab\r\ncd", 6, 6},
+        KeysRow{"UpOnTheFirstRowGoesToItsStart", "abcd", 2, 2, {Press(Qt::Key_Up)}, "abcd", 0, 0},
+        KeysRow{"WordsRight", "55 8B EC", 0, 0, {Press(Qt::Key_Right, Ctrl), Press(Qt::Key_Right, Ctrl)}, "55 8B EC",
+            6, 6},
+        KeysRow{"WordsLeft", "55 8B EC", 8, 8, {Press(Qt::Key_Left, Ctrl)}, "55 8B EC", 6, 6},
+        KeysRow{"WordPassesALineBreak", "55\r\n8B", 2, 2, {Press(Qt::Key_Right, Ctrl)}, "55\r\n8B", 4, 4},
+        KeysRow{"CtrlBackspaceTakesTheWordBefore", "55 8B", 5, 5, {Press(Qt::Key_Backspace, Ctrl)}, "55 ", 3, 3},
+        KeysRow{"CtrlDeleteTakesTheWordAfter", "55 8B", 0, 0, {Press(Qt::Key_Delete, Ctrl)}, "8B", 0, 0},
+        KeysRow{"SelectAllThenType", "55\r\n8B", 1, 1, {Press(Qt::Key_A, Ctrl), Type("x")}, "x", 1, 1},
+        KeysRow{"UndoTakesTheTypingBackAtOnce", "", 0, 0, {Type("55 8B"), Press(Qt::Key_Z, Ctrl)}, "", 0, 0},
+        KeysRow{"RedoWithCtrlY", "", 0, 0, {Type("ab"), Press(Qt::Key_Z, Ctrl), Press(Qt::Key_Y, Ctrl)}, "ab", 2, 2},
+        KeysRow{"RedoWithCtrlShiftZ", "", 0, 0, {Type("ab"), Press(Qt::Key_Z, Ctrl), Press(Qt::Key_Z, Ctrl | Shift)},
+            "ab", 2, 2},
+        KeysRow{"CutAndPaste", "55 8B", 0, 2, {Press(Qt::Key_X, Ctrl), Press(Qt::Key_End), Press(Qt::Key_V, Ctrl)},
+            " 8B55", 5, 5},
+        KeysRow{"ShiftDeleteCutsShiftInsertPastes", "55 8B", 0, 2,
+            {Press(Qt::Key_Delete, Shift), Press(Qt::Key_End), Press(Qt::Key_Insert, Shift)}, " 8B55", 5, 5},
+        KeysRow{"CtrlInsertCopies", "55 8B", 3, 5, {Press(Qt::Key_Insert, Ctrl), Press(Qt::Key_Home),
+            Press(Qt::Key_V, Ctrl)}, "8B55 8B", 2, 2},
+        KeysRow{"Latin1CharacterIsItsByte", "", 0, 0, {Type(QStringLiteral("\u00e9\u00ff"))}, "\xe9\xff", 2, 2},
+        KeysRow{"CharacterWithoutALatin1ByteIsNotTyped", "a", 1, 1, {Type(QStringLiteral("\u20ac"))}, "a", 1, 1},
+        KeysRow{"TabIsNotTyped", "a", 1, 1, {Press(Qt::Key_Tab)}, "a", 1, 1},
+        // End on a wrapped row stands at the end of that row; typing goes
+        // in there, before the next row's first word.
+        KeysRow{"EndOfAWrappedRow", Wide, 0, 0, {Press(Qt::Key_End), Type("x")}, "DEADBEEF 00C0FFEE 7F 55 8B xEC 83 EC 18 53 56 57",
+            28, 28}),
+    RowName);
+
+} // namespace
+
+} // namespace bytrow::test
