@@ -1032,3 +1032,6 @@ void TMemo::contextMenuEvent(QContextMenuEvent* e)
 }
 
 } // namespace bytrow
+
+// The meta-object code of the class, compiled here rather than on its own.
+#include "moc_TMemo.cpp"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every check, each in its own build
 # directory (see CMakePresets.json):
-#   test  builds everything in build-test/ and runs every test;
+#   test  builds the program as scripts/start.sh does (build/), then
+#         everything in build-test/, and runs every test;
 #   a11y  runs the window tests (built by "test" in build-test/) on a
 #         virtual X display with the accessibility bus up
 #         (scripts/a11y-session.sh), as a person with a screen reader runs the
@@ -33,7 +34,12 @@ for stage in "${stages[@]}"; do
   echo "== $stage"
   start=$SECONDS
   case "$stage" in
-    test | asan) build_and_test "$stage" ;;
+    test)
+      cmake --preset default >/dev/null
+      cmake --build --preset default --target Bytrow
+      build_and_test test
+      ;;
+    asan) build_and_test asan ;;
     a11y)
       "$root/scripts/setup.sh" a11y
       cmake --preset test >/dev/null
