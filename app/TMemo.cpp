@@ -301,17 +301,20 @@ std::string TMemo::FromClipboardText(const QString& text) const
     // types it.
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\r' || c == u'\n') {
-            bytes += "\r\n";
-            if (c == u'\r' && i + 1 < text.size() && JoinsCr(static_cast<char>(text[i + 1].unicode())))
-                ++i;
-            continue;
+    for (const QChar c : text)
+        bytes += c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : '?';
+    // Every line break as CR LF.
+    std::string text8;
+    text8.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (const std::size_t lineBreak = LineBreakLength(bytes, i); lineBreak != 0) {
+            text8 += "\r\n";
+            i += lineBreak;
+        } else {
+            text8 += bytes[i++];
         }
-        bytes += c <= 0xFF ? static_cast<char>(c) : '?';
     }
-    return bytes;
+    return text8;
 }
 
 void TMemo::SetXSelection()

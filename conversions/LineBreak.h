@@ -21,6 +21,12 @@ constexpr bool JoinsCr(char next)
     return next == '\n';
 }
 
+// Whether `first` and `second`, one after the other, are one CR LF.
+constexpr bool IsCrLf(char first, char second)
+{
+    return first == '\r' && JoinsCr(second);
+}
+
 // The length of the line break that starts at `at` in `text`: 2 for CR LF, 1
 // for a lone CR or a lone LF, 0 where no line break starts.
 constexpr std::size_t LineBreakLength(std::string_view text, std::size_t at)
@@ -29,7 +35,7 @@ constexpr std::size_t LineBreakLength(std::string_view text, std::size_t at)
         return 1;
     if (text[at] != '\r')
         return 0;
-    return at + 1 < text.size() && JoinsCr(text[at + 1]) ? 2 : 1;
+    return at + 1 < text.size() && IsCrLf(text[at], text[at + 1]) ? 2 : 1;
 }
 
 } // namespace bytrow

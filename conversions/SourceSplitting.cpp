@@ -28,7 +28,7 @@ std::size_t BrokenSize(std::string_view part)
             extra += static_cast<std::size_t>(part[i] == ' ');
     }
     for (std::size_t i = 0; i + 1 < size; ++i)
-        extra -= 2 * static_cast<std::size_t>(part[i] == '\r' && JoinsCr(part[i + 1]));
+        extra -= 2 * static_cast<std::size_t>(IsCrLf(part[i], part[i + 1]));
     return size + extra;
 }
 
@@ -43,7 +43,7 @@ char* WriteBroken(std::string_view part, char* out)
         if (IsLineBreakByte(c) || (SpacesBreak && c == ' ')) {
             *out++ = '\r';
             *out++ = '\n';
-            if (c == '\r' && in != end && JoinsCr(*in))
+            if (in != end && IsCrLf(c, *in))
                 ++in;
         } else {
             *out++ = c;

@@ -67,7 +67,7 @@ void LineIndex::Cut(const TextBuffer& text, std::size_t start, std::size_t end, 
     for (std::size_t at = start; at < end;) {
         std::size_t next = std::min(at + BlockBytes, end);
         // The CR's block takes its LF.
-        if (next < end && text.At(next - 1) == '\r' && JoinsCr(text.At(next)))
+        if (next < end && IsCrLf(text.At(next - 1), text.At(next)))
             ++next;
         blocks.push_back(Scan(text.Read(at, next - at, scratch)));
         at = next;
@@ -121,7 +121,7 @@ void LineIndex::Update(const TextBuffer& text, std::size_t pos, std::size_t remo
     std::size_t end = bytesBefore_[last + 1] + inserted - removed;
     // A CR at the end now meets the LF that starts the next block.
     std::size_t through = last;
-    while (end < size && text.At(end - 1) == '\r' && JoinsCr(text.At(end))) {
+    while (end < size && IsCrLf(text.At(end - 1), text.At(end))) {
         ++through;
         end += blocks_[through].bytes;
     }
@@ -177,7 +177,7 @@ std::size_t LineIndex::LineOf(std::size_t pos, const TextBuffer& text) const
         return true;
     });
     // A CR at the very end whose LF comes at `pos` has not ended its line yet.
-    if (!bytes.empty() && bytes.back() == '\r' && pos < text.Size() && JoinsCr(text.At(pos)))
+    if (!bytes.empty() && pos < text.Size() && IsCrLf(bytes.back(), text.At(pos)))
         --line;
     return line;
 }
