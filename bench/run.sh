@@ -34,7 +34,8 @@ window_bench=no
 if grep -q '^window_bench:' <<<"$build_targets"; then
   window_bench=yes
   targets+=(window_bench)
-  sizes=(819200 3276800 8388608)
+  # The window's sizes too, 33,554,432 values being 100 MB of "a.txt".
+  sizes=(819200 3276800 8388608 33554432)
 fi
 cmake --build --preset release --target "${targets[@]}"
 
@@ -143,9 +144,10 @@ done
 # ---- Window ---------------------------------------------------------------------
 # window_bench runs under the offscreen platform, finds the data in
 # BYTROW_BENCH_DATA (a-N.txt and values-N.bin for N = 819200, 3276800,
-# 8388608) and the xxd medians in BYTROW_BENCH_DATA/xxd.txt (lines
+# 33554432) and the xxd medians in BYTROW_BENCH_DATA/xxd.txt (lines
 # "xxd-r-p N ms" and "xxd-i N ms"), and prints its own table: command, N,
-# time, floor, ratio, peak memory.
+# time, floor, ratio, peak memory, and the figures for 33,554,432 values
+# beside xxd's.
 echo
 if [ "$window_bench" = yes ]; then
   echo "Window"
