@@ -61,6 +61,9 @@ void CommandPump::Run(const PhaseOf& phase)
         // its first bytes.
         lookSoon_ = phase.takesInput;
         untilLook_ = phase.takesInput ? FirstLook : 1;
+        // Its steps may come at a pace of their own.
+        stepsPerLook_ = 1;
+        sinceLook_.invalidate();
         if (!box_.isNull())
             ShowBox(phase);
     }
@@ -73,7 +76,7 @@ void CommandPump::Run(const PhaseOf& phase)
     if (sinceLook < FastStepsNs / 4)
         stepsPerLook_ = std::min(stepsPerLook_ * 2, MostStepsPerLook);
     else if (sinceLook > FastStepsNs)
-        stepsPerLook_ = std::max(stepsPerLook_ / 2, 1u);
+        stepsPerLook_ = 1;
     untilLook_ = stepsPerLook_;
     if (sinceEvents_.nsecsElapsed() >= EventIntervalNs || std::exchange(lookSoon_, false))
         HandleEvents(phase);

@@ -386,6 +386,10 @@ void TMemo::SendNotices()
         return;
     sending = true;
     const bool wasBusy = std::exchange(busy_, true);
+    // The memo lays out its rows when the window has nothing else to do,
+    // not while its notices go out.
+    const bool layingOut = layout_.isActive();
+    layout_.stop();
     bool first = true;
     const auto pieces = [&](std::size_t at, const std::string& text, bool inserted) {
         for (std::size_t done = 0; done < text.size(); done += NoticePiece) {
@@ -408,6 +412,8 @@ void TMemo::SendNotices()
         pieces(notice.pos, notice.inserted, true);
     }
     busy_ = wasBusy;
+    if (layingOut && !model_.LayoutDone())
+        layout_.start();
     sending = false;
 }
 
@@ -1026,3 +1032,6 @@ void TMemo::contextMenuEvent(QContextMenuEvent* e)
 }
 
 } // namespace bytrow
+
+// The meta-object code of the class, compiled here rather than on its own.
+#include "moc_TMemo.cpp"

@@ -226,3 +226,6 @@ void TMessageBox::FollowFrame()
 }
 
 } // namespace bytrow
+
+// The meta-object code of the class, compiled here rather than on its own.
+#include "moc_TMessageBox.cpp"

@@ -243,3 +243,6 @@ void TForm1::FitFrame()
 }
 
 } // namespace bytrow
+
+// The meta-object code of the class, compiled here rather than on its own.
+#include "moc_Unit1.cpp"

@@ -3,15 +3,21 @@
 # a virtual X display, in a D-Bus session of its own with the accessibility
 # (AT-SPI) bus up, and Qt's accessibility on. Everything it starts it stops.
 #
-#   scripts/a11y-session.sh COMMAND [ARG...]
+#   scripts/a11y-session.sh [--window-manager] COMMAND [ARG...]
 #
-# Needs the packages of scripts/setup.sh a11y.
+# With --window-manager, openbox manages the display's windows, as on a
+# desktop. Needs the packages of scripts/setup.sh a11y.
 set -euo pipefail
 
 if [ "${1:-}" != "--inside-session" ]; then
   exec dbus-run-session -- "$0" --inside-session "$@"
 fi
 shift
+manager=no
+if [ "${1:-}" = "--window-manager" ]; then
+  manager=yes
+  shift
+fi
 
 pids=()
 cleanup() {
@@ -28,6 +34,17 @@ Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&
 pids+=($!)
 read -r -t 10 -u "$displayfd" number || { echo "a11y-session: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
+
+if [ "$manager" = yes ]; then
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  # Ready once it has put its mark on the root window.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  sleep 1
+fi
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)

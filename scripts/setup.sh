@@ -5,9 +5,9 @@
 #   scripts/setup.sh [GROUP...]
 #
 # Optional groups, on top of the packages every build needs:
-#   a11y     a virtual X display with a D-Bus session and the accessibility
-#            (AT-SPI) bus, for the tests a screen reader's view needs
-#            (scripts/a11y-session.sh, run by scripts/test.sh).
+#   a11y     a virtual X display with a D-Bus session, the accessibility
+#            (AT-SPI) bus and a window manager, for the window tests on a real
+#            X server (scripts/a11y-session.sh, run by scripts/test.sh).
 #   desktop  a virtual X desktop and what drives and watches a real window on
 #            it: Xvfb, a window manager, xdotool, ImageMagick, the X utilities,
 #            a D-Bus session bus, the accessibility (AT-SPI) bus and its Python
@@ -16,12 +16,12 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libqscintilla2-qt6-dev libgl-dev fonts-dejavu-core
+  qt6-base-dev libxcb1-dev libgl-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xxd
 )
 a11y=(
-  xvfb dbus at-spi2-core
+  xvfb dbus at-spi2-core openbox x11-utils
 )
 desktop=(
   xvfb openbox xdotool imagemagick x11-utils

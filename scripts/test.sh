@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every check, each in its own build
 # directory (see CMakePresets.json):
-#   test  builds everything in build-test/ and runs every test;
-#   a11y  runs the window tests of what a screen reader sees and of the
-#         commands that wait (built by "test" in build-test/) on a virtual X
-#         display with the accessibility bus up (scripts/a11y-session.sh),
-#         as a person with a screen reader runs the program;
+#   test  builds the program as scripts/start.sh does (build/), then
+#         everything in build-test/, and runs every test;
+#   a11y  runs the window tests (built by "test" in build-test/) on a
+#         virtual X display with the accessibility bus up
+#         (scripts/a11y-session.sh), as a person with a screen reader runs the
+#         program; then the tests of the window's place and its boxes again
+#         with a window manager;
 #   asan  builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
 #         in build-asan/ and runs every test there, window tests included;
 #   fuzz  builds the fuzz targets in build-fuzz/ and runs each one for
@@ -32,13 +34,19 @@ for stage in "${stages[@]}"; do
   echo "== $stage"
   start=$SECONDS
   case "$stage" in
-    test | asan) build_and_test "$stage" ;;
+    test)
+      cmake --preset default >/dev/null
+      cmake --build --preset default --target Bytrow
+      build_and_test test
+      ;;
+    asan) build_and_test asan ;;
     a11y)
       "$root/scripts/setup.sh" a11y
       cmake --preset test >/dev/null
       cmake --build --preset test --target window_tests
-      "$root/scripts/a11y-session.sh" "$root/build-test/tests/window/window_tests" \
-        --gtest_filter='MemoAccessible*:MemoNotice*:WaitingCommand*:SteppedWork*'
+      "$root/scripts/a11y-session.sh" "$root/build-test/tests/window/window_tests"
+      "$root/scripts/a11y-session.sh" --window-manager "$root/build-test/tests/window/window_tests" \
+        --gtest_filter='TForm1Layout.*:SqveBBin.*:*ShownBox*'
       ;;
     fuzz) "$root/fuzz/run.sh" "${BYTROW_FUZZ_SECONDS:-30}" ;;
     *)
