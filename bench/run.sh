@@ -101,8 +101,11 @@ for n in "${sizes[@]}"; do
   printf 'xxd-r-p %s %s\nxxd-i %s %s\n' "$n" "${xxd_r[$n]}" "$n" "${xxd_i[$n]}" >>"$data/xxd.txt"
 done
 
-# name N median-ms bytes-per-second, one line per benchmark and size.
-grep '^"BM_.*_median"' "$data/conversions.csv" \
+# name N median-ms bytes-per-second, one line per benchmark and size. A single
+# repetition has no aggregates: its one run stands for the median.
+rows_of_medians='^"BM_.*_median"'
+[ "$repetitions" -gt 1 ] || rows_of_medians='^"BM_[^"]*/real_time"'
+grep "$rows_of_medians" "$data/conversions.csv" \
   | awk -F, '{ gsub(/"/, "", $1); split($1, part, "/"); sub(/^BM_/, "", part[1])
                print part[1], part[2], $3, $6 }' >"$data/medians.txt"
 
