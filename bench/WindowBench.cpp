@@ -50,6 +50,7 @@
 
 #include "BenchData.h"
 #include "TempDirectory.h"
+#include "app/Application.h"
 #include "app/TMemo.h"
 #include "app/TMemoLines.h"
 #include "app/Unit1.h"
@@ -480,6 +481,7 @@ int RunChild(int argc, char** argv, const std::string& mode, std::size_t n, cons
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
     QApplication app(argc, argv);
+    SetUpApplication();
     try {
         if (mode == "--peak")
             return RunPeak(n, file);

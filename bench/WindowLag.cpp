@@ -85,6 +85,7 @@
 
 #include "BenchData.h"
 #include "TempDirectory.h"
+#include "app/Application.h"
 #include "app/TMemo.h"
 #include "app/Unit1.h"
 #include "conversions/Exception.h"
@@ -665,6 +666,8 @@ int RunInput(int argc, char** argv, const Input& input)
 
     qInstallMessageHandler(QuietMessages);
     QApplication app(argc, argv);
+    // Set up as the program is, so a screen reader sees the memos as it does there.
+    SetUpApplication();
     std::printf("info\tplatform\t%s\n", QGuiApplication::platformName().toStdString().c_str());
     std::printf("info\tdispatcher\t%s\n", QAbstractEventDispatcher::instance()->metaObject()->className());
 
