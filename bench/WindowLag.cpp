@@ -6,7 +6,11 @@
 //   window_lag [--tsv FILE]   every input, each in a process of its own, then
 //                             one table; --tsv also writes the rows to FILE
 //   window_lag --case NAME    one input in this process: "row" and "info"
-//                             lines, tab-separated (what the first form reads)
+//                             lines, tab-separated (what the first form reads),
+//                             and "stretch_at" lines: where each row's longest
+//                             stretch began and ended, in ns of the monotonic
+//                             clock, to find it in a profile
+//                             (perf record -k CLOCK_MONOTONIC)
 //
 // For each input a fresh TForm1 is shown, a.txt is written into a scratch
 // directory, and the commands' buttons are clicked one after the other: each
@@ -179,6 +183,9 @@ public:
     struct Reading {
         double stretchMs = 0;
         double rawMs = 0;
+        // Where the longest stretch was, to find it in a profile.
+        Clock::time_point stretchFrom;
+        Clock::time_point stretchTo;
     };
 
     EventWatch()
@@ -201,9 +208,9 @@ public:
     Reading TakeAndRestart(Clock::time_point end)
     {
         std::lock_guard lock(mutex_);
-        Reading reading{stretchMs_, rawMs_};
         if (!blocked_)
-            reading.stretchMs = std::max(reading.stretchMs, Ms(end - std::max(lastPoint_, from_)));
+            Stretch(end);
+        Reading reading{stretchMs_, rawMs_, stretchFrom_, stretchTo_};
         reading.rawMs = std::max(reading.rawMs, Ms(end - std::max(lastSignal_, from_)));
         stretchMs_ = rawMs_ = 0;
         from_ = end;
@@ -226,7 +233,7 @@ public:
     Reading TakeIdleAndRestart(Clock::time_point next)
     {
         std::lock_guard lock(mutex_);
-        Reading reading{stretchMs_, rawMs_};
+        Reading reading{stretchMs_, rawMs_, stretchFrom_, stretchTo_};
         stretchMs_ = rawMs_ = 0;
         from_ = next;
         return reading;
@@ -312,7 +319,15 @@ private:
         lastPoint_ = now;
     }
 
-    void Stretch(Clock::time_point now) { stretchMs_ = std::max(stretchMs_, Ms(now - std::max(lastPoint_, from_))); }
+    void Stretch(Clock::time_point now)
+    {
+        const Clock::time_point from = std::max(lastPoint_, from_);
+        if (Ms(now - from) > stretchMs_) {
+            stretchMs_ = Ms(now - from);
+            stretchFrom_ = from;
+            stretchTo_ = now;
+        }
+    }
 
     // A look at the events: the first after the watched paint is when it
     // is on the screen.
@@ -361,6 +376,8 @@ private:
     Clock::time_point lastSignal_;
     Clock::time_point from_;
     double stretchMs_ = 0;
+    Clock::time_point stretchFrom_;
+    Clock::time_point stretchTo_;
     double rawMs_ = 0;
     std::string failures_;
     std::atomic<int> progressShown_{0};
@@ -407,6 +424,9 @@ struct Row {
     int progress = 0;
     std::string note;
     double shownMs = -1; // a key: from the key until it showed; -1 when it did not, or for a click
+    // Where the longest stretch was, on the monotonic clock.
+    Clock::time_point stretchFrom;
+    Clock::time_point stretchTo;
 };
 
 void PrintRow(const Input& input, const Row& row)
@@ -414,6 +434,15 @@ void PrintRow(const Input& input, const Row& row)
     std::printf("row\t%s\t%s\t%.1f\t%.1f\t%s\t%.1f\t%.1f\t%d\t%s\t%.1f\n", input.label, row.command.c_str(),
         row.returnedMs, row.workMs, row.workFlag.c_str(), row.stretchMs, row.rawMs, row.progress, row.note.c_str(),
         row.shownMs);
+    // Where the longest stretch was, in ns of the monotonic clock (as a
+    // profile taken with `perf record -k CLOCK_MONOTONIC` stamps its samples).
+    const auto ns = [](Clock::time_point t) {
+        return static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+    };
+    if (row.stretchMs > 0)
+        std::printf("stretch_at\t%s\t%s\t%lld\t%lld\n", input.label, row.command.c_str(), ns(row.stretchFrom),
+            ns(row.stretchTo));
     std::fflush(stdout);
 }
 
@@ -583,6 +612,8 @@ private:
             row.returnedMs = Ms(returnedAt_[i] - clickedAt_[i]);
         row.workMs = workMs;
         row.stretchMs = reading.stretchMs;
+        row.stretchFrom = reading.stretchFrom;
+        row.stretchTo = reading.stretchTo;
         row.rawMs = reading.rawMs;
         row.progress = watch_.ProgressShown() - progressBefore_;
         const std::string failures = watch_.TakeFailures();
@@ -767,7 +798,7 @@ int RunAll(const std::string& tsvPath)
         }
     }
 
-    std::printf("%-38s %-18s %9s %9s %9s %9s %8s %8s  %s\n", "input", "command", "returned", "work", "stretch", "raw",
+    std::printf("%-40s %-18s %9s %9s %9s %9s %8s %8s  %s\n", "input", "command", "returned", "work", "stretch", "raw",
         "progress", "shown", "note");
     // The commands that held the window longer than a key may take to show,
     // and the keys that took longer.
@@ -789,7 +820,7 @@ int RunAll(const std::string& tsvPath)
         const bool key = r[2] == CommandLabel(Command::Key);
         const double shownMs = std::atof(r[10].c_str());
         const std::string shown = !key || !run ? "-" : shownMs < 0 ? "no" : Figure(shownMs);
-        std::printf("%-38s %-18s %9s %9s %9s %9s %8s %8s  %s\n", r[1].c_str(), r[2].c_str(), returned.c_str(),
+        std::printf("%-40s %-18s %9s %9s %9s %9s %8s %8s  %s\n", r[1].c_str(), r[2].c_str(), returned.c_str(),
             work.c_str(), stretch.c_str(), raw.c_str(), progress.c_str(), shown.c_str(), r[9].c_str());
         if (run && std::atof(r[6].c_str()) > KeyShownLimitMs)
             over.push_back(r[1] + ", " + r[2] + ": longest stretch " + stretch);

@@ -152,12 +152,12 @@ awk -F'\t' '
       over[++overs] = run ": " $1 ", " $2 ": shown " ($10 < 0 ? "never" : "after " fig($10, ""))
   }
   END {
-    printf "%-38s %-18s | %-44s | %-44s\n", "", "", "as it is", "with a screen reader listening"
-    printf "%-38s %-18s | %9s %9s %10s %5s %7s | %9s %9s %10s %5s %7s\n", "input", "command",
+    printf "%-40s %-18s | %-44s | %-44s\n", "", "", "as it is", "with a screen reader listening"
+    printf "%-40s %-18s | %9s %9s %10s %5s %7s | %9s %9s %10s %5s %7s\n", "input", "command",
       "returned", "work", "stretch", "prog.", "shown", "returned", "work", "stretch", "prog.", "shown"
     for (i = 1; i <= count; i++) {
       split(order[i], k, SUBSEP)
-      printf "%-38s %-18s | %s | %s\n", k[1], k[2], cells(row[1, order[i]]), cells(row[2, order[i]])
+      printf "%-40s %-18s | %s | %s\n", k[1], k[2], cells(row[1, order[i]]), cells(row[2, order[i]])
     }
     for (i = 1; i <= notes; i++) print "  " note[i]
     printf "Over 50 ms (a stretch without handling events, a key until it shows):%s\n", (overs ? "" : " none")
