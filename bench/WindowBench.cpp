@@ -125,6 +125,11 @@ double CpuMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+long long NanosecondsOf(Clock::time_point t)
+{
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+}
+
 long PeakKb()
 {
     rusage usage{};
@@ -214,13 +219,19 @@ public:
     }
 
     // The longest stretch between two looks at the events, the start and the
-    // end of the measurement counted as looks.
-    double LongestGapMs() const
+    // end of the measurement counted as looks, and where it began and ended.
+    struct Gap {
+        double ms = 0;
+        Clock::time_point from;
+        Clock::time_point to;
+    };
+    Gap LongestGap() const
     {
-        double longest = 0;
+        Gap longest;
         Clock::time_point previous = start_;
         for (const auto& stamp : stamps_) {
-            longest = std::max(longest, Ms(stamp - previous));
+            if (Ms(stamp - previous) > longest.ms)
+                longest = {Ms(stamp - previous), previous, stamp};
             previous = stamp;
         }
         return longest;
@@ -458,8 +469,13 @@ int RunTimes(std::size_t n, const std::string& sourceFile, int repetitions)
         stamps.Start();
         session.form.Button4->click();
         stamps.Stop();
-        std::cout << "gap_ms " << stamps.LongestGapMs() << '\n';
+        const EventStamps::Gap gap = stamps.LongestGap();
+        std::cout << "gap_ms " << gap.ms << '\n';
         std::cout << "gap_looks " << stamps.Count() << '\n';
+        // Where it was, in ns of the monotonic clock, to find it in a profile
+        // (perf record -k CLOCK_MONOTONIC).
+        std::cout << "gap_from_ns " << NanosecondsOf(gap.from) << '\n';
+        std::cout << "gap_to_ns " << NanosecondsOf(gap.to) << '\n';
     }
 
     for (const auto& [key, list] : times)
