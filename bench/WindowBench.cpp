@@ -1,24 +1,26 @@
-// Speed of the window's commands on large inputs, against what the editor
+// Speed of the window's commands on large inputs, against what the memo
 // itself needs for the same work.
 //
 //   window_bench
 //
 // Every size runs in processes of its own, so the peak memory of one size is
 // not that of another: one process only runs the four commands once and reads
-// its peak, another times each command by clicking its button, several times,
-// beside the editor's floor for the same work, and measures how long the
-// window goes without handling its events during "Sqve B.bin". This process
-// gathers their figures and prints one table.
+// its peak and the bytes the two memos then hold; another times each command
+// by clicking its button, several times, beside the memo's floor for the same
+// work, and measures how long the window goes without handling its events
+// during "Sqve B.bin". This process gathers their figures and prints one
+// table.
 //
 // Environment:
 //   BYTROW_BENCH_DATA  a directory holding a-N.txt (and xxd.txt with lines
-//                      "xxd-r-p N ms" from bench/run.sh); without it the data
-//                      is made here and xxd is timed here.
+//                      "xxd-r-p N ms" and "xxd-i N ms" from bench/run.sh);
+//                      without it the data is made here and xxd is timed here.
 //   BENCH_REPETITIONS  timed runs of each command, default 5 (median shown).
 //   XXD_RUNS           runs of xxd when it is timed here, default 5.
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,14 +48,17 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <Qsci/qsciscintilla.h>
-
 #include "BenchData.h"
+#include "TempDirectory.h"
+#include "app/Application.h"
+#include "app/TMemo.h"
+#include "app/TMemoLines.h"
+#include "app/Unit1.h"
+#include "conversions/ByteImage.h"
 #include "conversions/Exception.h"
 #include "conversions/FileIo.h"
-#include "app/TMemo.h"
-#include "TempDirectory.h"
-#include "app/Unit1.h"
+#include "conversions/LiteralRows.h"
+#include "conversions/RowSink.h"
 
 extern char** environ;
 
@@ -65,14 +70,17 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t Small = 819'200;
 constexpr std::size_t Large = 3'276'800;
+constexpr std::size_t Huge = 33'554'432; // 100 MB of "a.txt"
 
 // The targets the figures are held against.
-constexpr double FloorRatioLimit = 1.5; // command / floor at Small
-constexpr double CommandLimitMs = 1000; // any command at Small
-constexpr double XxdRatioLimit = 10;    // "Sqve B.bin" / xxd -r -p at Small
-constexpr double GrowthLimit = 4.5;     // time at Large / time at Small
-constexpr double PeakLimitMb = 250;     // peak with Small values loaded and converted
-constexpr double GapLimitMs = 50;       // longest stretch without events at Large
+constexpr double FloorRatioLimit = 1.5;  // command / floor at Small
+constexpr double CommandLimitMs = 1000;  // any command at Small
+constexpr double XxdRatioLimit = 10;     // "Sqve B.bin" / xxd -r -p at Small
+constexpr double GrowthLimit = 4.5;      // time at Large / time at Small
+constexpr double PerValueLimit = 1.3;    // time per value at Huge / at Small
+constexpr double PeakLimitMb = 250;      // peak with Small values loaded and converted
+constexpr double PeakPerHeldLimit = 1.5; // peak at Huge / bytes the two memos hold
+constexpr double GapLimitMs = 50;        // longest stretch without events at Large and Huge
 
 double Ms(Clock::duration d)
 {
@@ -117,6 +125,11 @@ double CpuMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+long long NanosecondsOf(Clock::time_point t)
+{
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+}
+
 long PeakKb()
 {
     rusage usage{};
@@ -124,8 +137,11 @@ long PeakKb()
     return usage.ru_maxrss;
 }
 
-// Keeps a value from being optimised away.
-volatile std::size_t sink;
+void Require(bool ok, const std::string& what)
+{
+    if (!ok)
+        throw std::runtime_error(what);
+}
 
 // ---- Inside one process per size ------------------------------------------------
 
@@ -135,14 +151,14 @@ void Settle()
     QCoreApplication::processEvents();
 }
 
-// Lets the window handle events until it has nothing left to do, the
-// editor's layout of the lines off screen included (it works through them in
-// slices while the window is idle). Returns the time that took.
+// Lets the window handle events until it has nothing left to do, the memo's
+// layout of the rows off screen included (it works through them in slices
+// while the window is idle). Returns the time that took.
 double Drain()
 {
     const auto start = Clock::now();
     int quiet = 0;
-    while (quiet < 3 && Ms(Clock::now() - start) < 60'000) {
+    while (quiet < 3 && Ms(Clock::now() - start) < 120'000) {
         const auto t0 = Clock::now();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -203,13 +219,19 @@ public:
     }
 
     // The longest stretch between two looks at the events, the start and the
-    // end of the measurement counted as looks.
-    double LongestGapMs() const
+    // end of the measurement counted as looks, and where it began and ended.
+    struct Gap {
+        double ms = 0;
+        Clock::time_point from;
+        Clock::time_point to;
+    };
+    Gap LongestGap() const
     {
-        double longest = 0;
+        Gap longest;
         Clock::time_point previous = start_;
         for (const auto& stamp : stamps_) {
-            longest = std::max(longest, Ms(stamp - previous));
+            if (Ms(stamp - previous) > longest.ms)
+                longest = {Ms(stamp - previous), previous, stamp};
             previous = stamp;
         }
         return longest;
@@ -223,63 +245,68 @@ private:
     std::vector<Clock::time_point> stamps_;
 };
 
-// The floor: the editor the memo is built on, set up exactly as the memo sets
-// it up (same size, font, wrapping and settings), fed by raw editor calls so
-// that none of the memo's own code runs. Change notices are off, as the memo
-// has them during its big edits; for a text that replaces everything, so is
-// the undo history.
-TMemo* FloorMemo(const TMemo& like, TMemo::Wrapping wrapping, bool undo, QWidget* parent)
+// The floor: a memo like the window's (same wrapping, font and size), in a
+// window of its own, given the same work directly, through the memo's own
+// calls, with no command and no pump around it.
+TMemo* FloorMemo(const TMemo& like, QWidget* parent)
 {
-    auto* memo = new TMemo(wrapping, parent);
+    auto* memo = new TMemo(like.Wraps(), parent);
     memo->setFont(like.font());
     memo->setGeometry(like.geometry());
-    memo->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
-    memo->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<long>(undo));
     return memo;
 }
 
-// For scale only: the editor with its default settings, 8-bit text, the same
-// size, font and wrapping.
-QsciScintilla* DefaultEditor(const TMemo& like, bool wraps, QWidget* parent)
-{
-    auto* editor = new QsciScintilla(parent);
-    editor->SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, 0L);
-    editor->SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE,
-        static_cast<long>(wraps ? QsciScintillaBase::SC_WRAP_WORD : QsciScintillaBase::SC_WRAP_NONE));
-    editor->setFont(like.font());
-    editor->setGeometry(like.geometry());
-    return editor;
-}
+// The rows "-->>" makes, as they reach the memo: the room asked for first,
+// then the batches.
+class MadeRows : public RowSink {
+public:
+    void MakeRoom(std::size_t bytes) override { room += bytes; }
+    void Append(const LineList& rows) override { batches.push_back(rows); }
 
-void SetRaw(QsciScintilla& memo, const std::string& text)
-{
-    memo.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-    memo.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
-}
+    std::size_t room = 0;
+    std::vector<LineList> batches;
+};
 
-void Require(bool ok, const std::string& what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
-}
-
+// A window as the program shows it.
 struct Session {
-    explicit Session(const std::string& sourceFile)
+    Session()
     {
-        std::filesystem::current_path(directory.Path());
-        bytrow::WriteFileBytes("a.txt", bytrow::ReadFileBytes(sourceFile));
         form.show();
         WaitExposed(form);
     }
 
-    bytrow::bench::TempDirectory directory;
     TForm1 form;
 };
 
-// --peak N FILE: the four commands once, then the process's peak memory.
+// A scratch directory holding a copy of the input as a.txt, the current
+// directory while it lives.
+class Scratch {
+public:
+    explicit Scratch(const std::string& sourceFile)
+    {
+        // Copied by the system: the bytes never pass through this process,
+        // whose peak memory is measured.
+        std::filesystem::copy_file(sourceFile, directory_.Path() / "a.txt");
+        std::filesystem::current_path(directory_.Path());
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path("/", ignored);
+    }
+
+private:
+    bench::TempDirectory directory_;
+};
+
+// --peak N FILE: the four commands once, then the process's peak memory and
+// the bytes the two memos hold.
 int RunPeak(std::size_t n, const std::string& sourceFile)
 {
-    Session session(sourceFile);
+    Scratch scratch(sourceFile);
+    Session session;
     std::cout << "empty_kb " << PeakKb() << '\n';
     TForm1& form = session.form;
     form.Button2->click();
@@ -292,27 +319,34 @@ int RunPeak(std::size_t n, const std::string& sourceFile)
         form.Button4->click();
     }
     Drain();
-    Require(bytrow::ReadFileBytes("b.bin") == bytrow::bench::RandomValues(n), "b.bin does not hold the values");
-    std::cout << "peak_kb " << PeakKb() << '\n';
+    // Read before the checks, which take memory of their own.
+    const long peak = PeakKb();
+    std::cout << "peak_kb " << peak << '\n';
+    std::cout << "held_bytes " << form.Memo1->Model().Size() + form.Memo2->Model().Size() << '\n';
+    Require(ReadFileBytes("b.bin") == bench::RandomValues(n), "b.bin does not hold the values");
     return 0;
 }
 
-// --time N FILE: every command by its button and its floor, several times;
-// then the events during "Sqve B.bin".
+// --time N FILE: every command by its button and its floor, several times,
+// each time in a fresh window; then the events during "Sqve B.bin".
 int RunTimes(std::size_t n, const std::string& sourceFile, int repetitions)
 {
-    Session session(sourceFile);
-    TForm1& form = session.form;
-    QWidget floorWindow;
-    floorWindow.resize(form.size());
-    QsciScintilla* floor1 = FloorMemo(*form.Memo1, TMemo::Wrapping::Words, false, &floorWindow);
-    QsciScintilla* floor2 = FloorMemo(*form.Memo2, TMemo::Wrapping::None, true, &floorWindow);
-    QsciScintilla* default1 = DefaultEditor(*form.Memo1, true, &floorWindow);
-    QsciScintilla* default2 = DefaultEditor(*form.Memo2, false, &floorWindow);
-    floorWindow.show();
-    WaitExposed(floorWindow);
+    Scratch scratch(sourceFile);
+    const std::string values = bench::RandomValues(n);
 
-    const std::string values = bytrow::bench::RandomValues(n);
+    // What the floors take, made once by the commands' own conversions: the
+    // text "load A.txt" gives Memo1 and the rows "-->>" makes of it.
+    std::string memo1Text;
+    MadeRows made;
+    {
+        Session session;
+        session.form.Button2->click();
+        Drain();
+        memo1Text = session.form.Memo1->Text();
+        TMemoLines lines(*session.form.Memo1);
+        AppendLiteralRows(lines, made);
+    }
+
     std::map<std::string, std::vector<double>> times;
     const auto timed = [&times](const std::string& key, const std::function<void()>& work) {
         const double cpu0 = CpuMs();
@@ -321,38 +355,6 @@ int RunTimes(std::size_t n, const std::string& sourceFile, int repetitions)
         times[key].push_back(Ms(Clock::now() - t0));
         times["cpu_" + key].push_back(CpuMs() - cpu0);
     };
-
-    // Every command once before the timed runs: the texts the floors take,
-    // and the check that the commands give what they should.
-    form.Button2->click();
-    Drain();
-    const std::string memo1Text = form.Memo1->Text();
-    form.Button3->click();
-    Drain();
-    const std::string rows = form.Memo2->Text();
-    form.Button1->click();
-    {
-        BoxCloser closer;
-        form.Button4->click();
-    }
-    Drain();
-    Require(bytrow::ReadFileBytes("b.txt") == rows, "b.txt is not Memo2's text");
-    Require(bytrow::ReadFileBytes("b.bin") == values, "b.bin does not hold the values");
-
-    // Once, for scale: the same text and rows into an editor with its default
-    // settings.
-    timed("load_default", [&] {
-        SetRaw(*default1, memo1Text);
-        Settle();
-    });
-    Drain();
-    timed("rows_default", [&] {
-        default2->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(rows.size()), rows.data());
-        Settle();
-    });
-    SetRaw(*default1, "");
-    SetRaw(*default2, "");
-    Drain();
 
     // A command and its floor in turns: on every other run the floor goes
     // first, so what the one leaves behind (memory to reuse, file pages to
@@ -366,8 +368,20 @@ int RunTimes(std::size_t n, const std::string& sourceFile, int repetitions)
     };
 
     for (int rep = 0; rep < repetitions; ++rep) {
-        // "load A.txt" against the same text into the floor editor; then the
-        // same text into Memo1 by TMemo::SetText alone.
+        // Every run starts from empty memos, as the program does: the memos'
+        // undo histories of one run do not weigh on the next.
+        Session session;
+        TForm1& form = session.form;
+        QWidget floorWindow;
+        floorWindow.resize(form.size());
+        TMemo* floor1 = FloorMemo(*form.Memo1, &floorWindow);
+        TMemo* floor2 = FloorMemo(*form.Memo2, &floorWindow);
+        floorWindow.show();
+        WaitExposed(floorWindow);
+
+        // "load A.txt" against TMemo::SetText of the text it makes, already
+        // made (the copy handed over is made before the clock starts), and
+        // the repaint.
         inTurns(
             rep,
             [&] {
@@ -378,40 +392,36 @@ int RunTimes(std::size_t n, const std::string& sourceFile, int repetitions)
                 times["load_idle"].push_back(Drain());
             },
             [&] {
+                std::string text = memo1Text;
                 timed("load_floor", [&] {
-                    SetRaw(*floor1, memo1Text);
+                    floor1->SetText(std::move(text));
                     Settle();
                 });
                 times["load_floor_idle"].push_back(Drain());
             });
-        timed("settext", [&] {
-            form.Memo1->SetText(memo1Text);
-            Settle();
-        });
 
-        // "-->>" into an empty Memo2 against the same rows into an empty floor
-        // editor.
+        // "-->>" into the empty Memo2 against the same rows appended to an
+        // empty memo the way the command appends them, and the repaint.
         inTurns(
             rep,
             [&] {
-                form.Memo2->SetText("");
-                Drain();
                 timed("rows", [&] {
                     form.Button3->click();
                     Settle();
                 });
             },
             [&] {
-                SetRaw(*floor2, "");
-                Drain();
                 timed("rows_floor", [&] {
-                    floor2->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(rows.size()),
-                        rows.data());
+                    floor2->MakeRoom(made.room);
+                    floor2->BeginAppend();
+                    for (const LineList& batch : made.batches)
+                        floor2->AppendBatch(batch);
+                    floor2->EndAppend();
                     Settle();
                 });
             });
 
-        // "Save B.txt" against writing the same bytes.
+        // "Save B.txt" against writing the pieces the memo keeps its text in.
         inTurns(
             rep,
             [&] {
@@ -420,10 +430,11 @@ int RunTimes(std::size_t n, const std::string& sourceFile, int repetitions)
                     Settle();
                 });
             },
-            [&] { timed("save_floor", [&] { bytrow::WriteFileBytes("floor.txt", rows); }); });
+            [&] { timed("save_floor", [&] { WriteFileBytes("floor.txt", floor2->Model().All()); }); });
 
-        // "Sqve B.bin" (the box closed at once) against one pass over Memo1's
-        // text where the editor keeps it.
+        // "Sqve B.bin" (the box closed at once) against the conversion alone:
+        // the byte image of the memo's lines, not written anywhere.
+        std::string image;
         inTurns(
             rep,
             [&] {
@@ -435,26 +446,36 @@ int RunTimes(std::size_t n, const std::string& sourceFile, int repetitions)
             },
             [&] {
                 timed("sqve_floor", [&] {
-                    const std::string_view text = form.Memo1->TextView();
-                    sink = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+                    TMemoLines lines(*floor1);
+                    image = BuildByteImage(lines);
                 });
             });
-    }
-    Require(form.Memo2->Text() == rows && bytrow::ReadFileBytes("b.txt") == rows, "-->> or Save B.txt went wrong");
-    Require(bytrow::ReadFileBytes("b.bin") == values, "b.bin does not hold the values");
 
-    // Events during "Sqve B.bin" right after "load A.txt", when Memo1's
-    // lines are to be found again.
-    form.Button2->click();
-    Drain();
+        // Every run gave what it should, the floors too.
+        Require(form.Memo1->Text() == memo1Text && floor1->Text() == memo1Text, "load A.txt went wrong");
+        const std::string rows = form.Memo2->Text();
+        Require(floor2->Text() == rows && rows.size() <= made.room, "-->> and its floor differ");
+        Require(ReadFileBytes("b.txt") == rows && ReadFileBytes("floor.txt") == rows, "Save B.txt went wrong");
+        Require(ReadFileBytes("b.bin") == values && image == values, "b.bin does not hold the values");
+    }
+
+    // Events during "Sqve B.bin" right after "load A.txt".
     {
+        Session session;
+        session.form.Button2->click();
+        Drain();
         BoxCloser closer;
         EventStamps stamps;
         stamps.Start();
-        form.Button4->click();
+        session.form.Button4->click();
         stamps.Stop();
-        std::cout << "gap_ms " << stamps.LongestGapMs() << '\n';
+        const EventStamps::Gap gap = stamps.LongestGap();
+        std::cout << "gap_ms " << gap.ms << '\n';
         std::cout << "gap_looks " << stamps.Count() << '\n';
+        // Where it was, in ns of the monotonic clock, to find it in a profile
+        // (perf record -k CLOCK_MONOTONIC).
+        std::cout << "gap_from_ns " << NanosecondsOf(gap.from) << '\n';
+        std::cout << "gap_to_ns " << NanosecondsOf(gap.to) << '\n';
     }
 
     for (const auto& [key, list] : times)
@@ -476,11 +497,12 @@ int RunChild(int argc, char** argv, const std::string& mode, std::size_t n, cons
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
     QApplication app(argc, argv);
+    SetUpApplication();
     try {
         if (mode == "--peak")
             return RunPeak(n, file);
         return RunTimes(n, file, EnvInt("BENCH_REPETITIONS", 5));
-    } catch (const bytrow::Exception& failure) {
+    } catch (const Exception& failure) {
         std::cerr << "window_bench: " << failure.Message() << '\n';
     } catch (const std::exception& failure) {
         std::cerr << "window_bench: " << failure.what() << '\n';
@@ -543,25 +565,42 @@ double TimeProcess(const std::vector<std::string>& arguments, const std::string&
     return ms;
 }
 
-// The median of `xxd -r -p a-N.txt`: from bench/run.sh's xxd.txt when there
-// is one, timed here otherwise.
-double XxdMedian(const std::filesystem::path& data, std::size_t n, const std::string& how)
+std::string SourcePath(const std::filesystem::path& data, std::size_t n)
+{
+    return (data / ("a-" + std::to_string(n) + ".txt")).string();
+}
+
+std::string ValuesPath(const std::filesystem::path& data, std::size_t n)
+{
+    return (data / ("values-" + std::to_string(n) + ".bin")).string();
+}
+
+// The median of an xxd command on the data of size n: "xxd-r-p" (xxd -r -p
+// a-N.txt) or "xxd-i" (xxd -i values-N.bin). From bench/run.sh's xxd.txt
+// when it has it; otherwise timed here when `timeHere`, else 0.
+double XxdMedian(const std::filesystem::path& data, std::size_t n, const std::string& which, bool timeHere)
 {
     std::ifstream known(data / "xxd.txt");
     std::string name;
     std::size_t size;
     double ms;
     while (known >> name >> size >> ms)
-        if (name == "xxd-r-p" && size == n)
+        if (name == which && size == n)
             return ms;
-    if (how == "known")
+    if (!timeHere)
         return 0;
-    const std::string source = (data / ("a-" + std::to_string(n) + ".txt")).string();
+    const bool reverse = which == "xxd-r-p";
     const std::string output = (data / "xxd.out").string();
     std::vector<double> runs;
-    for (int i = EnvInt("XXD_RUNS", 5); i > 0; --i)
-        runs.push_back(TimeProcess({"xxd", "-r", "-p", source}, output));
-    Require(bytrow::ReadFileBytes(output) == bytrow::bench::RandomValues(n), "xxd -r -p gives other bytes");
+    for (int i = EnvInt("XXD_RUNS", 5); i > 0; --i) {
+        if (reverse)
+            runs.push_back(TimeProcess({"xxd", "-r", "-p", SourcePath(data, n)}, output));
+        else
+            runs.push_back(TimeProcess({"xxd", "-i", ValuesPath(data, n)}, output));
+    }
+    if (reverse)
+        Require(ReadFileBytes(output) == bench::RandomValues(n), "xxd -r -p gives other bytes");
+    std::filesystem::remove(output);
     return Median(runs);
 }
 
@@ -570,39 +609,58 @@ struct Verdicts {
 
     void Check(const std::string& what, double value, double limit, const std::string& unit)
     {
-        const bool met = value <= limit;
+        const bool met = std::isfinite(value) && value <= limit;
         failed += met ? 0 : 1;
-        std::printf("  %-58s %9.2f %-3s (target <= %g) %s\n", what.c_str(), value, unit.c_str(), limit,
+        std::printf("  %-62s %9.2f %-3s (target <= %g) %s\n", what.c_str(), value, unit.c_str(), limit,
             met ? "met" : "NOT MET");
     }
 };
 
 int Gather()
 {
-    std::unique_ptr<bytrow::bench::TempDirectory> own;
+    std::unique_ptr<bench::TempDirectory> own;
     std::filesystem::path data;
     if (const char* given = std::getenv("BYTROW_BENCH_DATA"); given != nullptr && *given != '\0') {
         data = given;
     } else {
-        own = std::make_unique<bytrow::bench::TempDirectory>();
+        own = std::make_unique<bench::TempDirectory>();
         data = own->Path();
     }
-    const std::vector<std::size_t> sizes{Small, Large};
+    const std::vector<std::size_t> sizes{Small, Large, Huge};
     for (const std::size_t n : sizes) {
-        const auto file = data / ("a-" + std::to_string(n) + ".txt");
-        if (!std::filesystem::exists(file))
-            bytrow::WriteFileBytes(file.string(), bytrow::bench::SourceText(bytrow::bench::RandomValues(n)));
+        if (!std::filesystem::exists(SourcePath(data, n)) || !std::filesystem::exists(ValuesPath(data, n))) {
+            const std::string values = bench::RandomValues(n);
+            WriteFileBytes(SourcePath(data, n), bench::SourceText(values));
+            WriteFileBytes(ValuesPath(data, n), values);
+        }
     }
-    const double xxdSmall = XxdMedian(data, Small, "time");
-    const double xxdLarge = XxdMedian(data, Large, "known");
+    std::map<std::size_t, double> xxdReverse;
+    std::map<std::size_t, double> xxdInclude;
+    for (const std::size_t n : sizes) {
+        xxdReverse[n] = XxdMedian(data, n, "xxd-r-p", n != Large);
+        xxdInclude[n] = XxdMedian(data, n, "xxd-i", n == Huge);
+    }
 
+    // A size whose process failed shows no figures and fails its targets.
     std::map<std::size_t, Figures> figures;
+    int failed = 0;
     for (const std::size_t n : sizes) {
-        const std::string file = (data / ("a-" + std::to_string(n) + ".txt")).string();
-        figures[n] = RunSelf({"--peak", std::to_string(n), file});
-        for (const auto& [name, value] : RunSelf({"--time", std::to_string(n), file}))
-            figures[n][name] = value;
+        std::cerr << "window_bench: N=" << Grouped(n) << '\n';
+        const std::string file = SourcePath(data, n);
+        try {
+            figures[n] = RunSelf({"--peak", std::to_string(n), file});
+            for (const auto& [name, value] : RunSelf({"--time", std::to_string(n), file}))
+                figures[n][name] = value;
+        } catch (const std::exception& failure) {
+            std::cerr << "window_bench: " << failure.what() << '\n';
+            ++failed;
+        }
     }
+    const auto figure = [&figures](std::size_t n, const std::string& name) {
+        const Figures& f = figures[n];
+        const auto found = f.find(name);
+        return found == f.end() ? NAN : found->second;
+    };
 
     struct Row {
         const char* label;
@@ -610,76 +668,99 @@ int Gather()
     };
     const Row rows[] = {
         {"load A.txt", "load"},
-        {"  TMemo::SetText alone", "settext"},
         {"-->>", "rows"},
         {"Save B.txt", "save"},
         {"Sqve B.bin", "sqve"},
     };
     const int repetitions = EnvInt("BENCH_REPETITIONS", 5);
     std::printf("Window commands: median of %d runs each, ms, offscreen platform; time is wall time,\n"
-                "cpu the processor time of the process over the same runs (other programs left out)\n",
+                "cpu the processor time of the process over the same runs (other programs left out),\n"
+                "ns/value the time over the number of values\n",
         repetitions);
-    std::printf("%-24s %10s %9s %9s %6s %9s %9s %6s\n", "command", "N", "time", "floor", "ratio", "cpu", "floor",
-        "ratio");
+    std::printf("%-12s %11s %9s %9s %6s %9s %9s %6s %9s\n", "command", "N", "time", "floor", "ratio", "cpu", "floor",
+        "ratio", "ns/value");
     for (const std::size_t n : sizes) {
-        Figures& f = figures[n];
         for (const Row& row : rows) {
-            const std::string floorKey = row.key == std::string("settext") ? "load" : row.key;
-            const double time = f[std::string("time_") + row.key];
-            const double floor = f["time_" + floorKey + "_floor"];
-            const double cpu = f[std::string("time_cpu_") + row.key];
-            const double cpuFloor = f["time_cpu_" + floorKey + "_floor"];
-            std::printf("%-24s %10s %9.2f %9.2f %6.2f %9.2f %9.2f %6.2f\n", row.label, Grouped(n).c_str(), time, floor,
-                time / floor, cpu, cpuFloor, cpu / cpuFloor);
+            const std::string key = row.key;
+            const double time = figure(n, "time_" + key);
+            const double floor = figure(n, "time_" + key + "_floor");
+            const double cpu = figure(n, "time_cpu_" + key);
+            const double cpuFloor = figure(n, "time_cpu_" + key + "_floor");
+            std::printf("%-12s %11s %9.2f %9.2f %6.2f %9.2f %9.2f %6.2f %9.2f\n", row.label, Grouped(n).c_str(), time,
+                floor, time / floor, cpu, cpuFloor, cpu / cpuFloor, time * 1e6 / static_cast<double>(n));
         }
     }
-    std::printf("Floors: the editor set up as the memo sets it up (same size, font, wrapping, settings), fed\n"
-                "  by raw editor calls with change notices off, none of the memo's code running.\n"
-                "  load A.txt, SetText: SCI_CLEARALL + SCI_APPENDTEXT of Memo1's text (no undo), and the repaint.\n"
-                "  -->>: SCI_APPENDTEXT of the same rows into an empty editor (one undo step), and the repaint.\n"
-                "  Save B.txt: WriteFileBytes of Memo2's text. Sqve B.bin: one pass over Memo1's text where the\n"
-                "  editor keeps it (its line breaks counted), nothing copied.\n"
-                "  Each command and its floor run in turns, the floor first on every other run.\n");
-    std::printf("The same text and rows into a QsciScintilla with its default settings, for scale (one run):\n");
+    std::printf("Floors: a TMemo like the window's (same wrapping, font and size) in a window of its own, given\n"
+                "  the same work through its own calls, no command and no pump around it:\n"
+                "  load A.txt: TMemo::SetText of the text the command makes (made before), and one repaint.\n"
+                "  -->>: the rows the command makes (made before), appended to an empty memo as the command\n"
+                "  appends them: MakeRoom, BeginAppend, AppendBatch for each batch, EndAppend; one repaint.\n"
+                "  Save B.txt: WriteFileBytes of the pieces the memo keeps its text in.\n"
+                "  Sqve B.bin: the conversion alone, BuildByteImage over the memo's lines, nothing written.\n"
+                "  Each run in a fresh window; each command and its floor in turns, the floor first on every\n"
+                "  other run.\n");
+    std::printf("Layout of the rows off screen after load A.txt (in idle slices, until the window is idle):\n");
     for (const std::size_t n : sizes)
-        std::printf("  N=%-10s load %.2f ms, -->> %.2f ms\n", Grouped(n).c_str(), figures[n]["time_load_default"],
-            figures[n]["time_rows_default"]);
-    std::printf("Editor's layout of the lines off screen after load A.txt (in idle slices, both memos):\n");
+        std::printf("  N=%-11s %10.2f ms (floor memo %.2f ms)\n", Grouped(n).c_str(), figure(n, "time_load_idle"),
+            figure(n, "time_load_floor_idle"));
+
+    std::printf("N=%s (100 MB of a.txt) beside xxd on the same data (whole process, median of its runs):\n",
+        Grouped(Huge).c_str());
+    const double loadHuge = figure(Huge, "time_load");
+    const double rowsHuge = figure(Huge, "time_rows");
+    const double saveHuge = figure(Huge, "time_save");
+    const double sqveHuge = figure(Huge, "time_sqve");
+    const auto beside = [](const char* what, double ours, const char* reference, double theirs) {
+        if (theirs > 0)
+            std::printf("  %-32s %10.2f ms   %-26s %10.2f ms = %6.2f\n", what, ours, reference, theirs, ours / theirs);
+        else
+            std::printf("  %-32s %10.2f ms   %-26s    not timed\n", what, ours, reference);
+    };
+    beside("load A.txt", loadHuge, "xxd -r -p a.txt", xxdReverse[Huge]);
+    beside("Sqve B.bin", sqveHuge, "xxd -r -p a.txt", xxdReverse[Huge]);
+    beside("load A.txt + Sqve B.bin", loadHuge + sqveHuge, "xxd -r -p a.txt", xxdReverse[Huge]);
+    beside("-->>", rowsHuge, "xxd -i values.bin", xxdInclude[Huge]);
+    beside("Save B.txt", saveHuge, "xxd -i values.bin", xxdInclude[Huge]);
+    beside("-->> + Save B.txt", rowsHuge + saveHuge, "xxd -i values.bin", xxdInclude[Huge]);
+    std::printf("Sqve B.bin against xxd -r -p on the same a.txt:\n");
     for (const std::size_t n : sizes)
-        std::printf("  N=%-10s %10.2f ms (floor editor %.2f ms)\n", Grouped(n).c_str(), figures[n]["time_load_idle"],
-            figures[n]["time_load_floor_idle"]);
-    std::printf("Sqve B.bin against xxd -r -p on the same a.txt (whole process, median):\n");
-    std::printf("  N=%-10s %10.2f ms vs %.2f ms = %.2f\n", Grouped(Small).c_str(), figures[Small]["time_sqve"],
-        xxdSmall, figures[Small]["time_sqve"] / xxdSmall);
-    if (xxdLarge > 0)
-        std::printf("  N=%-10s %10.2f ms vs %.2f ms = %.2f\n", Grouped(Large).c_str(), figures[Large]["time_sqve"],
-            xxdLarge, figures[Large]["time_sqve"] / xxdLarge);
-    std::printf("Peak memory (ru_maxrss) after the four commands, each size in a process of its own:\n");
-    for (const std::size_t n : sizes)
-        std::printf("  N=%-10s %10.1f MB (window shown, empty: %.1f MB)\n", Grouped(n).c_str(),
-            figures[n]["peak_kb"] / 1024, figures[n]["empty_kb"] / 1024);
+        if (xxdReverse[n] > 0)
+            std::printf("  N=%-11s %10.2f ms vs %.2f ms = %.2f\n", Grouped(n).c_str(), figure(n, "time_sqve"),
+                xxdReverse[n], figure(n, "time_sqve") / xxdReverse[n]);
+    std::printf("Peak memory (ru_maxrss) after the four commands, each size in a process of its own, against\n"
+                "the bytes the two memos then hold:\n");
+    for (const std::size_t n : sizes) {
+        const double peakMb = figure(n, "peak_kb") / 1024;
+        const double heldMb = figure(n, "held_bytes") / (1024 * 1024);
+        std::printf("  N=%-11s %10.1f MB, memos hold %.1f MB = %.2f (window shown, empty: %.1f MB)\n",
+            Grouped(n).c_str(), peakMb, heldMb, peakMb / heldMb, figure(n, "empty_kb") / 1024);
+    }
     std::printf("Longest stretch without handling events during Sqve B.bin, right after load A.txt:\n");
     for (const std::size_t n : sizes)
-        std::printf("  N=%-10s %10.2f ms (%.0f looks at the events)\n", Grouped(n).c_str(), figures[n]["gap_ms"],
-            figures[n]["gap_looks"]);
+        std::printf("  N=%-11s %10.2f ms (%.0f looks at the events)\n", Grouped(n).c_str(), figure(n, "gap_ms"),
+            figure(n, "gap_looks"));
 
     std::printf("Targets:\n");
     Verdicts verdicts;
     for (const Row& row : rows) {
-        if (row.key == std::string("settext"))
-            continue;
         const std::string key = std::string("time_") + row.key;
-        Figures& small = figures[Small];
-        verdicts.Check(std::string(row.label) + " / floor, N=819,200", small[key] / small[key + "_floor"],
+        const std::string label = row.label;
+        verdicts.Check(label + " / floor, N=819,200", figure(Small, key) / figure(Small, key + "_floor"),
             FloorRatioLimit, "x");
-        verdicts.Check(std::string(row.label) + " time, N=819,200", small[key], CommandLimitMs, "ms");
-        verdicts.Check(std::string(row.label) + " N=3,276,800 / N=819,200", figures[Large][key] / small[key],
-            GrowthLimit, "x");
+        verdicts.Check(label + " time, N=819,200", figure(Small, key), CommandLimitMs, "ms");
+        verdicts.Check(label + " N=3,276,800 / N=819,200", figure(Large, key) / figure(Small, key), GrowthLimit, "x");
+        verdicts.Check(label + " per value, N=33,554,432 / N=819,200",
+            (figure(Huge, key) / static_cast<double>(Huge)) / (figure(Small, key) / static_cast<double>(Small)),
+            PerValueLimit, "x");
     }
-    verdicts.Check("Sqve B.bin / xxd -r -p, N=819,200", figures[Small]["time_sqve"] / xxdSmall, XxdRatioLimit, "x");
-    verdicts.Check("peak memory, N=819,200", figures[Small]["peak_kb"] / 1024, PeakLimitMb, "MB");
-    verdicts.Check("longest stretch without events, N=3,276,800", figures[Large]["gap_ms"], GapLimitMs, "ms");
-    return verdicts.failed == 0 ? 0 : 1;
+    verdicts.Check("Sqve B.bin / xxd -r -p, N=819,200", figure(Small, "time_sqve") / xxdReverse[Small], XxdRatioLimit,
+        "x");
+    verdicts.Check("peak memory, N=819,200", figure(Small, "peak_kb") / 1024, PeakLimitMb, "MB");
+    verdicts.Check("peak memory / bytes the memos hold, N=33,554,432",
+        figure(Huge, "peak_kb") * 1024 / figure(Huge, "held_bytes"), PeakPerHeldLimit, "x");
+    verdicts.Check("longest stretch without events, N=3,276,800", figure(Large, "gap_ms"), GapLimitMs, "ms");
+    verdicts.Check("longest stretch without events, N=33,554,432", figure(Huge, "gap_ms"), GapLimitMs, "ms");
+    return verdicts.failed == 0 && failed == 0 ? 0 : 1;
 }
 
 } // namespace

@@ -6,18 +6,23 @@
 //   window_lag [--tsv FILE]   every input, each in a process of its own, then
 //                             one table; --tsv also writes the rows to FILE
 //   window_lag --case NAME    one input in this process: "row" and "info"
-//                             lines, tab-separated (what the first form reads)
+//                             lines, tab-separated (what the first form reads),
+//                             and "stretch_at" lines: where each row's longest
+//                             stretch began and ended, in ns of the monotonic
+//                             clock, to find it in a profile
+//                             (perf record -k CLOCK_MONOTONIC)
 //
 // For each input a fresh TForm1 is shown, a.txt is written into a scratch
 // directory, and the commands' buttons are clicked one after the other: each
 // as soon as the window has been idle for a while after the one before, or,
-// where the input says so, a second after the one before has returned.
+// where the input says so, a second after the one before has returned. After
+// the load of the one long line, a key is typed in the middle of it.
 //
 // What is measured, inside the program, from the event dispatcher:
 //   work      from the click until the window is idle again: the dispatcher
-//             has blocked with nothing to do for LAG_QUIET_MS. The editor
-//             goes on wrapping lines in idle slices after a command; that
-//             counts, up to the last work before the quiet.
+//             has blocked with nothing to do for LAG_QUIET_MS. The memo
+//             goes on laying out its rows in idle slices after a command;
+//             that counts, up to the last work before the quiet.
 //   stretch   the longest time between two consecutive looks at the events:
 //             the dispatcher's awake and aboutToBlock signals. The time it
 //             then spends blocked waiting for something to happen is not a
@@ -29,6 +34,10 @@
 //   raw       the same without taking out the blocked waits (for comparison).
 //   progress  how many times a progress box (QProgressDialog) showed; it is
 //             never cancelled.
+//   shown     for a key: from the key until the window next looks at its
+//             events after the first paint of the memo with the key's byte
+//             in its text (the paint is on the screen by then), and the
+//             longest stretch in that time.
 // The information box of "Sqve B.bin" and any failure box are closed by their
 // button as soon as they show; a failure's text is noted.
 //
@@ -37,13 +46,18 @@
 // the time of the click: it is handled when the window next looks at its
 // events. Each command runs once.
 //
+// The key: the memo gets the focus and the caret goes to the middle of its
+// text (TMemo::SetCaret), both on the window's thread; once the window is
+// idle again, a press and release of "x" is delivered to the memo as input
+// from the display is, from a call posted at the time of the key.
+//
 // Environment:
 //   LAG_CAP_S     seconds a command may run before it is cut and reported as
 //                 "> N s" (default 150)
 //   LAG_QUIET_MS  idle time that ends a command's work (default 300)
 //   LAG_CASES     comma-separated names of the inputs to run (default all):
-//                 hex-819200, hex-3276800, plain-hex-1mb, random-20mb,
-//                 line-20mb
+//                 hex-819200, hex-3276800, hex-33554432, plain-hex-1mb,
+//                 random-20mb, line-20mb
 
 #include <algorithm>
 #include <atomic>
@@ -75,6 +89,7 @@
 
 #include "BenchData.h"
 #include "TempDirectory.h"
+#include "app/Application.h"
 #include "app/TMemo.h"
 #include "app/Unit1.h"
 #include "conversions/Exception.h"
@@ -102,7 +117,8 @@ double EnvNumber(const char* name, double fallback)
 
 // ---- The inputs -------------------------------------------------------------------
 
-enum class Command { Load, Rows, SaveText, SaveBinary };
+// The four buttons, and a key typed in the middle of Memo1's text.
+enum class Command { Load, Rows, SaveText, SaveBinary, Key };
 
 const char* CommandLabel(Command command)
 {
@@ -111,9 +127,13 @@ const char* CommandLabel(Command command)
     case Command::Rows: return "-->>";
     case Command::SaveText: return "Save B.txt";
     case Command::SaveBinary: return "Sqve B.bin";
+    case Command::Key: return "key in the middle";
     }
     return "?";
 }
+
+// The longest a typed key may take to show.
+constexpr double KeyShownLimitMs = 50;
 
 struct Step {
     Command command;
@@ -140,11 +160,15 @@ const std::vector<Input>& Inputs()
         {"hex-3276800", "3,276,800 values \"XX \", CR LF every 16",
             [] { return bench::SourceText(bench::RandomValues(3'276'800)); },
             {{Command::Load}, {Command::Rows}, {Command::SaveText}, {Command::SaveBinary}}},
+        {"hex-33554432", "33,554,432 values \"XX \", CR LF every 16",
+            [] { return bench::SourceText(bench::RandomValues(33'554'432)); },
+            {{Command::Load}, {Command::Rows}, {Command::SaveText}, {Command::SaveBinary}}},
         {"plain-hex-1mb", "1 MB as xxd -p (60 digits a line, LF)",
             [] { return bench::PlainHexText(bench::RandomValues(Mb)); }, {{Command::Load}, {Command::Rows}}},
         {"random-20mb", "20 MB random bytes, no NUL", [] { return bench::RandomBytesWithoutNul(20 * Mb); },
             {{Command::Load}, {Command::Rows, true}}},
-        {"line-20mb", "20 MB in one line, no space", [] { return bench::OneLongLine(20 * Mb); }, {{Command::Load}}},
+        {"line-20mb", "20 MB in one line, no space", [] { return bench::OneLongLine(20 * Mb); },
+            {{Command::Load}, {Command::Key}}},
     };
     return inputs;
 }
@@ -159,6 +183,9 @@ public:
     struct Reading {
         double stretchMs = 0;
         double rawMs = 0;
+        // Where the longest stretch was, to find it in a profile.
+        Clock::time_point stretchFrom;
+        Clock::time_point stretchTo;
     };
 
     EventWatch()
@@ -181,9 +208,9 @@ public:
     Reading TakeAndRestart(Clock::time_point end)
     {
         std::lock_guard lock(mutex_);
-        Reading reading{stretchMs_, rawMs_};
         if (!blocked_)
-            reading.stretchMs = std::max(reading.stretchMs, Ms(end - std::max(lastPoint_, from_)));
+            Stretch(end);
+        Reading reading{stretchMs_, rawMs_, stretchFrom_, stretchTo_};
         reading.rawMs = std::max(reading.rawMs, Ms(end - std::max(lastSignal_, from_)));
         stretchMs_ = rawMs_ = 0;
         from_ = end;
@@ -206,13 +233,41 @@ public:
     Reading TakeIdleAndRestart(Clock::time_point next)
     {
         std::lock_guard lock(mutex_);
-        Reading reading{stretchMs_, rawMs_};
+        Reading reading{stretchMs_, rawMs_, stretchFrom_, stretchTo_};
         stretchMs_ = rawMs_ = 0;
         from_ = next;
         return reading;
     }
 
     int ProgressShown() const { return progressShown_.load(); }
+
+    // Watches for the first paint of `viewport` once `model` has had more
+    // than `edits` edits, and the next look at the events after it. Called
+    // on the window's thread.
+    void WatchPaint(const QWidget* viewport, const TextModel* model, std::uint64_t edits)
+    {
+        paintTarget_ = viewport;
+        paintModel_ = model;
+        paintEdits_ = edits;
+        painted_ = false;
+        std::lock_guard lock(mutex_);
+        shown_ = false;
+    }
+
+    struct KeyShown {
+        bool shown = false;
+        Clock::time_point at;
+        double stretchMs = 0; // the longest stretch from the last restart until then
+    };
+
+    // What WatchPaint has seen so far.
+    KeyShown TakeShown()
+    {
+        std::lock_guard lock(mutex_);
+        KeyShown shown{shown_, shownAt_, shownStretchMs_};
+        shown_ = false;
+        return shown;
+    }
 
     // The failure boxes' texts since the last call.
     std::string TakeFailures()
@@ -233,6 +288,9 @@ protected:
         }
         if (event->type() == QEvent::Show)
             Shown(watched);
+        if (event->type() == QEvent::Paint && paintTarget_ != nullptr && watched == paintTarget_ && !painted_
+            && paintModel_->Edits() > paintEdits_)
+            painted_ = true;
         return false;
     }
 
@@ -244,6 +302,7 @@ private:
         if (!blocked_)
             Stretch(now);
         Raw(now);
+        Look(now);
         blocked_ = blockedHere_ = true;
         blockedSince_ = lastPoint_ = now;
     }
@@ -255,11 +314,33 @@ private:
         if (!blocked_)
             Stretch(now);
         Raw(now);
+        Look(now);
         blocked_ = blockedHere_ = false;
         lastPoint_ = now;
     }
 
-    void Stretch(Clock::time_point now) { stretchMs_ = std::max(stretchMs_, Ms(now - std::max(lastPoint_, from_))); }
+    void Stretch(Clock::time_point now)
+    {
+        const Clock::time_point from = std::max(lastPoint_, from_);
+        if (Ms(now - from) > stretchMs_) {
+            stretchMs_ = Ms(now - from);
+            stretchFrom_ = from;
+            stretchTo_ = now;
+        }
+    }
+
+    // A look at the events: the first after the watched paint is when it
+    // is on the screen.
+    void Look(Clock::time_point now)
+    {
+        if (!painted_)
+            return;
+        painted_ = false;
+        paintTarget_ = nullptr;
+        shown_ = true;
+        shownAt_ = now;
+        shownStretchMs_ = stretchMs_;
+    }
 
     void Raw(Clock::time_point now)
     {
@@ -295,9 +376,20 @@ private:
     Clock::time_point lastSignal_;
     Clock::time_point from_;
     double stretchMs_ = 0;
+    Clock::time_point stretchFrom_;
+    Clock::time_point stretchTo_;
     double rawMs_ = 0;
     std::string failures_;
     std::atomic<int> progressShown_{0};
+    // The paint watched for: only on the window's thread.
+    const QWidget* paintTarget_ = nullptr;
+    const TextModel* paintModel_ = nullptr;
+    std::uint64_t paintEdits_ = 0;
+    bool painted_ = false;
+    // What was seen of it, under the lock.
+    bool shown_ = false;
+    Clock::time_point shownAt_;
+    double shownStretchMs_ = 0;
 };
 
 // ---- Clicking through the steps ------------------------------------------------------
@@ -309,6 +401,7 @@ QPushButton* ButtonOf(TForm1& form, Command command)
     case Command::Rows: return form.Button3;
     case Command::SaveText: return form.Button1;
     case Command::SaveBinary: return form.Button4;
+    case Command::Key: return nullptr;
     }
     return nullptr;
 }
@@ -330,12 +423,26 @@ struct Row {
     double rawMs = 0;
     int progress = 0;
     std::string note;
+    double shownMs = -1; // a key: from the key until it showed; -1 when it did not, or for a click
+    // Where the longest stretch was, on the monotonic clock.
+    Clock::time_point stretchFrom;
+    Clock::time_point stretchTo;
 };
 
 void PrintRow(const Input& input, const Row& row)
 {
-    std::printf("row\t%s\t%s\t%.1f\t%.1f\t%s\t%.1f\t%.1f\t%d\t%s\n", input.label, row.command.c_str(), row.returnedMs,
-        row.workMs, row.workFlag.c_str(), row.stretchMs, row.rawMs, row.progress, row.note.c_str());
+    std::printf("row\t%s\t%s\t%.1f\t%.1f\t%s\t%.1f\t%.1f\t%d\t%s\t%.1f\n", input.label, row.command.c_str(),
+        row.returnedMs, row.workMs, row.workFlag.c_str(), row.stretchMs, row.rawMs, row.progress, row.note.c_str(),
+        row.shownMs);
+    // Where the longest stretch was, in ns of the monotonic clock (as a
+    // profile taken with `perf record -k CLOCK_MONOTONIC` stamps its samples).
+    const auto ns = [](Clock::time_point t) {
+        return static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+    };
+    if (row.stretchMs > 0)
+        std::printf("stretch_at\t%s\t%s\t%lld\t%lld\n", input.label, row.command.c_str(), ns(row.stretchFrom),
+            ns(row.stretchTo));
     std::fflush(stdout);
 }
 
@@ -388,6 +495,8 @@ public:
                 EndIdle(i - 1, Clock::now());
                 previousOpen = false;
             }
+            if (input_.steps[i].command == Command::Key)
+                PlaceCaret();
             const auto now = Clock::now();
             const EventWatch::Reading reading = watch_.TakeAndRestart(now);
             if (previousOpen) {
@@ -411,22 +520,64 @@ public:
 private:
     static std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "; " + b; }
 
-    // Clicks step i's button on the window's thread.
+    // Clicks step i's button on the window's thread, or types its key.
     void Click(std::size_t i, Clock::time_point now)
     {
         clickedAt_[i] = now;
         progressBefore_ = watch_.ProgressShown();
         QPushButton* button = ButtonOf(form_, input_.steps[i].command);
+        TMemo* memo = form_.Memo1;
         QMetaObject::invokeMethod(
-            button,
-            [this, button, i] {
+            memo,
+            [this, button, memo, i] {
                 if (i == 0)
                     accessibleAtFirstClick_ = QAccessible::isActive() ? 1 : 0;
-                bytrow::Click(*button);
+                if (button != nullptr) {
+                    bytrow::Click(*button);
+                } else {
+                    watch_.WatchPaint(memo->viewport(), &memo->Model(), memo->Model().Edits());
+                    QTest::keyClick(memo, 'x');
+                }
                 returnedAt_[i] = Clock::now();
                 returned_[i].store(true);
             },
             Qt::QueuedConnection);
+    }
+
+    // Before a key: Memo1 takes the focus and the caret goes to the middle of
+    // its text, on the window's thread; then the window is let be idle. How
+    // long that took goes into the key's note.
+    void PlaceCaret()
+    {
+        caretPlaced_.store(false);
+        const auto postedAt = Clock::now();
+        TMemo* memo = form_.Memo1;
+        QMetaObject::invokeMethod(
+            memo,
+            [this, memo] {
+                memo->setFocus(Qt::OtherFocusReason);
+                memo->SetCaret(memo->Model().Size() / 2);
+                caretPlacedAt_ = Clock::now();
+                caretPlaced_.store(true);
+            },
+            Qt::QueuedConnection);
+        // Placed first: until the window wakes for the call, it may still
+        // seem idle from before.
+        const auto check = [&](Clock::time_point now) {
+            if (now - postedAt > std::chrono::seconds(60))
+                throw std::runtime_error("the window did not become idle after the caret was placed");
+        };
+        while (!caretPlaced_.load()) {
+            check(Clock::now());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        WaitIdle(SIZE_MAX, check);
+        const EventWatch::Reading reading = watch_.TakeIdleAndRestart(Clock::now());
+        char text[160];
+        std::snprintf(text, sizeof text,
+            "caret placed %.0f ms after it was asked, window idle after %.0f ms, longest stretch %.0f ms",
+            Ms(caretPlacedAt_ - postedAt), Ms(idleSince_ - postedAt), reading.stretchMs);
+        caretNote_ = text;
     }
 
     // Until the window has been idle for the quiet time, step `step` having
@@ -461,11 +612,27 @@ private:
             row.returnedMs = Ms(returnedAt_[i] - clickedAt_[i]);
         row.workMs = workMs;
         row.stretchMs = reading.stretchMs;
+        row.stretchFrom = reading.stretchFrom;
+        row.stretchTo = reading.stretchTo;
         row.rawMs = reading.rawMs;
         row.progress = watch_.ProgressShown() - progressBefore_;
         const std::string failures = watch_.TakeFailures();
         if (!failures.empty())
             row.note = "failure box: " + failures;
+        if (input_.steps[i].command == Command::Key) {
+            const EventWatch::KeyShown shown = watch_.TakeShown();
+            char text[200];
+            if (shown.shown) {
+                row.shownMs = Ms(shown.at - clickedAt_[i]);
+                std::snprintf(text, sizeof text,
+                    "shown %.1f ms after the key (target <= %.0f ms: %s), longest stretch until then %.1f ms",
+                    row.shownMs, KeyShownLimitMs, row.shownMs <= KeyShownLimitMs ? "met" : "NOT MET", shown.stretchMs);
+            } else {
+                std::snprintf(text, sizeof text, "the memo was not painted with the key (target <= %.0f ms: NOT MET)",
+                    KeyShownLimitMs);
+            }
+            row.note = Join(Join(row.note, text), caretNote_);
+        }
         return row;
     }
 
@@ -509,6 +676,10 @@ private:
     std::vector<std::atomic<bool>> returned_;
     int progressBefore_ = 0;
     std::atomic<int> accessibleAtFirstClick_{-1};
+    // Written on the window's thread before caretPlaced_ is set.
+    Clock::time_point caretPlacedAt_;
+    std::atomic<bool> caretPlaced_{false};
+    std::string caretNote_;
 };
 
 // Keeps the platform's notes out of the rows; only real errors pass.
@@ -526,6 +697,8 @@ int RunInput(int argc, char** argv, const Input& input)
 
     qInstallMessageHandler(QuietMessages);
     QApplication app(argc, argv);
+    // Set up as the program is, so a screen reader sees the memos as it does there.
+    SetUpApplication();
     std::printf("info\tplatform\t%s\n", QGuiApplication::platformName().toStdString().c_str());
     std::printf("info\tdispatcher\t%s\n", QAbstractEventDispatcher::instance()->metaObject()->className());
 
@@ -612,7 +785,7 @@ int RunAll(const std::string& tsvPath)
         std::string line;
         while (std::getline(lines, line)) {
             std::vector<std::string> fields = Split(line, '\t');
-            if (fields.size() == 10 && fields[0] == "row") {
+            if (fields.size() == 11 && fields[0] == "row") {
                 rows.push_back(fields);
                 ++mine;
             } else if (fields.size() == 3 && fields[0] == "info") {
@@ -625,10 +798,14 @@ int RunAll(const std::string& tsvPath)
         }
     }
 
-    std::printf("%-38s %-18s %9s %9s %9s %9s %8s  %s\n", "input", "command", "returned", "work", "stretch", "raw",
-        "progress", "note");
+    std::printf("%-40s %-18s %9s %9s %9s %9s %8s %8s  %s\n", "input", "command", "returned", "work", "stretch", "raw",
+        "progress", "shown", "note");
+    // The commands that held the window longer than a key may take to show,
+    // and the keys that took longer.
+    std::vector<std::string> over;
     for (const auto& r : rows) {
-        // row, input, command, returned ms, work ms, work flag, stretch ms, raw ms, progress boxes, note.
+        // row, input, command, returned ms, work ms, work flag, stretch ms, raw ms, progress boxes, note,
+        // shown ms.
         const std::string& flag = r[5];
         const bool run = flag != "-";
         // A step cut short: its longest stretch may have gone on longer.
@@ -640,9 +817,23 @@ int RunAll(const std::string& tsvPath)
         const std::string stretch = run ? atLeast + Figure(std::atof(r[6].c_str())) : "-";
         const std::string raw = run ? atLeast + Figure(std::atof(r[7].c_str())) : "-";
         const std::string progress = !run ? "-" : r[8] == "0" ? "no" : r[8] == "1" ? "yes" : "yes x" + r[8];
-        std::printf("%-38s %-18s %9s %9s %9s %9s %8s  %s\n", r[1].c_str(), r[2].c_str(), returned.c_str(), work.c_str(),
-            stretch.c_str(), raw.c_str(), progress.c_str(), r[9].c_str());
+        const bool key = r[2] == CommandLabel(Command::Key);
+        const double shownMs = std::atof(r[10].c_str());
+        const std::string shown = !key || !run ? "-" : shownMs < 0 ? "no" : Figure(shownMs);
+        std::printf("%-40s %-18s %9s %9s %9s %9s %8s %8s  %s\n", r[1].c_str(), r[2].c_str(), returned.c_str(),
+            work.c_str(), stretch.c_str(), raw.c_str(), progress.c_str(), shown.c_str(), r[9].c_str());
+        if (run && std::atof(r[6].c_str()) > KeyShownLimitMs)
+            over.push_back(r[1] + ", " + r[2] + ": longest stretch " + stretch);
+        if (key && run && (shownMs < 0 || shownMs > KeyShownLimitMs))
+            over.push_back(r[1] + ", " + r[2] + ": shown " + shown);
     }
+    std::printf("Over %.0f ms (a stretch without handling events, a key until it shows):", KeyShownLimitMs);
+    if (over.empty())
+        std::printf(" none\n");
+    else
+        std::printf("\n");
+    for (const auto& line : over)
+        std::printf("  %s\n", line.c_str());
     for (const auto& [name, values] : infos) {
         std::printf("%s:", name.c_str());
         for (const auto& [value, processes] : values)

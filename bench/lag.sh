@@ -115,25 +115,29 @@ echo
 # ---- The table -----------------------------------------------------------------------
 # window_lag --tsv rows: input, command, returned ms (-1: had not), work ms,
 # flag ("" | ">" cut at the cap | "busy" cut by the next click | "-" not run),
-# longest stretch ms, raw ms, progress boxes shown, note.
+# longest stretch ms, raw ms, progress boxes shown, note, and for a key the
+# ms until it showed (-1: it did not, or a click).
 echo "Both runs: a real TForm1, each button clicked once; \"returned\": click until the command returned,"
-echo "\"work\": click until the window is idle again (the editor's idle work included), \"stretch\": the longest"
-echo "time without handling events, \"progress\": whether a progress box showed."
+echo "\"work\": click until the window is idle again (the memo's idle work included), \"stretch\": the longest"
+echo "time without handling events, \"progress\": whether a progress box showed. \"key in the middle\": \"x\""
+echo "typed in the middle of the long line after its load, \"shown\": from the key until the memo was painted"
+echo "with it and the window looked at its events again (target <= 50 ms)."
 awk -F'\t' '
   function fig(ms, flag) {
     if (flag == "-") return "-"
     if (flag == ">") return sprintf("> %.0f s", ms / 1000)
     return (ms >= 1000) ? sprintf("%.2f s", ms / 1000) : sprintf("%.0f ms", ms)
   }
-  function cells(row,    f, n, at, ret, work, stretch, prog) {
-    if (row == "") return sprintf("%9s %9s %10s %5s", "?", "?", "?", "?")
+  function cells(row,    f, n, at, ret, work, stretch, prog, shown) {
+    if (row == "") return sprintf("%9s %9s %10s %5s %7s", "?", "?", "?", "?", "?")
     n = split(row, f, "\t")
     at = (f[5] == ">" || f[5] == "busy") ? ">=" : ""
     ret = (f[5] == "-") ? "-" : (f[3] < 0 ? "no" : fig(f[3], ""))
     work = (f[5] == "busy") ? ">=" fig(f[4], "") : fig(f[4], f[5])
     stretch = (f[5] == "-") ? "-" : at fig(f[6], "")
     prog = (f[5] == "-") ? "-" : (f[8] == 0 ? "no" : "yes")
-    return sprintf("%9s %9s %10s %5s", ret, work, stretch, prog)
+    shown = (f[2] != "key in the middle" || f[5] == "-") ? "-" : (f[10] < 0 ? "no" : fig(f[10], ""))
+    return sprintf("%9s %9s %10s %5s %7s", ret, work, stretch, prog, shown)
   }
   FNR == 1 { file++ }
   /^#/ { next }
@@ -141,17 +145,23 @@ awk -F'\t' '
     key = $1 SUBSEP $2
     if (!(key in seen)) { seen[key] = 1; order[++count] = key }
     row[file, key] = $0
-    if ($9 != "") note[++notes] = (file == 1 ? "as it is" : "screen reader") ": " $1 ", " $2 ": " $9
+    run = (file == 1 ? "as it is" : "screen reader")
+    if ($9 != "") note[++notes] = run ": " $1 ", " $2 ": " $9
+    if ($5 != "-" && $6 > 50) over[++overs] = run ": " $1 ", " $2 ": longest stretch " fig($6, "")
+    if ($2 == "key in the middle" && $5 != "-" && ($10 < 0 || $10 > 50))
+      over[++overs] = run ": " $1 ", " $2 ": shown " ($10 < 0 ? "never" : "after " fig($10, ""))
   }
   END {
-    printf "%-38s %-18s | %-36s | %-36s\n", "", "", "as it is", "with a screen reader listening"
-    printf "%-38s %-18s | %9s %9s %10s %5s | %9s %9s %10s %5s\n", "input", "command",
-      "returned", "work", "stretch", "prog.", "returned", "work", "stretch", "prog."
+    printf "%-40s %-18s | %-44s | %-44s\n", "", "", "as it is", "with a screen reader listening"
+    printf "%-40s %-18s | %9s %9s %10s %5s %7s | %9s %9s %10s %5s %7s\n", "input", "command",
+      "returned", "work", "stretch", "prog.", "shown", "returned", "work", "stretch", "prog.", "shown"
     for (i = 1; i <= count; i++) {
       split(order[i], k, SUBSEP)
-      printf "%-38s %-18s | %s | %s\n", k[1], k[2], cells(row[1, order[i]]), cells(row[2, order[i]])
+      printf "%-40s %-18s | %s | %s\n", k[1], k[2], cells(row[1, order[i]]), cells(row[2, order[i]])
     }
     for (i = 1; i <= notes; i++) print "  " note[i]
+    printf "Over 50 ms (a stretch without handling events, a key until it shows):%s\n", (overs ? "" : " none")
+    for (i = 1; i <= overs; i++) print "  " over[i]
   }' "$work/plain.tsv" "$work/screen-reader.tsv" || status=1
 
 # Qt's accessibility must be off in the first run and on in the second, in

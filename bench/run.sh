@@ -34,7 +34,8 @@ window_bench=no
 if grep -q '^window_bench:' <<<"$build_targets"; then
   window_bench=yes
   targets+=(window_bench)
-  sizes=(819200 3276800 8388608)
+  # The window's sizes too, 33,554,432 values being 100 MB of "a.txt".
+  sizes=(819200 3276800 8388608 33554432)
 fi
 cmake --build --preset release --target "${targets[@]}"
 
@@ -100,8 +101,11 @@ for n in "${sizes[@]}"; do
   printf 'xxd-r-p %s %s\nxxd-i %s %s\n' "$n" "${xxd_r[$n]}" "$n" "${xxd_i[$n]}" >>"$data/xxd.txt"
 done
 
-# name N median-ms bytes-per-second, one line per benchmark and size.
-grep '^"BM_.*_median"' "$data/conversions.csv" \
+# name N median-ms bytes-per-second, one line per benchmark and size. A single
+# repetition has no aggregates: its one run stands for the median.
+rows_of_medians='^"BM_.*_median"'
+[ "$repetitions" -gt 1 ] || rows_of_medians='^"BM_[^"]*/real_time"'
+grep "$rows_of_medians" "$data/conversions.csv" \
   | awk -F, '{ gsub(/"/, "", $1); split($1, part, "/"); sub(/^BM_/, "", part[1])
                print part[1], part[2], $3, $6 }' >"$data/medians.txt"
 
@@ -143,9 +147,10 @@ done
 # ---- Window ---------------------------------------------------------------------
 # window_bench runs under the offscreen platform, finds the data in
 # BYTROW_BENCH_DATA (a-N.txt and values-N.bin for N = 819200, 3276800,
-# 8388608) and the xxd medians in BYTROW_BENCH_DATA/xxd.txt (lines
+# 33554432) and the xxd medians in BYTROW_BENCH_DATA/xxd.txt (lines
 # "xxd-r-p N ms" and "xxd-i N ms"), and prints its own table: command, N,
-# time, floor, ratio, peak memory.
+# time, floor, ratio, peak memory, and the figures for 33,554,432 values
+# beside xxd's.
 echo
 if [ "$window_bench" = yes ]; then
   echo "Window"
