@@ -168,7 +168,7 @@ void TMemo::EndAppend()
     model_.EndAppend();
     --appending_;
     if (QAccessible::isActive() && model_.Size() > appendStart_)
-        notices_.push_back({appendStart_, {}, model_.Copy(appendStart_, model_.Size() - appendStart_)});
+        notices_.push_back({appendStart_, {}, {}, model_.Size() - appendStart_});
     AfterEdit();
 }
 
@@ -356,9 +356,17 @@ void TMemo::TextChanged(const TextChange& change)
     if (!model_.LayoutDone())
         layout_.start();
     if (appending_ == 0 && QAccessible::isActive()) {
-        std::string removed(change.removedBytes[0]);
-        removed.append(change.removedBytes[1]);
-        notices_.push_back({change.pos, std::move(removed), model_.Copy(change.pos, change.inserted)});
+        // Bytes an earlier change of the same edit put in move with this one.
+        for (Notice& earlier : notices_)
+            follow(earlier.pos);
+        Notice notice{change.pos, {}, {}, change.inserted};
+        if (change.whole) {
+            notice.replaced = change.removedBytes;
+        } else {
+            notice.removed.assign(change.removedBytes[0]);
+            notice.removed.append(change.removedBytes[1]);
+        }
+        notices_.push_back(std::move(notice));
     }
 }
 
@@ -394,25 +402,30 @@ void TMemo::SendNotices()
     const bool layingOut = layout_.isActive();
     layout_.stop();
     bool first = true;
-    const auto pieces = [&](std::size_t at, const std::string& text, bool inserted) {
+    const auto between = [&] {
+        if (!std::exchange(first, false))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const auto removedPieces = [&](std::size_t at, std::string_view text) {
         for (std::size_t done = 0; done < text.size(); done += NoticePiece) {
-            if (!std::exchange(first, false))
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            const QString piece = Latin1(std::string_view(text).substr(done, NoticePiece));
-            if (inserted) {
-                QAccessibleTextInsertEvent event(this, static_cast<int>(at + done), piece);
-                QAccessible::updateAccessibility(&event);
-            } else {
-                QAccessibleTextRemoveEvent event(this, static_cast<int>(at), piece);
-                QAccessible::updateAccessibility(&event);
-            }
+            between();
+            QAccessibleTextRemoveEvent event(this, static_cast<int>(at), Latin1(text.substr(done, NoticePiece)));
+            QAccessible::updateAccessibility(&event);
         }
     };
     while (!notices_.empty()) {
         const Notice notice = std::move(notices_.front());
         notices_.erase(notices_.begin());
-        pieces(notice.pos, notice.removed, false);
-        pieces(notice.pos, notice.inserted, true);
+        removedPieces(notice.pos, notice.removed);
+        for (const std::string_view part : notice.replaced)
+            removedPieces(notice.pos, part);
+        for (std::size_t done = 0; done < notice.inserted; done += NoticePiece) {
+            between();
+            const std::size_t at = notice.pos + done;
+            const std::string piece = model_.Copy(at, std::min(NoticePiece, notice.inserted - done));
+            QAccessibleTextInsertEvent event(this, static_cast<int>(at), Latin1(piece));
+            QAccessible::updateAccessibility(&event);
+        }
     }
     busy_ = wasBusy;
     if (layingOut && !model_.LayoutDone())
@@ -479,8 +492,9 @@ void TMemo::LayOutShown(std::size_t pos) const
 {
     if (model_.LayoutDone())
         return;
-    const std::size_t page = LinesOnScreen();
-    const_cast<TextModel&>(model_).LayOutThrough(std::max(model_.LineOf(pos), model_.LineOf(topPos_)) + 2 * page);
+    // Two pages of rows past the place, at the most bytes a row holds.
+    const std::size_t page = LinesOnScreen() * model_.Layout().MostBytesPerRow();
+    const_cast<TextModel&>(model_).LayOutThrough(std::max(pos, topPos_) + 2 * page);
 }
 
 std::size_t TMemo::TopRow() const

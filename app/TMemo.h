@@ -233,11 +233,14 @@ private:
     bool changed_ = false;
     int appending_ = 0;
     std::size_t appendStart_ = 0;
-    // Changes waiting to be told to a screen reader, with their text.
+    // Changes waiting to be told to a screen reader: what was removed (a
+    // copy, or for a whole text replaced the text as the undo history keeps
+    // it), and how many bytes came in, read from the text as it goes out.
     struct Notice {
-        std::size_t pos;
+        std::size_t pos = 0;
         std::string removed;
-        std::string inserted;
+        TextBuffer::Pieces replaced;
+        std::size_t inserted = 0;
     };
     std::vector<Notice> notices_;
     std::size_t noticedCaret_ = ~std::size_t{0};

@@ -98,8 +98,8 @@ TMessageBox::TMessageBox(Icon icon, const QString& text) : QMessageBox(icon, QCo
 {
     // Messages may quote any byte of the user's data: nothing is markup.
     setTextFormat(Qt::PlainText);
-    QPushButton* ok = addButton(QMessageBox::Ok);
-    ok->setText(QStringLiteral("OK"));
+    // A plain "OK": no icon looked up in the desktop's theme for it.
+    QPushButton* ok = addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     setDefaultButton(ok);
     setEscapeButton(ok);
 }

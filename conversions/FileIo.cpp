@@ -32,7 +32,7 @@ namespace {
 constexpr std::size_t PieceBytes = std::size_t{1} << 20;
 
 // Bytes put on the disk between two steps while a file is flushed.
-constexpr std::size_t FlushBytes = std::size_t{8} << 20;
+constexpr std::size_t FlushBytes = std::size_t{1} << 20;
 
 // How long one wait for a pipe or device lasts before the step runs again.
 constexpr int WaitMs = 20;

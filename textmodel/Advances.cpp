@@ -10,6 +10,7 @@ Advances::Advances()
     widths_.fill(static_cast<std::int32_t>(Unit));
     widths_['\t'] = static_cast<std::int32_t>(8 * Unit);
     widest_ = 8 * Unit;
+    narrowest_ = 1;
 }
 
 Advances::Advances(const std::array<std::int32_t, 256>& widths) : widths_(widths)
@@ -18,6 +19,12 @@ Advances::Advances(const std::array<std::int32_t, 256>& widths) : widths_(widths
     for (std::int32_t& width : widths_)
         width = std::max(width, std::int32_t{1});
     widest_ = *std::max_element(widths_.begin(), widths_.end());
+    // A tab just short of its stop moves the pen by a 64th.
+    narrowest_ = 1;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\t' && b != '\r' && b != '\n')
+            narrowest_ = b == 0 ? widths_[b] : std::min<std::int64_t>(narrowest_, widths_[b]);
+    }
 }
 
 } // namespace bytrow

@@ -29,12 +29,15 @@ public:
     // The width of a byte drawn at `x`.
     std::int64_t Width(std::int64_t x, unsigned char byte) const { return Next(x, byte) - x; }
 
-    // The most any byte can move the pen.
+    // The most and the least any byte can move the pen (a tab at least one
+    // 64th).
     std::int64_t Widest() const { return widest_; }
+    std::int64_t Narrowest() const { return narrowest_; }
 
 private:
     std::array<std::int32_t, 256> widths_{};
     std::int64_t widest_ = 0;
+    std::int64_t narrowest_ = 1;
 };
 
 } // namespace bytrow

@@ -81,6 +81,20 @@ const RowLayout::Starts* RowLayout::StartsOf(std::size_t line) const
     return &wrapped_[entry].starts;
 }
 
+std::size_t RowLayout::LaidOutTo() const
+{
+    if (!wrapped_.empty() && !wrapped_.back().whole && wrapped_.back().line == frontier_.line)
+        return frontier_.start + wrapped_.back().resume;
+    return frontier_.start;
+}
+
+std::size_t RowLayout::MostBytesPerRow() const
+{
+    // A tab may take a 64th of a pixel only, but the next one a whole stop.
+    return Wraps() ? 2 * static_cast<std::size_t>(wrapWidth_ / advances_.Narrowest()) + 2
+                   : std::numeric_limits<std::size_t>::max();
+}
+
 std::size_t RowLayout::NextWrappedAfter(std::size_t line) const
 {
     const std::size_t entry = EntryFrom(line + 1);

@@ -41,8 +41,12 @@ public:
     const Advances& Widths() const { return advances_; }
     std::int64_t WrapWidth() const { return wrapWidth_; }
 
-    // The first line not laid out whole yet.
-    std::size_t Frontier() const { return frontier_.line; }
+    // Where the rows laid out end: the start of the first line not laid out
+    // whole yet, or how far into it its rows are known.
+    std::size_t LaidOutTo() const;
+
+    // The most bytes a row can hold.
+    std::size_t MostBytesPerRow() const;
 
     // Whether every line of the text has been laid out.
     bool Done(const LineIndex& index) const { return !Wraps() || frontier_.line >= index.Lines(); }

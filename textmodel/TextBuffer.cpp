@@ -103,30 +103,31 @@ void TextBuffer::Grow(std::size_t bytes, std::size_t at, const Step& step)
     const std::size_t room = std::max({bytes, size / 2, LeastRoom});
     std::string store;
     ReserveBig(store, size + room);
-    store.resize(size + room);
-    // The text before `at` at the start of the new store, the text after it
-    // at the end: the gap opens at `at`.
-    std::size_t done = 0;
-    const auto move = [&](std::string_view from, char* to) {
-        for (std::size_t moved = 0; moved < from.size();) {
-            const std::size_t piece = std::min(MovePiece, from.size() - moved);
-            std::memcpy(to + moved, from.data() + moved, piece);
-            moved += piece;
+    // Filled a piece at a time, the text before `at`, the gap, the text after
+    // it: the first writes to fresh memory are most of the cost, and the step
+    // runs between the pieces.
+    const auto add = [&](std::string_view from, std::size_t zeros) {
+        for (std::size_t done = 0; done < std::max(from.size(), zeros);) {
+            const std::size_t piece = std::min(MovePiece, std::max(from.size(), zeros) - done);
+            if (from.empty())
+                store.append(piece, '\0');
+            else
+                store.append(from.substr(done, piece));
             done += piece;
-            if (step && done < size)
+            if (step && store.size() < size + room)
                 step();
         }
     };
     const Pieces before = Range(0, at);
-    move(before[0], store.data());
-    move(before[1], store.data() + before[0].size());
+    add(before[0], 0);
+    add(before[1], 0);
+    add({}, room);
     const Pieces after = Range(at, size - at);
-    char* const tail = store.data() + store.size() - (size - at);
-    move(after[0], tail);
-    move(after[1], tail + after[0].size());
+    add(after[0], 0);
+    add(after[1], 0);
     store_.swap(store);
     gapStart_ = at;
-    gapEnd_ = store_.size() - (size - at);
+    gapEnd_ = at + room;
 }
 
 void TextBuffer::Insert(std::size_t pos, std::string_view bytes)

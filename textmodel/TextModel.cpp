@@ -186,9 +186,9 @@ void TextModel::CompleteLayout(const Step& step)
     }
 }
 
-void TextModel::LayOutThrough(std::size_t line)
+void TextModel::LayOutThrough(std::size_t pos)
 {
-    while (!LayoutDone() && layout_.Frontier() <= line)
+    while (!LayoutDone() && layout_.LaidOutTo() <= pos)
         AdvanceLayout(LayoutSlice);
 }
 

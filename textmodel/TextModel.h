@@ -35,7 +35,7 @@ public:
 
     // Bytes of the lines an edit touched that are laid out again at once;
     // the rest waits for the layout's slices (AdvanceLayout).
-    static constexpr std::size_t EditLayoutBytes = std::size_t{4} << 20;
+    static constexpr std::size_t EditLayoutBytes = std::size_t{1} << 20;
 
     explicit TextModel(std::size_t editLayoutBytes = EditLayoutBytes);
     TextModel(const TextModel&) = delete;
@@ -118,8 +118,9 @@ public:
     bool AdvanceLayout(std::size_t bytes);
     // Lays out the rest, a slice at a time with `step` between.
     void CompleteLayout(const Step& step = {});
-    // Lays out the lines up to `line`, as far as they are not yet.
-    void LayOutThrough(std::size_t line);
+    // Lays out the rows up to the one that holds `pos`, as far as they are
+    // not yet.
+    void LayOutThrough(std::size_t pos);
 
     // Every row, an empty last line's included (the caret can stand there).
     std::size_t Rows() const { return layout_.Rows(index_); }
