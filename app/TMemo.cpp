@@ -38,7 +38,7 @@ constexpr int TopMargin = 1;
 constexpr std::size_t IdleLayoutBytes = std::size_t{2} << 20;
 
 // A screen reader is told of a big change in pieces of this many characters.
-constexpr std::size_t NoticePiece = std::size_t{1} << 16;
+constexpr std::size_t NoticePiece = std::size_t{1} << 18;
 
 // The most bytes a selection offers other programs (the X selection).
 constexpr std::size_t XSelectionBytes = std::size_t{16} << 20;
@@ -159,8 +159,8 @@ void TMemo::BeginAppend()
 
 void TMemo::AppendBatch(const LineList& lines)
 {
+    // The memo follows once the append ends (EndAppend).
     model_.AppendLines(lines);
-    AfterEdit();
 }
 
 void TMemo::EndAppend()

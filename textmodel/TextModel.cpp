@@ -287,8 +287,11 @@ void TextModel::ReadDisplayLines(std::size_t first, std::size_t count, LineList&
     lines.resize(count);
     const std::size_t shown = DisplayLines();
     const std::size_t limit = first < shown ? std::min(count, shown - first) : 0;
-    for (std::size_t i = 0; i < limit; ++i)
+    for (std::size_t i = 0; i < limit;) {
         lines[i].assign(DisplayLine(first + i));
+        ++i;
+        i += ReadWholeLines(lines, i, limit);
+    }
     for (std::size_t i = limit; i < count; ++i)
         lines[i].clear();
 }
@@ -318,6 +321,46 @@ bool TextModel::NextWholeLine()
     const std::size_t lineStart = read_.end + start;
     read_ = Row{read_.line + 1, lineStart, 0, lineStart, read_.end + end, true};
     return true;
+}
+
+std::size_t TextModel::ReadWholeLines(LineList& lines, std::size_t i, std::size_t limit)
+{
+    // Millions of short values: each line found by a plain scan, without
+    // looking up its rows.
+    if (!read_.lastPiece || read_.end >= text_.Size())
+        return 0;
+    if (read_.line + 1 >= readStop_)
+        readStop_ = layout_.NextWrappedAfter(read_.line);
+    const TextBuffer::Pieces pieces = text_.Range(read_.end, text_.Size() - read_.end);
+    const bool toTheEnd = pieces[1].empty();
+    const std::string_view rest = pieces[0];
+    std::size_t at = 0; // at the line break that ends the line read last
+    std::size_t read = 0;
+    std::size_t line = read_.line;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    while (i + read < limit && line + 1 < readStop_ && at < rest.size()) {
+        // A CR whose LF may stand past the gap, or a line that goes on past
+        // it, is read the ordinary way.
+        if (at + 1 == rest.size() && !toTheEnd)
+            break;
+        start = at + LineBreakLength(rest, at);
+        end = start;
+        while (end < rest.size() && !IsLineBreakByte(rest[end]))
+            ++end;
+        if (end == rest.size() && !toTheEnd)
+            break;
+        lines[i + read].assign(rest.data() + start, std::min(end - start, LineLimit));
+        ++read;
+        ++line;
+        at = end;
+    }
+    if (read > 0) {
+        const std::size_t lineStart = read_.end + start;
+        read_ = Row{line, lineStart, 0, lineStart, read_.end + end, true};
+        readRow_ += read;
+    }
+    return read;
 }
 
 } // namespace bytrow

@@ -168,6 +168,10 @@ private:
     // Moves the row read last on to the next line, when that line shows
     // whole and stands on one side of the gap.
     bool NextWholeLine();
+    // Reads on from the row read last, a line that shows whole at a time,
+    // into lines[i] up to lines[limit - 1], while the lines stand on one side
+    // of the gap; returns how many it read.
+    std::size_t ReadWholeLines(LineList& lines, std::size_t i, std::size_t limit);
 
     TextBuffer text_;
     LineIndex index_;
