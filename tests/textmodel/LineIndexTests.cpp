@@ -7,6 +7,7 @@
 
 #include "tests/support/LineBreakRow.h"
 #include "tests/support/NamedRow.h"
+#include "tests/support/Sanitized.h"
 #include "textmodel/LineIndex.h"
 #include "textmodel/TextBuffer.h"
 
@@ -100,7 +101,7 @@ TEST(LineIndexBlocks, BreaksAtBlockEdgesThroughEdits)
     index.Build(text);
     ExpectIndexOf(index, text, bytes);
 
-    for (int edit = 0; edit < 300; ++edit) {
+    for (int edit = 0; edit < (Sanitized ? 40 : 300); ++edit) {
         // Near a multiple of 16 KB, where blocks are cut at first.
         const std::size_t edge = (1 + random() % 5) * 16384;
         const std::size_t pos = std::min(bytes.size(), edge - 3 + random() % 6);

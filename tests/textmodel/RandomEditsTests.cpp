@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/NaiveRows.h"
+#include "tests/support/Sanitized.h"
 #include "textmodel/Advances.h"
 #include "textmodel/TextModel.h"
 
@@ -162,7 +163,7 @@ protected:
 TEST_P(RandomEdits, ModelMatchesThePlainTextAndRows)
 {
     SetWidths();
-    for (int step = 0; step < 1500; ++step) {
+    for (int step = 0; step < (Sanitized ? 300 : 1500); ++step) {
         Edit();
         // Checked now and then only, so that edits also meet a layout that is
         // not done.

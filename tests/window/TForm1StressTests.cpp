@@ -14,6 +14,7 @@
 #include "conversions/SourceSplitting.h"
 #include "tests/support/DisplayedLines.h"
 #include "tests/support/NamedRow.h"
+#include "tests/support/Sanitized.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
 #include "tests/window/MemoLines.h"
@@ -28,20 +29,7 @@ namespace bytrow::test {
 
 namespace {
 
-// Under AddressSanitizer laying out the biggest texts for display takes
-// minutes; there those sizes shrink and the rules checked stay the same.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
-#else
-constexpr bool Sanitized = false;
-#endif
-
+// Under AddressSanitizer the biggest texts shrink (see Sanitized).
 constexpr std::size_t MB = 1024 * 1024;
 constexpr std::size_t RandomTextSize = (Sanitized ? 2 : 50) * MB;
 constexpr std::size_t LongLineSize = (Sanitized ? 2 : 10) * MB;
@@ -252,7 +240,7 @@ using HugeMemo2 = StressTest;
 
 TEST_F(HugeMemo2, MillionRowsAreSavedByteForByte)
 {
-    const std::size_t rows = 1'000'000;
+    const std::size_t rows = Sanitized ? 100'000 : 1'000'000;
     const std::string row = "0x55,0x8B,0xEC,0x83,0xEC,0x10,0x53,0x56,0x57,0x8B,0x7D,0x08,0x33,0xF6,0x3B,0xFE,\r\n";
     std::string text;
     text.reserve(rows * row.size());
