@@ -239,23 +239,21 @@ void TMemo::Edit(std::size_t pos, std::size_t length, std::string_view bytes, Ed
 
 void TMemo::undo()
 {
-    if (busy_)
-        return;
-    if (const auto caret = model_.Undo()) {
-        caret_ = {*caret, false};
-        anchor_ = *caret;
-        EnsureCaretVisible();
-    }
-    AfterEdit();
+    if (!busy_)
+        PlaceCaretAfter(model_.Undo());
 }
 
 void TMemo::redo()
 {
-    if (busy_)
-        return;
-    if (const auto caret = model_.Redo()) {
-        caret_ = {*caret, false};
-        anchor_ = *caret;
+    if (!busy_)
+        PlaceCaretAfter(model_.Redo());
+}
+
+void TMemo::PlaceCaretAfter(std::optional<std::size_t> change)
+{
+    if (change) {
+        caret_ = {*change, false};
+        anchor_ = *change;
         EnsureCaretVisible();
     }
     AfterEdit();

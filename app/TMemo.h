@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -173,6 +174,8 @@ private:
     // the caret, the scroll bars, the view, the notices.
     void Edit(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind);
     void AfterEdit();
+    // Puts the caret where Undo or Redo made its last change, if it made one.
+    void PlaceCaretAfter(std::optional<std::size_t> change);
     void ApplyFont();
     void Relayout();
     void LayOutWhileIdle();
