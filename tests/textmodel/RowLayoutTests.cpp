@@ -150,6 +150,23 @@ TEST(RowLayout, EditBeyondItsBudgetLeavesTheRestForTheSlices)
     EXPECT_EQ(model.RowAt(model.Rows() - 1).start, NaiveRows(text, widths, 10 * Advances::Unit).back().first);
 }
 
+TEST(RowLayout, AnEditThatPartsACrLfLaysOutTheLineAfterItAgain)
+{
+    // Taking away the LF of a CR LF and the first byte after it leaves as
+    // many lines, but the wrapped line after the CR now starts a byte
+    // earlier: its rows are laid out again, not taken over from before.
+    TextModel model;
+    model.SetLayout(TestWidths(), 3 * Advances::Unit);
+    model.SetText("a\r\naa\tb\t");
+    model.CompleteLayout();
+    ASSERT_EQ(Rows(model), (std::vector<std::string>{"a", "aa", "\t", "b", "\t"}));
+    model.Replace(2, 2, "");
+    EXPECT_EQ(Rows(model), (std::vector<std::string>{"a", "a", "\t", "b", "\t"}));
+    // And a CR that meets an LF put in after it.
+    model.Replace(2, 0, "\n");
+    EXPECT_EQ(Rows(model), (std::vector<std::string>{"a", "a", "\t", "b", "\t"}));
+}
+
 TEST(RowLayout, RowOfAPlaceAtARowsEdge)
 {
     TextModel model;
