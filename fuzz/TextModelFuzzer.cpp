@@ -58,7 +58,8 @@
 // - Undo and Redo give nothing when there is no step, otherwise the place
 //   where their change ends: 0 for a whole text, else a place from which
 //   the new text ends as the old one did; CancelAppend leaves the text,
-//   undo and redo as they were; AdvanceLayout tells LayoutDone;
+//   undo and redo as they were; AdvanceLayout(K) tells LayoutDone and adds
+//   at most K + 1 rows (about K bytes laid out, a byte a row at least);
 // - a displayed line read before the layout is done is the bytes of RowAt
 //   for it, cut to 4,096, and the row after is NextRow's.
 // The full check (p, and at the end of every input), over every place and
@@ -405,8 +406,12 @@ private:
     {
         switch (in_.TakeByte() % 32) {
         case 'a' % 32: {
-            const bool done = model_.AdvanceLayout(in_.TakeByte());
+            const std::size_t bytes = in_.TakeByte();
+            const std::size_t rows = model_.Rows();
+            const bool done = model_.AdvanceLayout(bytes);
             FUZZ_REQUIRE(done == model_.LayoutDone());
+            // About `bytes` bytes laid out, each row one at least.
+            FUZZ_REQUIRE(model_.Rows() >= rows && model_.Rows() <= rows + bytes + 1);
             return;
         }
         case 'b' % 32: {

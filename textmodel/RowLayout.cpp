@@ -126,6 +126,10 @@ RowLayout::Wrapped RowLayout::Wrap(const TextBuffer& text, std::size_t start, st
             bytes -= std::min(bytes, work + 1);
             return {true, end};
         }
+        // A byte too wide for any row, laid out alone, is work too: a memo
+        // narrower than a byte must not lay out a whole long line at once.
+        if (end > p)
+            ++work;
         starts.push_back(end);
         if (converged(end)) {
             bytes -= std::min(bytes, work);
