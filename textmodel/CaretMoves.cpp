@@ -142,8 +142,9 @@ CaretMoves::Caret CaretMoves::AtX(const TextModel& text, std::size_t rowNumber, 
     for (const std::string_view piece : pieces) {
         for (const char byte : piece) {
             const std::int64_t right = widths.Next(left, static_cast<unsigned char>(byte));
-            // Nearer the byte's left edge: before it.
-            if (x < (left + right) / 2)
+            // Nearer the byte's left edge than its right one: before it
+            // (x - left < right - x, worked out so that no x overflows).
+            if (x < left + (right - left + 1) / 2)
                 return {pos, false};
             left = right;
             ++pos;

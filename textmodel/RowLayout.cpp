@@ -140,6 +140,10 @@ RowLayout::Wrapped RowLayout::Wrap(const TextBuffer& text, std::size_t start, st
             bytes -= std::min(bytes, work + 1);
             return {true, end};
         }
+        // A byte too wide for any row, laid out alone, is work too: a memo
+        // narrower than a byte must not lay out a whole long line at once.
+        if (end > p)
+            ++work;
         starts.push_back(end);
         if (converged(end)) {
             bytes -= std::min(bytes, work);
@@ -194,8 +198,10 @@ void RowLayout::Edited(const TextBuffer& text, const LineIndex& index, std::size
     // The lines the edit touched: old lines [firstLine, oldLast] are now
     // lines [firstLine, lastNew]; the lines after them keep their bytes and
     // their rows, and move by `delta`. With no old line touched (an edit
-    // that only changed a line break), oldLast is firstLine - 1.
-    const std::size_t firstLine = index.LineOf(pos, text);
+    // that only changed a line break), oldLast is firstLine - 1. An edit
+    // right after a CR may have taken its LF away, or brought one: the line
+    // that CR ends is touched too, though the edit starts the next one now.
+    const std::size_t firstLine = index.LineOf(pos > 0 && text.At(pos - 1) == '\r' ? pos - 1 : pos, text);
     const std::size_t lastNew = index.LineOf(pos + inserted, text);
     const auto delta = static_cast<std::ptrdiff_t>(index.Lines()) - static_cast<std::ptrdiff_t>(oldLines);
     const std::ptrdiff_t oldLast = std::max(static_cast<std::ptrdiff_t>(lastNew) - delta,

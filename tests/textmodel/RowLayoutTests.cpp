@@ -150,6 +150,42 @@ TEST(RowLayout, EditBeyondItsBudgetLeavesTheRestForTheSlices)
     EXPECT_EQ(model.RowAt(model.Rows() - 1).start, NaiveRows(text, widths, 10 * Advances::Unit).back().first);
 }
 
+TEST(RowLayout, BytesTooWideForAnyRowCountInASlice)
+{
+    // Every byte is wider than the memo, each one a row of its own: a slice
+    // and an edit still lay out only about as many bytes as they may.
+    const Advances widths = TestWidths();
+    TextModel model(100);
+    model.SetLayout(widths, Advances::Unit / 2);
+    model.SetText(std::string(100'000, 'a'));
+    EXPECT_FALSE(model.AdvanceLayout(10));
+    EXPECT_LE(model.Rows(), 11u);
+    model.CompleteLayout();
+    EXPECT_EQ(model.Rows(), 100'000u);
+    // A line break splits the line: both parts are laid out again.
+    model.Replace(5, 0, "\r\n");
+    EXPECT_FALSE(model.LayoutDone());
+    model.CompleteLayout();
+    EXPECT_EQ(model.Rows(), 100'000u);
+}
+
+TEST(RowLayout, AnEditThatPartsACrLfLaysOutTheLineAfterItAgain)
+{
+    // Taking away the LF of a CR LF and the first byte after it leaves as
+    // many lines, but the wrapped line after the CR now starts a byte
+    // earlier: its rows are laid out again, not taken over from before.
+    TextModel model;
+    model.SetLayout(TestWidths(), 3 * Advances::Unit);
+    model.SetText("a\r\naa\tb\t");
+    model.CompleteLayout();
+    ASSERT_EQ(Rows(model), (std::vector<std::string>{"a", "aa", "\t", "b", "\t"}));
+    model.Replace(2, 2, "");
+    EXPECT_EQ(Rows(model), (std::vector<std::string>{"a", "a", "\t", "b", "\t"}));
+    // And a CR that meets an LF put in after it.
+    model.Replace(2, 0, "\n");
+    EXPECT_EQ(Rows(model), (std::vector<std::string>{"a", "a", "\t", "b", "\t"}));
+}
+
 TEST(RowLayout, RowOfAPlaceAtARowsEdge)
 {
     TextModel model;
