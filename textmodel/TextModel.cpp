@@ -337,15 +337,15 @@ std::size_t TextModel::ReadWholeLines(LineList& lines, std::size_t i, std::size_
     std::size_t at = 0; // at the line break that ends the line read last
     std::size_t read = 0;
     std::size_t line = read_.line;
-    std::size_t start = 0;
-    std::size_t end = 0;
+    // The last line read: where it starts and ends, from read_.end.
+    std::size_t lastStart = 0;
     while (i + read < limit && line + 1 < readStop_ && at < rest.size()) {
         // A CR whose LF may stand past the gap, or a line that goes on past
         // it, is read the ordinary way.
         if (at + 1 == rest.size() && !toTheEnd)
             break;
-        start = at + LineBreakLength(rest, at);
-        end = start;
+        const std::size_t start = at + LineBreakLength(rest, at);
+        std::size_t end = start;
         while (end < rest.size() && !IsLineBreakByte(rest[end]))
             ++end;
         if (end == rest.size() && !toTheEnd)
@@ -353,11 +353,12 @@ std::size_t TextModel::ReadWholeLines(LineList& lines, std::size_t i, std::size_
         lines[i + read].assign(rest.data() + start, std::min(end - start, LineLimit));
         ++read;
         ++line;
+        lastStart = start;
         at = end;
     }
     if (read > 0) {
-        const std::size_t lineStart = read_.end + start;
-        read_ = Row{line, lineStart, 0, lineStart, read_.end + end, true};
+        const std::size_t lineStart = read_.end + lastStart;
+        read_ = Row{line, lineStart, 0, lineStart, read_.end + at, true};
         readRow_ += read;
     }
     return read;

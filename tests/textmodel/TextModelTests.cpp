@@ -64,6 +64,32 @@ TEST(ModelLines, ReadingOnAfterAnEditReadsTheNewText)
     EXPECT_EQ(model.DisplayLine(3), "EC");
 }
 
+TEST(ModelLines, BatchesReadAcrossTheGapGiveEachLine)
+{
+    // Short lines, with the buffer's gap put between two of them, in the
+    // middle of one, and between a CR and its LF.
+    for (const std::size_t gapAt : {40u, 41u, 42u, 43u}) {
+        TextModel model;
+        std::string text;
+        for (int i = 0; i < 30; ++i)
+            text += std::to_string(i % 10) + (i % 3 == 0 ? "a\r\n" : "\r\n");
+        model.SetText(text);
+        model.Replace(gapAt, 0, "x");
+        LineList one;
+        for (std::size_t j = 0; j < model.DisplayLines(); ++j)
+            one.emplace_back(model.DisplayLine(j));
+        for (const std::size_t batch : {1u, 2u, 3u, 7u, 100u}) {
+            for (std::size_t first = 0; first < one.size(); first += batch) {
+                LineList read;
+                model.ReadDisplayLines(first, batch, read);
+                for (std::size_t k = 0; k < batch; ++k)
+                    ASSERT_EQ(read[k], first + k < one.size() ? one[first + k] : "")
+                        << "gap at " << gapAt << ", batch " << batch << ", line " << first + k;
+            }
+        }
+    }
+}
+
 // Appending lines ------------------------------------------------------------
 
 struct AppendRow : NamedRow {
