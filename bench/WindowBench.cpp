@@ -73,7 +73,9 @@ constexpr std::size_t Large = 3'276'800;
 constexpr std::size_t Huge = 33'554'432; // 100 MB of "a.txt"
 
 // The targets the figures are held against.
-constexpr double FloorRatioLimit = 1.5;  // command / floor at Small
+constexpr double HugeLoadPerXxd = 1;     // load A.txt / xxd -r -p at Huge
+constexpr double HugeRowsPerXxd = 0.5;   // -->> / xxd -i at Huge
+constexpr double HugeSqvePerXxd = 1;     // Sqve B.bin / xxd -r -p at Huge
 constexpr double CommandLimitMs = 1000;  // any command at Small
 constexpr double XxdRatioLimit = 10;     // "Sqve B.bin" / xxd -r -p at Small
 constexpr double GrowthLimit = 4.5;      // time at Large / time at Small
@@ -745,14 +747,19 @@ int Gather()
     for (const Row& row : rows) {
         const std::string key = std::string("time_") + row.key;
         const std::string label = row.label;
-        verdicts.Check(label + " / floor, N=819,200", figure(Small, key) / figure(Small, key + "_floor"),
-            FloorRatioLimit, "x");
         verdicts.Check(label + " time, N=819,200", figure(Small, key), CommandLimitMs, "ms");
         verdicts.Check(label + " N=3,276,800 / N=819,200", figure(Large, key) / figure(Small, key), GrowthLimit, "x");
         verdicts.Check(label + " per value, N=33,554,432 / N=819,200",
             (figure(Huge, key) / static_cast<double>(Huge)) / (figure(Small, key) / static_cast<double>(Small)),
             PerValueLimit, "x");
     }
+    // The floors do no conversion: their ratios are shown above, not held
+    // against a limit. At 100 MB each command is held against xxd instead.
+    verdicts.Check("load A.txt / xxd -r -p, N=33,554,432", figure(Huge, "time_load") / xxdReverse[Huge],
+        HugeLoadPerXxd, "x");
+    verdicts.Check("-->> / xxd -i, N=33,554,432", figure(Huge, "time_rows") / xxdInclude[Huge], HugeRowsPerXxd, "x");
+    verdicts.Check("Sqve B.bin / xxd -r -p, N=33,554,432", figure(Huge, "time_sqve") / xxdReverse[Huge],
+        HugeSqvePerXxd, "x");
     verdicts.Check("Sqve B.bin / xxd -r -p, N=819,200", figure(Small, "time_sqve") / xxdReverse[Small], XxdRatioLimit,
         "x");
     verdicts.Check("peak memory, N=819,200", figure(Small, "peak_kb") / 1024, PeakLimitMb, "MB");
