@@ -30,4 +30,9 @@ std::size_t TMemoLines::MostBytes()
     return memo_.Model().Size();
 }
 
+std::optional<std::uint64_t> TMemoLines::Version()
+{
+    return memo_.Model().LinesVersion();
+}
+
 } // namespace bytrow

@@ -18,6 +18,7 @@ public:
     std::string_view Line(std::size_t j) override;
     void ReadLines(std::size_t first, std::size_t count, LineList& lines) override;
     std::size_t MostBytes() override;
+    std::optional<std::uint64_t> Version() override;
 
 private:
     TMemo& memo_;

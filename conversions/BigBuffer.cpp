@@ -9,15 +9,26 @@ namespace bytrow {
 
 namespace {
 
-// Below this the system gives small pages anyway.
 constexpr std::size_t LargePage = std::size_t{2} << 20;
+
+// Rooms this small take small pages anyway, and are not worth a call.
+constexpr std::size_t SmallRoom = std::size_t{1} << 20;
+
+// Rooms up to this size have their pages made at once, in one call: a
+// fraction of what a fault for every page costs, and quick enough not to
+// hold the caller.
+constexpr std::size_t PagesAtOnce = std::size_t{32} << 20;
+
+// Asks the system to make the pages of a room writable before they are
+// written (Linux 5.14 and later; elsewhere the call fails and nothing is lost).
+constexpr int PopulateWrite = 23;
 
 } // namespace
 
 void ReserveBig(std::string& bytes, std::size_t capacity)
 {
     bytes.reserve(capacity);
-    if (bytes.capacity() < 2 * LargePage)
+    if (bytes.capacity() - bytes.size() < SmallRoom)
         return;
     // Only whole pages past what the string holds: nothing written yet.
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -25,8 +36,14 @@ void ReserveBig(std::string& bytes, std::size_t capacity)
     const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.capacity());
     const std::uintptr_t first = (begin + page - 1) / page * page;
     const std::uintptr_t last = end / page * page;
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    if (last <= first)
+        return;
+    void* const room = reinterpret_cast<void*>(first);
+    const std::size_t length = last - first;
+    if (length >= 2 * LargePage)
+        ::madvise(room, length, MADV_HUGEPAGE);
+    if (length <= PagesAtOnce)
+        ::madvise(room, length, PopulateWrite);
 }
 
 } // namespace bytrow

@@ -1,5 +1,6 @@
 #include "conversions/ByteImage.h"
 
+#include <algorithm>
 #include <array>
 
 #include "conversions/EConvertError.h"
@@ -30,6 +31,9 @@ void WriteImage(const std::string& bytes, const std::string& name, const Step& s
         step();
     WriteFileBytes(name, bytes, step);
 }
+
+// Lines read ahead at a time from a source that tells when they change.
+constexpr std::size_t LinesPerRead = 4096;
 
 // The callback also runs after this many blank lines in a row.
 constexpr std::size_t BlankLinesPerCall = 4096;
@@ -80,8 +84,29 @@ std::optional<std::uint32_t> HexValue(std::string_view digits)
 
 std::string BuildByteImage(LineSource& lines, const Step& afterByte)
 {
+    const std::size_t count = lines.Count();
+    if (!lines.Version())
+        return ConvertLines(
+            count, [&lines](std::size_t j) { return lines.Line(j); }, afterByte);
+    // A source that tells when its lines change is read a batch at a time,
+    // and read again from where the scan stands whenever it may have changed
+    // (other commands run in the callback): each line is still the line as
+    // it stands when the scan reaches it.
+    LineList batch;
+    std::size_t batchFirst = 0;
+    std::optional<std::uint64_t> version;
     return ConvertLines(
-        lines.Count(), [&lines](std::size_t j) { return lines.Line(j); }, afterByte);
+        count,
+        [&](std::size_t j) {
+            const std::optional<std::uint64_t> now = lines.Version();
+            if (j >= batchFirst + batch.size() || now != version) {
+                batchFirst = j;
+                version = now;
+                lines.ReadLines(j, std::min(LinesPerRead, count - j), batch);
+            }
+            return std::string_view(batch[j - batchFirst]);
+        },
+        afterByte);
 }
 
 std::string BuildByteImage(const LineList& lines, const Step& afterByte)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "conversions/LineList.h"
@@ -34,6 +35,11 @@ public:
     // No more than this many bytes stand in all the lines together; SIZE_MAX
     // when the source cannot tell.
     virtual std::size_t MostBytes() { return SIZE_MAX; }
+
+    // A number that changes whenever the lines may have changed, so that
+    // lines read ahead can be read again; nothing when the source cannot
+    // tell, and each line is then read only when it is needed.
+    virtual std::optional<std::uint64_t> Version() { return std::nullopt; }
 };
 
 } // namespace bytrow

@@ -96,6 +96,9 @@ public:
 
     // How many edits the text has had: a reader can tell whether it changed.
     std::uint64_t Edits() const { return edits_; }
+    // Changes whenever the displayed lines may have changed: an edit, or
+    // more of the layout worked out.
+    std::uint64_t LinesVersion() const { return edits_ + layoutChanges_; }
 
     void AddListener(TextListener* listener);
     void RemoveListener(TextListener* listener);
