@@ -1,12 +1,15 @@
 #include "conversions/FileIo.h"
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <future>
 #include <functional>
 #include <new>
 #include <random>
@@ -323,6 +326,34 @@ void WriteAll(int fd, std::span<const std::string_view> pieces, const Step& step
     }
 }
 
+// Runs `call`, which may keep the system busy for a good while (the last of
+// a big file going to the disk, the blocks of a big file given back), on a
+// thread of its own, and the step every WaitMs meanwhile, so the window of
+// the caller keeps answering. The call always runs to its end: a stop the
+// step asks for is thrown once it has.
+template <class Call>
+void WhileTheSystemWorks(Call call, const Step& step)
+{
+    if (!step) {
+        call();
+        return;
+    }
+    std::future<void> done = std::async(std::launch::async, std::move(call));
+    std::exception_ptr stop;
+    while (done.wait_for(std::chrono::milliseconds(WaitMs)) != std::future_status::ready) {
+        if (stop)
+            continue;
+        try {
+            step();
+        } catch (...) {
+            stop = std::current_exception();
+        }
+    }
+    done.get();
+    if (stop)
+        std::rethrow_exception(stop);
+}
+
 // Puts the first `length` bytes of a file on the disk, FlushBytes at a time
 // with the step between, so a slow disk does not hold the caller for the whole
 // file at once; the fsync at the end then has little left to do and makes the
@@ -345,12 +376,16 @@ void FlushToDisk(int fd, std::size_t length, const Step& step)
         if (step)
             step();
     }
-    while (::fsync(fd) != 0) {
-        if (errno == EINVAL || errno == EROFS)
-            break;
-        if (errno != EINTR)
-            ThrowWriteError();
-    }
+    WhileTheSystemWorks(
+        [fd] {
+            while (::fsync(fd) != 0) {
+                if (errno == EINVAL || errno == EROFS)
+                    break;
+                if (errno != EINTR)
+                    ThrowWriteError();
+            }
+        },
+        step);
 }
 
 // A device or a pipe takes the bytes as they come; nothing is flushed.
@@ -668,6 +703,10 @@ void WriteFileBytes(const std::string& name, std::span<const std::string_view> p
     }
     replacement.Keep();
     FlushDirectoryOf(target);
+    // The earlier file is gone once it is closed: a big one takes a while to
+    // give its blocks back.
+    if (earlier.Get() >= 0)
+        WhileTheSystemWorks([&earlier] { earlier.Close(); }, step);
 }
 
 std::string AbsolutePath(const std::string& name)
