@@ -1,7 +1,10 @@
 #include "app/CommandPump.h"
 
-#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <utility>
 
 #include <QCoreApplication>
@@ -14,10 +17,10 @@ namespace bytrow {
 
 namespace {
 
-// Steps that come closer than this together are looked at the clock for in
-// bunches: reading it costs more than the byte a step may follow.
-constexpr qint64 FastStepsNs = 1'000'000;
-constexpr unsigned MostStepsPerLook = 1024;
+// How often a step may read the clock. A step can stand for a single byte,
+// and reading the clock costs more than that; it can also stand for 20 ms
+// of waiting on a disk, so counting steps cannot tell when to look either.
+constexpr std::chrono::milliseconds Tick{2};
 
 // Steps of a phase that takes input before its first look.
 constexpr unsigned FirstLook = 64;
@@ -33,6 +36,13 @@ CommandPump::CommandPump(QWidget* window, const bool& closing, qint64 showAfterM
     // is not slowed by one at all.
     started_.start();
     sinceEvents_.start();
+    clock_ = std::jthread([this](std::stop_token stop) {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        while (!wake.wait_for(lock, stop, Tick, [&stop] { return stop.stop_requested(); }))
+            tick_.store(true, std::memory_order_relaxed);
+    });
 }
 
 CommandPump::~CommandPump()
@@ -56,29 +66,22 @@ void CommandPump::Run(const PhaseOf& phase)
 {
     if (current_ != &phase) {
         current_ = &phase;
-        // A phase that takes input hands the window its events at its first
-        // look at the clock already: other commands can come in right after
+        // A phase that takes input hands the window its events after its
+        // first few steps already: other commands can come in right after
         // its first bytes.
-        lookSoon_ = phase.takesInput;
-        untilLook_ = phase.takesInput ? FirstLook : 1;
-        // Its steps may come at a pace of their own.
-        stepsPerLook_ = 1;
-        sinceLook_.invalidate();
+        untilFirstLook_ = phase.takesInput ? FirstLook : 0;
         if (!box_.isNull())
             ShowBox(phase);
     }
-    if (--untilLook_ != 0)
+    if (untilFirstLook_ != 0) {
+        if (--untilFirstLook_ == 0)
+            HandleEvents(phase);
         return;
-    // Steps that come fast are looked at in bigger bunches, slow ones one
-    // by one.
-    const qint64 sinceLook = sinceLook_.isValid() ? sinceLook_.nsecsElapsed() : FastStepsNs;
-    sinceLook_.start();
-    if (sinceLook < FastStepsNs / 4)
-        stepsPerLook_ = std::min(stepsPerLook_ * 2, MostStepsPerLook);
-    else if (sinceLook > FastStepsNs)
-        stepsPerLook_ = 1;
-    untilLook_ = stepsPerLook_;
-    if (sinceEvents_.nsecsElapsed() >= EventIntervalNs || std::exchange(lookSoon_, false))
+    }
+    if (!tick_.load(std::memory_order_relaxed))
+        return;
+    tick_.store(false, std::memory_order_relaxed);
+    if (sinceEvents_.nsecsElapsed() >= EventIntervalNs)
         HandleEvents(phase);
 }
 

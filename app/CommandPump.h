@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <thread>
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
@@ -56,15 +59,17 @@ private:
     const qint64 showAfterMs_;
     QElapsedTimer started_;
     QElapsedTimer sinceEvents_;
-    QElapsedTimer sinceLook_;
-    // Steps between two looks at the clock: more while steps come fast.
-    unsigned stepsPerLook_ = 1;
-    unsigned untilLook_ = 1;
+    // Steps left before the first look of a phase that takes input.
+    unsigned untilFirstLook_ = 0;
     const PhaseOf* current_ = nullptr;
-    bool lookSoon_ = false;
     bool cancelled_ = false;
     // Parented to the window; deleted when the command ends.
     QPointer<QProgressDialog> box_;
+    // Set every Tick by the clock's thread: a step reads the clock only
+    // then, however fast or slow the steps come.
+    std::atomic<bool> tick_{false};
+    // Last, so it stops before anything it touches goes.
+    std::jthread clock_;
 };
 
 } // namespace bytrow

@@ -1,0 +1,64 @@
+// The steps of a command let the window's events in on time whatever their
+// pace: a step may stand for a byte or for 20 ms of waiting on a disk, and the
+// pace can change in the middle of a phase (a file written in a moment, then
+// its flush waited for).
+
+#include <chrono>
+#include <thread>
+
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/NamedRow.h"
+#include "app/CommandPump.h"
+
+namespace bytrow::test {
+
+namespace {
+
+struct PaceRow : NamedRow {
+    int fastSteps;
+    bool takesInput;
+};
+
+class CommandPumpPace : public ::testing::TestWithParam<PaceRow> {};
+
+TEST_P(CommandPumpPace, SlowStepsLetTheEventsInWithinAFewSteps)
+{
+    const PaceRow& row = GetParam();
+    QWidget window;
+    const bool closing = false;
+    // No box: only the events are looked at.
+    CommandPump pump(&window, closing, 3'600'000);
+    const Step step = pump.Phase(QStringLiteral("Working"), row.takesInput);
+    for (int i = 0; i < row.fastSteps; ++i)
+        step();
+
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    // Steps as slow as the waits on a disk. The events are due one
+    // interval in; a few steps more leave room for a busy machine, where
+    // counting the steps alone would take a thousand.
+    constexpr int Allowed = 10;
+    int slowSteps = 0;
+    while (!handled && slowSteps < 3 * Allowed) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        step();
+        ++slowSteps;
+    }
+    EXPECT_TRUE(handled);
+    EXPECT_LE(slowSteps, Allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, CommandPumpPace,
+    ::testing::Values(
+        PaceRow{"SlowFromTheStart", 0, false},
+        PaceRow{"SlowAfterManyFastOnes", 1'000'000, false},
+        PaceRow{"SlowAfterManyFastOnesInAPhaseThatTakesInput", 1'000'000, true}),
+    RowName);
+
+} // namespace
+
+} // namespace bytrow::test
