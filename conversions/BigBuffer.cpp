@@ -1,5 +1,6 @@
 #include "conversions/BigBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <sys/mman.h>
@@ -19,13 +20,17 @@ constexpr std::size_t SmallRoom = std::size_t{1} << 20;
 // hold the caller.
 constexpr std::size_t PagesAtOnce = std::size_t{32} << 20;
 
+// The pages made in one call. Usually a couple of milliseconds; seen to take
+// ten times that where a virtual machine's host backs fresh memory late.
+constexpr std::size_t PagesPerCall = std::size_t{4} << 20;
+
 // Asks the system to make the pages of a room writable before they are
 // written (Linux 5.14 and later; elsewhere the call fails and nothing is lost).
 constexpr int PopulateWrite = 23;
 
 } // namespace
 
-void ReserveBig(std::string& bytes, std::size_t capacity)
+void ReserveBig(std::string& bytes, std::size_t capacity, const Step& step)
 {
     bytes.reserve(capacity);
     if (bytes.capacity() - bytes.size() < SmallRoom)
@@ -38,12 +43,17 @@ void ReserveBig(std::string& bytes, std::size_t capacity)
     const std::uintptr_t last = end / page * page;
     if (last <= first)
         return;
-    void* const room = reinterpret_cast<void*>(first);
+    char* const room = reinterpret_cast<char*>(first);
     const std::size_t length = last - first;
     if (length >= 2 * LargePage)
         ::madvise(room, length, MADV_HUGEPAGE);
-    if (length <= PagesAtOnce)
-        ::madvise(room, length, PopulateWrite);
+    if (length > PagesAtOnce)
+        return;
+    for (std::size_t done = 0; done < length; done += PagesPerCall) {
+        if (done != 0 && step)
+            step();
+        ::madvise(room + done, std::min(PagesPerCall, length - done), PopulateWrite);
+    }
 }
 
 } // namespace bytrow

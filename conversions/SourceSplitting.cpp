@@ -140,7 +140,7 @@ std::string SourceTokensText(std::string_view bytes, const Step& step)
     // A little room over: the memo that takes the text takes its room too,
     // and the first edits there need not move it.
     std::string tokensText;
-    ReserveBig(tokensText, size + RoomForEdits);
+    ReserveBig(tokensText, size + RoomForEdits, step);
     std::size_t next = 0;
     const auto write = [&](std::string_view piece, auto writeBroken) {
         const std::size_t at = tokensText.size();

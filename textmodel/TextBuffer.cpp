@@ -102,7 +102,7 @@ void TextBuffer::Grow(std::size_t bytes, std::size_t at, const Step& step)
     // times in all, not once a piece.
     const std::size_t room = std::max({bytes, size / 2, LeastRoom});
     std::string store;
-    ReserveBig(store, size + room);
+    ReserveBig(store, size + room, step);
     // Filled a piece at a time, the text before `at`, the gap, the text after
     // it: the first writes to fresh memory are most of the cost, and the step
     // runs between the pieces.
