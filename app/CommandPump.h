@@ -26,7 +26,7 @@ class CommandPump {
 public:
     // `closing` is the window's flag, set once it has been closed; the box
     // shows once the command has run for `showAfterMs`.
-    CommandPump(QWidget* window, const bool& closing, qint64 showAfterMs = ShowAfterMs);
+    CommandPump(QWidget* window, const bool& closing, qint64 showAfterMs);
     CommandPump(const CommandPump&) = delete;
     CommandPump& operator=(const CommandPump&) = delete;
     ~CommandPump();
@@ -40,10 +40,8 @@ public:
     // its result.
     void Done();
 
-    // How often the window's events are handled, and when the box shows
-    // unless told otherwise.
+    // How often the window's events are handled.
     static constexpr qint64 EventIntervalNs = 10'000'000;
-    static constexpr qint64 ShowAfterMs = 500;
 
 private:
     struct PhaseOf {

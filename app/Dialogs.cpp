@@ -4,23 +4,19 @@
 
 #include <QString>
 
+#include "app/Latin1.h"
 #include "app/TMessageBox.h"
 
 namespace bytrow {
 
 namespace {
 
-// The text of a box: messages are 8-bit and may quote any byte of the user's
-// data, so every byte is shown as its Latin-1 character.
-QString BoxText(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void ShowBox(QMessageBox::Icon icon, std::string_view text)
 {
     // Without a parent: the box is centred on the screen, not on the window.
-    TMessageBox box(icon, BoxText(text));
+    // Messages may quote any byte of the user's data: each shows as its
+    // Latin-1 character.
+    TMessageBox box(icon, Latin1Text(text));
     box.exec();
 }
 

@@ -19,10 +19,9 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QShowEvent>
-#include <QStyleHints>
 #include <QWheelEvent>
 
+#include "app/Latin1.h"
 #include "app/TMemoFont.h"
 #include "conversions/LineBreak.h"
 
@@ -47,9 +46,17 @@ constexpr std::size_t XSelectionBytes = std::size_t{16} << 20;
 // row is: their bytes are counted at the widest byte's width.
 constexpr std::size_t MeasuredRowBytes = std::size_t{1} << 16;
 
-QString Latin1(std::string_view bytes)
+// The characters of `text` a key or an input method types: those with a
+// Latin-1 byte, but for control characters.
+std::string TypedBytes(const QString& text)
 {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    std::string bytes;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u <= 0xFF && !TMemoFont::IsMark(static_cast<unsigned char>(u)))
+            bytes += static_cast<char>(u);
+    }
+    return bytes;
 }
 
 double Pixels(std::int64_t units)
@@ -99,22 +106,15 @@ TMemo::~TMemo()
 void TMemo::SetText(std::string text, const Step& step)
 {
     // Nothing else edits the memo while its new lines are counted with events
-    // handled between the pieces.
-    const bool wasBusy = std::exchange(busy_, true);
-    try {
+    // handled between the pieces. The change of the whole text puts the
+    // caret, the selection and the top row at the start (TextChanged).
+    {
+        const Hold hold(*this);
         model_.SetText(std::move(text), step);
-    } catch (...) {
-        busy_ = wasBusy;
-        throw;
     }
-    busy_ = wasBusy;
     caret_ = {};
-    anchor_ = 0;
     stickyX_ = -1;
-    topPos_ = 0;
-    topAtRowEnd_ = false;
     xOffset_ = 0;
-    widest_ = 0;
     AfterEdit();
 }
 
@@ -211,7 +211,7 @@ void TMemo::SetSelection(std::size_t anchor, std::size_t caret)
 
 QString TMemo::selectedText() const
 {
-    return Latin1(model_.Copy(SelectionStart(), SelectionEnd() - SelectionStart()));
+    return Latin1Text(model_.Copy(SelectionStart(), SelectionEnd() - SelectionStart()));
 }
 
 void TMemo::ReplaceSelection(std::string_view bytes)
@@ -297,10 +297,7 @@ std::string TMemo::FromClipboardText(const QString& text) const
     // Characters are bytes of Latin-1; one that has none comes in as "?", as
     // in an 8-bit text box. A lone CR or LF comes in as CR LF, as Enter
     // types it.
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar c : text)
-        bytes += c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : '?';
+    const std::string bytes = Latin1Bytes(text);
     // Every line break as CR LF.
     std::string text8;
     text8.reserve(bytes.size());
@@ -394,7 +391,7 @@ void TMemo::SendNotices()
     if (sending || notices_.empty())
         return;
     sending = true;
-    const bool wasBusy = std::exchange(busy_, true);
+    const Hold hold(*this);
     // The memo lays out its rows when the window has nothing else to do,
     // not while its notices go out.
     const bool layingOut = layout_.isActive();
@@ -407,7 +404,7 @@ void TMemo::SendNotices()
     const auto removedPieces = [&](std::size_t at, std::string_view text) {
         for (std::size_t done = 0; done < text.size(); done += NoticePiece) {
             between();
-            QAccessibleTextRemoveEvent event(this, static_cast<int>(at), Latin1(text.substr(done, NoticePiece)));
+            QAccessibleTextRemoveEvent event(this, static_cast<int>(at), Latin1Text(text.substr(done, NoticePiece)));
             QAccessible::updateAccessibility(&event);
         }
     };
@@ -421,11 +418,10 @@ void TMemo::SendNotices()
             between();
             const std::size_t at = notice.pos + done;
             const std::string piece = model_.Copy(at, std::min(NoticePiece, notice.inserted - done));
-            QAccessibleTextInsertEvent event(this, static_cast<int>(at), Latin1(piece));
+            QAccessibleTextInsertEvent event(this, static_cast<int>(at), Latin1Text(piece));
             QAccessible::updateAccessibility(&event);
         }
     }
-    busy_ = wasBusy;
     if (layingOut && !model_.LayoutDone())
         layout_.start();
     sending = false;
@@ -454,11 +450,6 @@ void TMemo::ApplyFont()
 {
     font_ = std::make_unique<TMemoFont>(font());
     Relayout();
-}
-
-int TMemo::LeftMargin() const
-{
-    return SideMargin;
 }
 
 std::int64_t TMemo::WrapWidth() const
@@ -497,7 +488,7 @@ void TMemo::LayOutShown(std::size_t pos) const
 
 std::size_t TMemo::TopRow() const
 {
-    return model_.RowOf(topPos_, topAtRowEnd_);
+    return model_.RowOf(topPos_);
 }
 
 std::size_t TMemo::firstVisibleLine() const
@@ -516,7 +507,6 @@ void TMemo::SetTopRow(std::size_t row)
     const std::size_t last = rows > LinesOnScreen() ? rows - LinesOnScreen() : 0;
     const TextModel::Row top = model_.RowAt(std::min(row, last));
     topPos_ = top.start;
-    topAtRowEnd_ = false;
     UpdateScrollBars();
     viewport()->update();
 }
@@ -594,7 +584,7 @@ QRect TMemo::CharacterRect(std::size_t pos) const
     std::int64_t width = Advances::Unit;
     if (pos < model_.Size() && !IsLineBreakByte(model_.At(pos)))
         width = font_->Widths().Width(x, static_cast<unsigned char>(model_.At(pos)));
-    return QRect(static_cast<int>(std::floor(LeftMargin() - xOffset_ + Pixels(x))), static_cast<int>(y),
+    return QRect(static_cast<int>(std::floor(SideMargin - xOffset_ + Pixels(x))), static_cast<int>(y),
         std::max(1, static_cast<int>(std::ceil(Pixels(width)))), font_->RowHeight());
 }
 
@@ -604,7 +594,7 @@ std::size_t TMemo::PlaceAt(const QPoint& point, bool* atRowEnd) const
     const int row = (point.y() - TopMargin) / font_->RowHeight() - (point.y() < TopMargin ? 1 : 0);
     const auto target = static_cast<long long>(TopRow()) + row;
     const auto last = static_cast<long long>(model_.Rows()) - 1;
-    const auto x = static_cast<std::int64_t>(point.x() - LeftMargin() + xOffset_) * Advances::Unit;
+    const auto x = static_cast<std::int64_t>(point.x() - SideMargin + xOffset_) * Advances::Unit;
     const CaretMoves::Caret caret
         = CaretMoves::AtX(model_, static_cast<std::size_t>(std::clamp(target, 0LL, last)), x);
     if (atRowEnd != nullptr)
@@ -632,7 +622,7 @@ void TMemo::paintEvent(QPaintEvent* e)
     const QRect area = e->rect();
     painter.fillRect(area, palette().base());
     const int height = font_->RowHeight();
-    const double left = LeftMargin() - xOffset_;
+    const double left = SideMargin - xOffset_;
     const double right = viewport()->width();
     const std::size_t selStart = SelectionStart();
     const std::size_t selEnd = SelectionEnd();
@@ -831,8 +821,10 @@ bool TMemo::HandleKey(QKeyEvent* e)
         if (hasSelectedText())
             DeleteSelection();
         else
-            Edit(CaretMoves::PreviousWord(model_, caret_.pos), caret_.pos - CaretMoves::PreviousWord(model_, caret_.pos),
-                {}, EditKind::Other);
+        {
+            const std::size_t from = CaretMoves::PreviousWord(model_, caret_.pos);
+            Edit(from, caret_.pos - from, {}, EditKind::Other);
+        }
     } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
         if (hasSelectedText())
             DeleteSelection();
@@ -851,16 +843,9 @@ bool TMemo::HandleKey(QKeyEvent* e)
         else if (caret_.pos < model_.Size())
             Edit(caret_.pos, CaretMoves::NextCharacter(model_, caret_.pos) - caret_.pos, {}, EditKind::Delete);
     } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (mods == Qt::NoModifier || shift)) {
-        Edit(SelectionStart(), SelectionEnd() - SelectionStart(), "\r\n", EditKind::Typing);
+        ReplaceSelection("\r\n");
     } else {
-        // Typed characters that have a Latin-1 byte; control characters are
-        // not typed.
-        std::string bytes;
-        for (const QChar c : e->text()) {
-            const char16_t u = c.unicode();
-            if ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF))
-                bytes += static_cast<char>(u);
-        }
+        const std::string bytes = TypedBytes(e->text());
         if (bytes.empty() || (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
         ReplaceSelection(bytes);
@@ -883,12 +868,7 @@ void TMemo::keyPressEvent(QKeyEvent* e)
 void TMemo::inputMethodEvent(QInputMethodEvent* e)
 {
     if (!busy_ && !e->commitString().isEmpty()) {
-        std::string bytes;
-        for (const QChar c : e->commitString()) {
-            if (c.unicode() >= 0x20 && c.unicode() <= 0xFF && !TMemoFont::IsMark(static_cast<unsigned char>(c.unicode())))
-                bytes += static_cast<char>(c.unicode());
-        }
-        if (!bytes.empty())
+        if (const std::string bytes = TypedBytes(e->commitString()); !bytes.empty())
             ReplaceSelection(bytes);
     }
     e->accept();
@@ -909,7 +889,7 @@ QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImAnchorPosition:
         return static_cast<int>(std::clamp(anchor_, row.start, row.end) - row.start);
     case Qt::ImSurroundingText:
-        return Latin1(model_.Copy(row.start, std::min(row.end - row.start, TextModel::LineLimit)));
+        return Latin1Text(model_.Copy(row.start, std::min(row.end - row.start, TextModel::LineLimit)));
     case Qt::ImCurrentSelection:
         return selectedText();
     case Qt::ImHints:
@@ -950,9 +930,7 @@ void TMemo::mousePressEvent(QMouseEvent* e)
     dragging_ = true;
     dragPoint_ = point;
     if (clicks_ == 3) {
-        clickUnit_ = CaretMoves::LineAt(model_, at);
-        anchor_ = clickUnit_.first;
-        MoveCaret({clickUnit_.second, false}, true);
+        SelectUnit(at);
         return;
     }
     clickUnit_ = {at, at};
@@ -968,7 +946,17 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* e)
     lastClick_.start();
     lastClickPoint_ = point;
     dragging_ = true;
-    clickUnit_ = CaretMoves::WordAt(model_, PositionAt(point));
+    SelectUnit(PositionAt(point));
+}
+
+std::pair<std::size_t, std::size_t> TMemo::UnitAt(std::size_t pos) const
+{
+    return clicks_ == 2 ? CaretMoves::WordAt(model_, pos) : CaretMoves::LineAt(model_, pos);
+}
+
+void TMemo::SelectUnit(std::size_t pos)
+{
+    clickUnit_ = UnitAt(pos);
     anchor_ = clickUnit_.first;
     MoveCaret({clickUnit_.second, false}, true);
 }
@@ -995,7 +983,7 @@ void TMemo::mouseMoveEvent(QMouseEvent* e)
         return;
     }
     // By whole words or lines from the one first clicked.
-    const auto unit = clicks_ == 2 ? CaretMoves::WordAt(model_, at) : CaretMoves::LineAt(model_, at);
+    const auto unit = UnitAt(at);
     if (unit.first < clickUnit_.first) {
         anchor_ = clickUnit_.second;
         MoveCaret({unit.first, false}, true);
@@ -1032,15 +1020,14 @@ void TMemo::contextMenuEvent(QContextMenuEvent* e)
         action->setShortcut(keys);
         action->setEnabled(enabled && !busy_);
     };
-    const bool editable = !busy_;
     add(QStringLiteral("&Undo"), QKeySequence::Undo, model_.CanUndo(), &TMemo::undo);
     add(QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), model_.CanRedo(), &TMemo::redo);
     menu.addSeparator();
-    add(QStringLiteral("Cu&t"), QKeySequence::Cut, hasSelectedText() && editable, &TMemo::cut);
+    add(QStringLiteral("Cu&t"), QKeySequence::Cut, hasSelectedText(), &TMemo::cut);
     add(QStringLiteral("&Copy"), QKeySequence::Copy, hasSelectedText(), &TMemo::copy);
-    add(QStringLiteral("&Paste"), QKeySequence::Paste, !QApplication::clipboard()->text().isEmpty() && editable,
+    add(QStringLiteral("&Paste"), QKeySequence::Paste, !QApplication::clipboard()->text().isEmpty(),
         &TMemo::paste);
-    add(QStringLiteral("Delete"), QKeySequence::Delete, hasSelectedText() && editable, &TMemo::DeleteSelection);
+    add(QStringLiteral("Delete"), QKeySequence::Delete, hasSelectedText(), &TMemo::DeleteSelection);
     menu.addSeparator();
     add(QStringLiteral("Select &All"), QKeySequence::SelectAll, model_.Size() > 0, &TMemo::selectAll);
     menu.exec(e->globalPos());

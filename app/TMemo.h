@@ -142,7 +142,6 @@ public slots:
 
 public:
     bool isUndoAvailable() const { return model_.CanUndo(); }
-    bool isRedoAvailable() const { return model_.CanRedo(); }
 
 signals:
     // The text changed; and the number of its rows did too.
@@ -187,7 +186,6 @@ private:
     void EnsureCaretVisible();
     void SetTopRow(std::size_t row);
     std::size_t TopRow() const;
-    int LeftMargin() const;
     std::int64_t WrapWidth() const;
     std::size_t PlaceAt(const QPoint& point, bool* atRowEnd) const;
     void ShowCaret(bool on);
@@ -196,6 +194,10 @@ private:
     void SetXSelection();
     void OfferXSelection();
     std::string FromClipboardText(const QString& text) const;
+    // The word (a double click) or line (a triple click) at `pos`, and
+    // selecting it as the unit a drag goes by.
+    std::pair<std::size_t, std::size_t> UnitAt(std::size_t pos) const;
+    void SelectUnit(std::size_t pos);
     void NoticeCaret();
     void SendNotices();
 
@@ -211,7 +213,6 @@ private:
     // The first row shown, as the place it starts at, so that edits above
     // and the layout going on keep it where it is.
     std::size_t topPos_ = 0;
-    bool topAtRowEnd_ = false;
     int xOffset_ = 0;
     std::int64_t widest_ = 0;
     bool syncingBars_ = false;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "app/Latin1.h"
 #include "app/TMemo.h"
 #include "textmodel/CaretMoves.h"
 
@@ -18,16 +19,6 @@ QAccessibleInterface* MemoFactory(const QString& className, QObject* object)
         return nullptr;
     auto* memo = qobject_cast<TMemo*>(object);
     return memo != nullptr ? new TMemoAccessible(memo) : nullptr;
-}
-
-// Characters of Latin-1 are the memo's bytes; others come in as "?".
-std::string Bytes(const QString& text)
-{
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar c : text)
-        bytes += c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : '?';
-    return bytes;
 }
 
 } // namespace
@@ -118,8 +109,7 @@ QString TMemoAccessible::text(int startOffset, int endOffset) const
     const std::size_t start = Place(std::max(startOffset, 0));
     const std::size_t end = std::max(start, Place(endOffset));
     // Only the range asked for is read.
-    const std::string bytes = Memo()->Model().Copy(start, end - start);
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return Latin1Text(Memo()->Model().Copy(start, end - start));
 }
 
 std::pair<std::size_t, std::size_t> TMemoAccessible::Unit(std::size_t pos, QAccessible::TextBoundaryType type) const
@@ -233,7 +223,7 @@ void TMemoAccessible::replaceText(int startOffset, int endOffset, const QString&
     // Refused while a command changes the memo.
     const std::size_t start = Place(std::max(startOffset, 0));
     const std::size_t end = std::max(start, Place(endOffset));
-    Memo()->Replace(start, end - start, Bytes(text));
+    Memo()->Replace(start, end - start, Latin1Bytes(text));
 }
 
 } // namespace bytrow
