@@ -387,10 +387,9 @@ void TMemo::SendNotices()
     // In pieces, with the window's events handled between them, so a big
     // text does not hold the window while it goes out; nothing edits the
     // memo meanwhile.
-    static bool sending = false;
-    if (sending || notices_.empty())
+    if (sendingNotices_ || notices_.empty())
         return;
-    sending = true;
+    sendingNotices_ = true;
     const Hold hold(*this);
     // The memo lays out its rows when the window has nothing else to do,
     // not while its notices go out.
@@ -424,7 +423,7 @@ void TMemo::SendNotices()
     }
     if (layingOut && !model_.LayoutDone())
         layout_.start();
-    sending = false;
+    sendingNotices_ = false;
 }
 
 void TMemo::NoticeCaret()
@@ -607,12 +606,23 @@ std::size_t TMemo::PositionAt(const QPoint& point) const
     return PlaceAt(point, nullptr);
 }
 
+QRect TMemo::CaretRect() const
+{
+    // Where paintEvent draws it: at the end of a row the caret stands there,
+    // not at the start of the next one.
+    LayOutShown(caret_.pos);
+    const std::size_t row = CaretMoves::RowOf(model_, caret_);
+    const auto y = TopMargin + (static_cast<long long>(row) - static_cast<long long>(TopRow())) * font_->RowHeight();
+    const double x = SideMargin - xOffset_ + Pixels(CaretMoves::XOf(model_, caret_));
+    return QRect(static_cast<int>(std::floor(x)), static_cast<int>(y), 1, font_->RowHeight());
+}
+
 void TMemo::ShowCaret(bool on)
 {
     caretShown_ = on;
     if (on && hasFocus() && blink_.interval() > 0)
         blink_.start();
-    viewport()->update(CharacterRect(caret_.pos).adjusted(-2, 0, 2, 0));
+    viewport()->update(CaretRect().adjusted(-2, 0, 2, 0));
 }
 
 void TMemo::paintEvent(QPaintEvent* e)
@@ -881,7 +891,7 @@ QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImEnabled:
         return !busy_;
     case Qt::ImCursorRectangle:
-        return CharacterRect(caret_.pos);
+        return CaretRect();
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:

@@ -188,6 +188,8 @@ private:
     std::size_t TopRow() const;
     std::int64_t WrapWidth() const;
     std::size_t PlaceAt(const QPoint& point, bool* atRowEnd) const;
+    // The caret as it is drawn, in the viewport.
+    QRect CaretRect() const;
     void ShowCaret(bool on);
     bool HandleKey(QKeyEvent* e);
     bool MoveByKey(QKeyEvent* e);
@@ -247,6 +249,8 @@ private:
         std::size_t inserted = 0;
     };
     std::vector<Notice> notices_;
+    // Set while this memo's notices go out, with events handled between.
+    bool sendingNotices_ = false;
     std::size_t noticedCaret_ = ~std::size_t{0};
     std::pair<std::size_t, std::size_t> noticedSelection_{~std::size_t{0}, ~std::size_t{0}};
 };

@@ -1,6 +1,7 @@
 // What a screen reader sees of a memo: its text, caret and selection, and one
 // notice for each change the memo makes, with the right places.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -204,6 +206,20 @@ TEST_F(MemoNoticeTest, BigTextIsNoticedInPiecesThatJoinToIt)
         joined += piece.text;
     }
     EXPECT_EQ(joined, QString::fromLatin1(big));
+}
+
+TEST_F(MemoNoticeTest, OtherMemoEditedWhileABigTextGoesOutIsNoticedAtOnce)
+{
+    // Events are handled between the pieces of a big text's notices; an
+    // edit of the other memo then is told right away, not at its next edit.
+    TMemo other(TMemo::Wrapping::None, host_.get());
+    std::string big;
+    while (big.size() < 700'000)
+        big += "8B\r\n";
+    QTimer::singleShot(0, &other, [&other] { other.Replace(0, 0, "x"); });
+    memo_->SetText(big);
+    const auto inserted = Of(QAccessible::TextInserted);
+    EXPECT_TRUE(std::any_of(inserted.begin(), inserted.end(), [](const Notice& notice) { return notice.text == "x"; }));
 }
 
 TEST_F(MemoNoticeTest, AppendedRowsAreOneNoticeAtTheEnd)

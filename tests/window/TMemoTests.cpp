@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QInputMethodQueryEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -542,6 +543,22 @@ TEST_F(MemoTest, SelectLineSelectsAWrappedPiece)
     words_->SelectLine(1);
     const std::size_t start = first.size();
     EXPECT_EQ(Selection(*words_), std::make_pair(start, start + second.size()));
+}
+
+TEST_F(MemoTest, CaretAtTheEndOfAWrappedPieceIsWhereItIsDrawn)
+{
+    // An input method places its window by the caret, and the blink redraws
+    // it: at the end of a piece it stands there, not at the next one's start.
+    words_->SetText(LongSentence(60));
+    ASSERT_GT(words_->LineCount(), 2U);
+    const std::string first(words_->Line(0));
+    words_->SelectLine(0);
+    QInputMethodQueryEvent query(Qt::ImCursorRectangle);
+    QCoreApplication::sendEvent(words_, &query);
+    const QRect caret = query.value(Qt::ImCursorRectangle).toRect();
+    const QRect last = words_->CharacterRect(first.size() - 1);
+    EXPECT_EQ(caret.y(), last.y());
+    EXPECT_GE(caret.x(), last.right());
 }
 
 TEST_F(MemoTest, SelectLineScrollsTheLineIntoView)
