@@ -20,10 +20,10 @@ Advances::Advances(const std::array<std::int32_t, 256>& widths) : widths_(widths
         width = std::max(width, std::int32_t{1});
     widest_ = *std::max_element(widths_.begin(), widths_.end());
     // A tab just short of its stop moves the pen by a 64th.
-    narrowest_ = 1;
+    narrowest_ = widest_;
     for (int b = 0; b < 256; ++b) {
         if (b != '\t' && b != '\r' && b != '\n')
-            narrowest_ = b == 0 ? widths_[b] : std::min<std::int64_t>(narrowest_, widths_[b]);
+            narrowest_ = std::min<std::int64_t>(narrowest_, widths_[b]);
     }
 }
 

@@ -31,9 +31,7 @@ std::size_t CaretMoves::PreviousCharacter(const TextModel& text, std::size_t pos
     if (pos == 0)
         return 0;
     // A CR LF is passed over whole.
-    if (pos >= 2 && text.Buffer().LineBreakLength(pos - 2) == 2)
-        return pos - 2;
-    return pos - 1;
+    return text.Buffer().CharacterBefore(pos);
 }
 
 std::size_t CaretMoves::NextCharacter(const TextModel& text, std::size_t pos)

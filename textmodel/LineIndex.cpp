@@ -160,7 +160,7 @@ std::size_t LineIndex::LineEnd(std::size_t line, const TextBuffer& text) const
         return text.Size();
     const std::size_t next = LineStart(line + 1, text);
     // Less the line break that ends it: CR LF, or a lone CR or LF.
-    return next >= 2 && text.LineBreakLength(next - 2) == 2 ? next - 2 : next - 1;
+    return text.CharacterBefore(next);
 }
 
 std::size_t LineIndex::LineOf(std::size_t pos, const TextBuffer& text) const

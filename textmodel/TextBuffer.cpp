@@ -50,6 +50,11 @@ std::size_t TextBuffer::LineBreakLength(std::size_t pos) const
     return bytrow::LineBreakLength(std::string_view(bytes, pos + 1 < size ? 2 : 1), 0);
 }
 
+std::size_t TextBuffer::CharacterBefore(std::size_t pos) const
+{
+    return pos >= 2 && LineBreakLength(pos - 2) == 2 ? pos - 2 : pos - 1;
+}
+
 std::size_t TextBuffer::FindLineBreak(std::size_t pos) const
 {
     // Searched for a byte value at a time, the way the C library searches

@@ -34,6 +34,10 @@ public:
     // a lone CR or LF, 0 for any other byte and at the end.
     std::size_t LineBreakLength(std::size_t pos) const;
 
+    // Where the character that ends at `pos` (> 0) starts: a CR LF counts
+    // as one.
+    std::size_t CharacterBefore(std::size_t pos) const;
+
     // The first CR or LF at or after `pos`, or Size() when none follows.
     std::size_t FindLineBreak(std::size_t pos) const;
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "conversions/LineBreak.h"
+#include "conversions/LineText.h"
 #include "textmodel/TextListener.h"
 
 namespace bytrow {
@@ -66,11 +67,8 @@ void TextModel::SetText(std::string text, const Step& step)
     auto incoming = std::make_unique<UndoHistory::WholeText>();
     incoming->text.Adopt(std::move(text));
     incoming->index.Build(incoming->text, step);
-    std::swap(text_, incoming->text);
-    std::swap(index_, incoming->index);
-    layout_.Reset(layout_.Widths(), layout_.WrapWidth());
-    // What it replaced is now `incoming`, kept for Undo.
-    Changed({0, incoming->text.Size(), text_.Size(), incoming->text.All(), true});
+    // What it replaces becomes `incoming`, kept for Undo.
+    SwapWhole(*incoming);
     history_.Add({0, 0, {}, std::move(incoming)}, EditKind::Other);
 }
 
@@ -79,13 +77,18 @@ void TextModel::Reserve(std::size_t bytes, const Step& step)
     text_.Reserve(bytes, step);
 }
 
+void TextModel::SwapWhole(UndoHistory::WholeText& other)
+{
+    std::swap(text_, other.text);
+    std::swap(index_, other.index);
+    layout_.Reset(layout_.Widths(), layout_.WrapWidth());
+    Changed({0, other.text.Size(), text_.Size(), other.text.All(), true});
+}
+
 void TextModel::Swap(UndoHistory::Change& change)
 {
     if (change.whole) {
-        std::swap(text_, change.whole->text);
-        std::swap(index_, change.whole->index);
-        layout_.Reset(layout_.Widths(), layout_.WrapWidth());
-        Changed({0, change.whole->text.Size(), text_.Size(), change.whole->text.All(), true});
+        SwapWhole(*change.whole);
         return;
     }
     std::string out = std::move(change.outOfText);
@@ -130,24 +133,17 @@ std::optional<std::size_t> TextModel::Redo()
 
 void TextModel::BeginAppend()
 {
-    appendAfterBreak_ = Size() == 0 || IsLineBreakByte(At(Size() - 1));
+    appendAfterBreak_ = LastLineEmpty();
     BeginGroup();
 }
 
 void TextModel::AppendLines(const LineList& lines)
 {
-    std::size_t size = 0;
-    for (const std::string& line : lines)
-        size += line.size() + 2;
-    std::string bytes;
-    bytes.reserve(size);
-    for (const std::string& line : lines) {
-        if (!appendAfterBreak_)
-            bytes += "\r\n";
-        bytes += line;
-        if (appendAfterBreak_)
-            bytes += "\r\n";
-    }
+    std::string bytes = TextForm(lines);
+    // After a line that has no line break yet, each CR LF goes before its
+    // line instead: the first ends that line, and the text ends open.
+    if (!appendAfterBreak_ && !bytes.empty())
+        std::rotate(bytes.begin(), bytes.end() - 2, bytes.end());
     Replace(Size(), 0, bytes);
 }
 
@@ -250,15 +246,19 @@ std::size_t TextModel::RowOf(std::size_t pos, bool atRowEnd) const
     return first + piece;
 }
 
+bool TextModel::LastLineEmpty() const
+{
+    return Size() == 0 || IsLineBreakByte(At(Size() - 1));
+}
+
 std::size_t TextModel::DisplayLines() const
 {
-    const bool emptyLast = Size() == 0 || IsLineBreakByte(At(Size() - 1));
-    return Rows() - (emptyLast ? 1 : 0);
+    return Rows() - (LastLineEmpty() ? 1 : 0);
 }
 
 const TextModel::Row& TextModel::SeekRow(std::size_t j)
 {
-    const bool current = readEdits_ == edits_ && readLayout_ == layoutChanges_;
+    const bool current = readVersion_ == LinesVersion();
     if (current && j == readRow_ + 1) {
         // Read on from the row before: a line that shows whole by a plain
         // scan, without looking up its rows.
@@ -268,8 +268,7 @@ const TextModel::Row& TextModel::SeekRow(std::size_t j)
         read_ = RowAt(j);
         readStop_ = 0;
     }
-    readEdits_ = edits_;
-    readLayout_ = layoutChanges_;
+    readVersion_ = LinesVersion();
     readRow_ = j;
     return read_;
 }
@@ -296,34 +295,8 @@ void TextModel::ReadDisplayLines(std::size_t first, std::size_t count, LineList&
         lines[i].clear();
 }
 
-bool TextModel::NextWholeLine()
-{
-    if (!read_.lastPiece || read_.end >= text_.Size())
-        return false;
-    if (read_.line + 1 >= readStop_) {
-        readStop_ = layout_.NextWrappedAfter(read_.line);
-        if (read_.line + 1 >= readStop_)
-            return false;
-    }
-    const TextBuffer::Pieces pieces = text_.Range(read_.end, text_.Size() - read_.end);
-    const std::string_view rest = pieces[0];
-    const bool toTheEnd = pieces[1].empty();
-    // A CR whose LF may stand past the gap, or a line that goes on past it,
-    // is read the ordinary way.
-    if (rest.size() == 1 && !toTheEnd)
-        return false;
-    const std::size_t start = LineBreakLength(rest, 0);
-    std::size_t end = start;
-    while (end < rest.size() && !IsLineBreakByte(rest[end]))
-        ++end;
-    if (end == rest.size() && !toTheEnd)
-        return false;
-    const std::size_t lineStart = read_.end + start;
-    read_ = Row{read_.line + 1, lineStart, 0, lineStart, read_.end + end, true};
-    return true;
-}
-
-std::size_t TextModel::ReadWholeLines(LineList& lines, std::size_t i, std::size_t limit)
+template <class Each>
+std::size_t TextModel::ReadOnWhole(std::size_t most, Each each)
 {
     // Millions of short values: each line found by a plain scan, without
     // looking up its rows.
@@ -339,7 +312,7 @@ std::size_t TextModel::ReadWholeLines(LineList& lines, std::size_t i, std::size_
     std::size_t line = read_.line;
     // The last line read: where it starts and ends, from read_.end.
     std::size_t lastStart = 0;
-    while (i + read < limit && line + 1 < readStop_ && at < rest.size()) {
+    while (read < most && line + 1 < readStop_ && at < rest.size()) {
         // A CR whose LF may stand past the gap, or a line that goes on past
         // it, is read the ordinary way.
         if (at + 1 == rest.size() && !toTheEnd)
@@ -350,7 +323,7 @@ std::size_t TextModel::ReadWholeLines(LineList& lines, std::size_t i, std::size_
             ++end;
         if (end == rest.size() && !toTheEnd)
             break;
-        lines[i + read].assign(rest.data() + start, std::min(end - start, LineLimit));
+        each(rest.substr(start, end - start));
         ++read;
         ++line;
         lastStart = start;
@@ -359,8 +332,22 @@ std::size_t TextModel::ReadWholeLines(LineList& lines, std::size_t i, std::size_
     if (read > 0) {
         const std::size_t lineStart = read_.end + lastStart;
         read_ = Row{line, lineStart, 0, lineStart, read_.end + at, true};
-        readRow_ += read;
     }
+    return read;
+}
+
+bool TextModel::NextWholeLine()
+{
+    return ReadOnWhole(1, [](std::string_view) {}) == 1;
+}
+
+std::size_t TextModel::ReadWholeLines(LineList& lines, std::size_t i, std::size_t limit)
+{
+    std::size_t at = i;
+    const std::size_t read = ReadOnWhole(limit - i, [&](std::string_view line) {
+        lines[at++].assign(line.substr(0, LineLimit));
+    });
+    readRow_ += read;
     return read;
 }
 

@@ -167,6 +167,11 @@ private:
     Row MakeRow(std::size_t line, std::size_t lineStart, std::size_t piece) const;
     // Swaps a change of the history: undoes it, or makes it again.
     void Swap(UndoHistory::Change& change);
+    // Swaps the whole text and its lines with `other`'s and lays out the
+    // rows again.
+    void SwapWhole(UndoHistory::WholeText& other);
+    // The text is empty or ends with a line break: its last line is empty.
+    bool LastLineEmpty() const;
     const Row& SeekRow(std::size_t j);
     // Moves the row read last on to the next line, when that line shows
     // whole and stands on one side of the gap.
@@ -175,6 +180,12 @@ private:
     // into lines[i] up to lines[limit - 1], while the lines stand on one side
     // of the gap; returns how many it read.
     std::size_t ReadWholeLines(LineList& lines, std::size_t i, std::size_t limit);
+    // Moves the row read last on by up to `most` lines that show whole and
+    // stand on one side of the gap, handing each to `each` as a
+    // std::string_view without its line break; returns how many. The row's
+    // number, readRow_, is left to the caller.
+    template <class Each>
+    std::size_t ReadOnWhole(std::size_t most, Each each);
 
     TextBuffer text_;
     LineIndex index_;
@@ -189,8 +200,8 @@ private:
 
     // The row the commands read last, to read on from.
     std::uint64_t layoutChanges_ = 0;
-    std::uint64_t readEdits_ = ~std::uint64_t{0};
-    std::uint64_t readLayout_ = 0;
+    // LinesVersion() when the row was read.
+    std::uint64_t readVersion_ = ~std::uint64_t{0};
     std::size_t readRow_ = 0;
     // No line before this one shows as more than one row, from read_ on.
     std::size_t readStop_ = 0;

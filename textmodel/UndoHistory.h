@@ -56,7 +56,6 @@ public:
     void EndGroup();
     // The group's changes, to be taken back last first.
     std::vector<Change> CancelGroup();
-    bool InGroup() const { return inGroup_; }
 
     bool CanUndo() const { return !inGroup_ && !undo_.empty(); }
     bool CanRedo() const { return !inGroup_ && !redo_.empty(); }
