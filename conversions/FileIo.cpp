@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -81,8 +80,8 @@ private:
     int fd_;
 };
 
-// A new file beside the one it will replace, removed again unless it was
-// renamed into place.
+// A new file beside the one it will replace, closed and removed again unless
+// it was renamed into place.
 class NewFile {
 public:
     NewFile() = default;
@@ -90,6 +89,7 @@ public:
     NewFile& operator=(const NewFile&) = delete;
     ~NewFile()
     {
+        file_.Reset(-1);
         if (!path_.empty())
             Unlink(path_);
     }
@@ -124,14 +124,6 @@ public:
     const std::string& Path() const { return path_; }
     // In place now: nothing left to remove.
     void Keep() { path_.clear(); }
-    // Not wanted after all: gone now, before anything else is tried.
-    void Remove()
-    {
-        file_.Reset(-1);
-        if (!path_.empty())
-            Unlink(path_);
-        path_.clear();
-    }
 
     // Gives the new file the owner, group and permission bits of `earlier`
     // and tells whether it has all three now. Only root may give a file away,
@@ -145,10 +137,9 @@ public:
         if (::fchmod(Get(), mode) != 0 || ::fstat(Get(), &now) != 0)
             return false;
         if (now.st_uid != earlier.st_uid || now.st_gid != earlier.st_gid) {
-            if (::fchown(Get(), earlier.st_uid, earlier.st_gid) != 0 || ::fstat(Get(), &now) != 0)
-                return false;
             // A change of owner clears the set-ID bits.
-            if ((now.st_mode & 07777) != mode && (::fchmod(Get(), mode) != 0 || ::fstat(Get(), &now) != 0))
+            if (::fchown(Get(), earlier.st_uid, earlier.st_gid) != 0 || ::fstat(Get(), &now) != 0
+                || !KeepsBits(earlier, now))
                 return false;
         }
         return now.st_uid == earlier.st_uid && now.st_gid == earlier.st_gid && (now.st_mode & 07777) == mode;
@@ -159,10 +150,15 @@ public:
     // bits; an owner gives them again.
     bool KeepsBits(const struct stat& earlier)
     {
-        const mode_t mode = earlier.st_mode & 07777;
         struct stat now {};
-        if (::fstat(Get(), &now) != 0)
-            return false;
+        return ::fstat(Get(), &now) == 0 && KeepsBits(earlier, now);
+    }
+
+    // The same with `now` the file's state as last read, which is read again
+    // if the bits have to be given back.
+    bool KeepsBits(const struct stat& earlier, struct stat& now)
+    {
+        const mode_t mode = earlier.st_mode & 07777;
         if ((now.st_mode & 07777) == mode)
             return true;
         return ::fchmod(Get(), mode) == 0 && ::fstat(Get(), &now) == 0 && (now.st_mode & 07777) == mode;
@@ -326,11 +322,50 @@ void WriteAll(int fd, std::span<const std::string_view> pieces, const Step& step
     }
 }
 
+// Runs the step where the work under way may not stop halfway (the earlier
+// file being overwritten, a call the system has to finish): a stop it throws
+// is kept, and the first stop is thrown by Rethrow once the work is done.
+class HeldStop {
+public:
+    explicit HeldStop(const Step& step) : step_(step) {}
+    void operator()()
+    {
+        try {
+            step_();
+        } catch (...) {
+            if (!stop_)
+                stop_ = std::current_exception();
+        }
+    }
+    bool Stopped() const { return stop_ != nullptr; }
+    void Rethrow() const
+    {
+        if (stop_)
+            std::rethrow_exception(stop_);
+    }
+
+private:
+    const Step& step_;
+    std::exception_ptr stop_;
+};
+
+// Makes the system call `call` makes again for as long as a signal interrupts
+// it; 0, or the error of the first failure that is no interruption.
+template <class Call>
+int Uninterrupted(Call call)
+{
+    while (call() != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
 // Runs `call`, which may keep the system busy for a good while (the last of
 // a big file going to the disk, the blocks of a big file given back), on a
 // thread of its own, and the step every WaitMs meanwhile, so the window of
-// the caller keeps answering. The call always runs to its end: a stop the
-// step asks for is thrown once it has.
+// the caller keeps answering. The call always runs to its end: once the step
+// asks for a stop it runs no more, and the stop is thrown after the call.
 template <class Call>
 void WhileTheSystemWorks(Call call, const Step& step)
 {
@@ -339,19 +374,13 @@ void WhileTheSystemWorks(Call call, const Step& step)
         return;
     }
     std::future<void> done = std::async(std::launch::async, std::move(call));
-    std::exception_ptr stop;
+    HeldStop held(step);
     while (done.wait_for(std::chrono::milliseconds(WaitMs)) != std::future_status::ready) {
-        if (stop)
-            continue;
-        try {
-            step();
-        } catch (...) {
-            stop = std::current_exception();
-        }
+        if (!held.Stopped())
+            held();
     }
     done.get();
-    if (stop)
-        std::rethrow_exception(stop);
+    held.Rethrow();
 }
 
 // Puts the first `length` bytes of a file on the disk, FlushBytes at a time
@@ -365,25 +394,21 @@ void FlushToDisk(int fd, std::size_t length, const Step& step)
         | SYNC_FILE_RANGE_WAIT_AFTER;
     for (std::size_t done = 0; done < length;) {
         const std::size_t piece = std::min(FlushBytes, length - done);
-        if (::sync_file_range(fd, static_cast<off_t>(done), static_cast<off_t>(piece), WriteAndWait) != 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EINVAL || errno == ENOSYS || errno == ESPIPE)
-                break;
+        const int error = Uninterrupted(
+            [&] { return ::sync_file_range(fd, static_cast<off_t>(done), static_cast<off_t>(piece), WriteAndWait); });
+        if (error == EINVAL || error == ENOSYS || error == ESPIPE)
+            break;
+        if (error != 0)
             ThrowWriteError();
-        }
         done += piece;
         if (step)
             step();
     }
     WhileTheSystemWorks(
         [fd] {
-            while (::fsync(fd) != 0) {
-                if (errno == EINVAL || errno == EROFS)
-                    break;
-                if (errno != EINTR)
-                    ThrowWriteError();
-            }
+            const int error = Uninterrupted([fd] { return ::fsync(fd); });
+            if (error != 0 && error != EINVAL && error != EROFS)
+                ThrowWriteError();
         },
         step);
 }
@@ -423,44 +448,14 @@ void ReserveRoom(int fd, const struct stat& info, std::size_t length)
         ThrowWriteError();
     if (length == 0)
         return;
-    for (;;) {
-        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0)
-            return;
-        if (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS)
-            return;
-        if (errno != EINTR)
-            break;
-    }
+    const int error = Uninterrupted(
+        [&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)); });
+    if (error == 0 || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS)
+        return;
     // A reserve that failed midway may have kept what it took.
     GiveBackRoom(fd, info);
     ThrowWriteError();
 }
-
-// Runs the step while the earlier file is being overwritten: a stop it throws
-// is kept, the step keeps running so the caller keeps answering, and the
-// first stop is thrown by Rethrow once the file is whole again.
-class HeldStop {
-public:
-    explicit HeldStop(const Step& step) : step_(step) {}
-    void operator()()
-    {
-        try {
-            step_();
-        } catch (...) {
-            if (!stop_)
-                stop_ = std::current_exception();
-        }
-    }
-    void Rethrow() const
-    {
-        if (stop_)
-            std::rethrow_exception(stop_);
-    }
-
-private:
-    const Step& step_;
-    std::exception_ptr stop_;
-};
 
 // Writes the pieces over the regular file `info` describes where it stands.
 // Nothing of the earlier file changes until its room is reserved and the
@@ -468,7 +463,8 @@ private:
 // byte on, the earlier file cannot come back, and a stop would leave a file
 // that is neither the earlier one nor the new one: every byte is written, the
 // file cut to its new length and flushed first, and a stop asked for on the
-// way is thrown after that (see HeldStop).
+// way is thrown after that (see HeldStop); the step keeps running meanwhile,
+// so the caller keeps answering.
 void OverwriteInPlace(FileHandle& file, const struct stat& info, std::span<const std::string_view> pieces,
     const Step& step)
 {
@@ -539,6 +535,45 @@ void FlushDirectoryOf(const std::string& path)
     FileHandle directory(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() >= 0)
         ::fsync(directory.Get());
+}
+
+// Writes the pieces to a new file beside `target` and renames it over the
+// earlier file `earlier` and `info` describe, if there is one. False where the
+// earlier file is to be written in place instead: the new file is gone again
+// then, before that is tried.
+bool ReplaceBeside(const std::string& name, const std::string& target, const FileHandle& earlier,
+    const struct stat& info, std::span<const std::string_view> pieces, const Step& step)
+{
+    NewFile replacement;
+    if (const int error = replacement.Create(target); error != 0) {
+        // A directory we may not write to can still hold a file we may write.
+        if ((error != EACCES && error != EPERM && error != EROFS) || earlier.Get() < 0)
+            ThrowCreateError(name, error);
+        return false;
+    }
+    // A new file that would change the earlier one's owner, group or
+    // permission bits is no stand-in for it.
+    if (earlier.Get() >= 0 && !replacement.StandIn(info))
+        return false;
+    WriteAll(replacement.Get(), pieces, step);
+    if (earlier.Get() >= 0 && !replacement.KeepsBits(info))
+        return false;
+    // Every byte on the disk before the name moves to it.
+    FlushToDisk(replacement.Get(), TotalSize(pieces), step);
+    if (!replacement.Close())
+        ThrowWriteError();
+    if (::rename(replacement.Path().c_str(), target.c_str()) != 0) {
+        // Refused where StickyDirectoryKeepsName could not tell (root without
+        // the right to rename others' files, a security module): the earlier
+        // file is still ours to write.
+        const int error = errno;
+        if ((error != EPERM && error != EACCES) || earlier.Get() < 0)
+            ThrowCreateError(name, error);
+        return false;
+    }
+    replacement.Keep();
+    FlushDirectoryOf(target);
+    return true;
 }
 
 // What the system reports as the memory it can still give, in bytes.
@@ -665,44 +700,10 @@ void WriteFileBytes(const std::string& name, std::span<const std::string_view> p
         }
     }
 
-    NewFile replacement;
-    if (const int error = replacement.Create(target); error != 0) {
-        // A directory we may not write to can still hold a file we may write.
-        if ((error != EACCES && error != EPERM && error != EROFS) || earlier.Get() < 0)
-            ThrowCreateError(name, error);
+    if (!ReplaceBeside(name, target, earlier, info, pieces, step)) {
         OverwriteInPlace(earlier, info, pieces, step);
         return;
     }
-    // A new file that would change the earlier one's owner, group or
-    // permission bits is no stand-in for it.
-    if (earlier.Get() >= 0 && !replacement.StandIn(info)) {
-        replacement.Remove();
-        OverwriteInPlace(earlier, info, pieces, step);
-        return;
-    }
-    WriteAll(replacement.Get(), pieces, step);
-    if (earlier.Get() >= 0 && !replacement.KeepsBits(info)) {
-        replacement.Remove();
-        OverwriteInPlace(earlier, info, pieces, step);
-        return;
-    }
-    // Every byte on the disk before the name moves to it.
-    FlushToDisk(replacement.Get(), TotalSize(pieces), step);
-    if (!replacement.Close())
-        ThrowWriteError();
-    if (::rename(replacement.Path().c_str(), target.c_str()) != 0) {
-        // Refused where StickyDirectoryKeepsName could not tell (root without
-        // the right to rename others' files, a security module): the earlier
-        // file is still ours to write.
-        const int error = errno;
-        if ((error != EPERM && error != EACCES) || earlier.Get() < 0)
-            ThrowCreateError(name, error);
-        replacement.Remove();
-        OverwriteInPlace(earlier, info, pieces, step);
-        return;
-    }
-    replacement.Keep();
-    FlushDirectoryOf(target);
     // The earlier file is gone once it is closed: a big one takes a while to
     // give its blocks back.
     if (earlier.Get() >= 0)

@@ -15,16 +15,11 @@ constexpr bool IsLineBreakByte(char c)
     return c == '\r' || c == '\n';
 }
 
-// Whether `next`, the byte after a CR, belongs to the CR's line break.
-constexpr bool JoinsCr(char next)
-{
-    return next == '\n';
-}
-
-// Whether `first` and `second`, one after the other, are one CR LF.
+// Whether `first` and `second`, one after the other, are one CR LF: the only
+// pair that is one line break.
 constexpr bool IsCrLf(char first, char second)
 {
-    return first == '\r' && JoinsCr(second);
+    return first == '\r' && second == '\n';
 }
 
 // The length of the line break that starts at `at` in `text`: 2 for CR LF, 1

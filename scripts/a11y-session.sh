@@ -19,6 +19,16 @@ if [ "${1:-}" = "--window-manager" ]; then
   shift
 fi
 
+# Runs the check given until it succeeds, ten times a second for at most ten
+# seconds; what was started is used either way, so this never fails.
+wait_until() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 0
+}
+
 pids=()
 cleanup() {
   for (( i=${#pids[@]}-1; i>=0; i-- )); do
@@ -39,19 +49,17 @@ if [ "$manager" = yes ]; then
   openbox >/dev/null 2>&1 &
   pids+=($!)
   # Ready once it has put its mark on the root window.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
+  has_mark() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_until has_mark
   sleep 1
 fi
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+bus_is_up() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' && break
-  sleep 0.1
-done
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
+wait_until bus_is_up
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$@"

@@ -24,8 +24,8 @@ a11y=(
   xvfb dbus at-spi2-core openbox x11-utils
 )
 desktop=(
-  xvfb openbox xdotool imagemagick x11-utils
-  dbus at-spi2-core python3-pyatspi
+  "${a11y[@]}"
+  xdotool imagemagick python3-pyatspi
   linux-perf
 )
 

@@ -23,9 +23,17 @@ cd "$root"
 stages=("$@")
 [ ${#stages[@]} -eq 0 ] && stages=(test a11y asan fuzz)
 
+# Configures a preset, then builds it; what follows the preset's name goes
+# to the build (--target NAME).
+configure_and_build() {
+  local preset="$1"
+  shift
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" "$@"
+}
+
 build_and_test() {
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1"
+  configure_and_build "$1"
   ctest --preset "$1"
 }
 
@@ -35,15 +43,13 @@ for stage in "${stages[@]}"; do
   start=$SECONDS
   case "$stage" in
     test)
-      cmake --preset default >/dev/null
-      cmake --build --preset default --target Bytrow
+      configure_and_build default --target Bytrow
       build_and_test test
       ;;
     asan) build_and_test asan ;;
     a11y)
       "$root/scripts/setup.sh" a11y
-      cmake --preset test >/dev/null
-      cmake --build --preset test --target window_tests
+      configure_and_build test --target window_tests
       "$root/scripts/a11y-session.sh" "$root/build-test/tests/window/window_tests"
       "$root/scripts/a11y-session.sh" --window-manager "$root/build-test/tests/window/window_tests" \
         --gtest_filter='TForm1Layout.*:SqveBBin.*:*ShownBox*'
