@@ -33,8 +33,12 @@ namespace {
 constexpr int SideMargin = 2;
 constexpr int TopMargin = 1;
 
-// Bytes laid out in one slice while the memo is idle: a few milliseconds.
-constexpr std::size_t IdleLayoutBytes = std::size_t{2} << 20;
+// While the memo is idle its rows are laid out this many bytes at a time,
+// for a few milliseconds at the most: text that wraps into many rows, or a
+// machine busy with a screen reader, takes many times as long a byte as
+// short lines on a quiet one.
+constexpr std::size_t IdleLayoutBytes = std::size_t{1} << 18;
+constexpr qint64 IdleLayoutMs = 4;
 
 // A screen reader is told of a big change in pieces of this many characters.
 constexpr std::size_t NoticePiece = std::size_t{1} << 18;
@@ -470,7 +474,13 @@ void TMemo::Relayout()
 
 void TMemo::LayOutWhileIdle()
 {
-    if (model_.AdvanceLayout(IdleLayoutBytes))
+    QElapsedTimer slice;
+    slice.start();
+    bool done = false;
+    do
+        done = model_.AdvanceLayout(IdleLayoutBytes);
+    while (!done && slice.elapsed() < IdleLayoutMs);
+    if (done)
         layout_.stop();
     UpdateScrollBars();
     viewport()->update();

@@ -12,8 +12,9 @@ namespace bytrow {
 
 namespace {
 
-// Bytes laid out between two steps.
-constexpr std::size_t LayoutSlice = std::size_t{1} << 20;
+// Bytes laid out between two steps: a millisecond or two of text that wraps
+// into many rows.
+constexpr std::size_t LayoutSlice = std::size_t{1} << 18;
 
 } // namespace
 
