@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
 #include "app/ApplicationTitle.h"
-#include "app/TMemoAccessible.h"
+#include "memo/TMemoAccessible.h"
 
 namespace bytrow {
 

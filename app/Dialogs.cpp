@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/Latin1.h"
+#include "memo/Latin1.h"
 #include "app/TMessageBox.h"
 
 namespace bytrow {

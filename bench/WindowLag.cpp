@@ -90,7 +90,7 @@
 #include "BenchData.h"
 #include "TempDirectory.h"
 #include "app/Application.h"
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 #include "app/Unit1.h"
 #include "conversions/Exception.h"
 #include "conversions/FileIo.h"

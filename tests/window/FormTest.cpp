@@ -17,7 +17,7 @@
 
 #include <xcb/xcb.h>
 
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 
 namespace bytrow::test {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 #include "conversions/LineList.h"
 #include "tests/support/DisplayedLines.h"
 

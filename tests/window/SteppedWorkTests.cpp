@@ -12,9 +12,9 @@
 #include "tests/support/StopRequested.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
-#include "app/TMemo.h"
-#include "app/TMemoLines.h"
-#include "app/TMemoRows.h"
+#include "memo/TMemo.h"
+#include "memo/TMemoLines.h"
+#include "memo/TMemoRows.h"
 #include "conversions/LineText.h"
 #include "conversions/LiteralRows.h"
 

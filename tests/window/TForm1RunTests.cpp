@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
 

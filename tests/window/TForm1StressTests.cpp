@@ -5,7 +5,7 @@
 
 #include <QPushButton>
 
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 #include "textmodel/TextModel.h"
 #include "conversions/ByteImage.h"
 #include "conversions/EConvertError.h"

@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 #include "textmodel/TextModel.h"
 #include "conversions/LineText.h"
 #include "conversions/LiteralRows.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 
 namespace bytrow::test {
 

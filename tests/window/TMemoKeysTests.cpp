@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 #include "tests/support/NamedRow.h"
 #include "tests/window/DesignedPlaces.h"
 

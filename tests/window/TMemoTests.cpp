@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TMemo.h"
-#include "app/TMemoFont.h"
+#include "memo/TMemo.h"
+#include "memo/TMemoFont.h"
 #include "conversions/LineList.h"
 #include "tests/support/DisplayedLines.h"
 #include "tests/support/LineBreakRow.h"

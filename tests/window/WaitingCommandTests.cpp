@@ -28,7 +28,7 @@
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 #include "app/Unit1.h"
 
 namespace bytrow::test {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 #include "conversions/RowSink.h"
 #include "conversions/Step.h"
 

@@ -1,8 +1,8 @@
-#include "app/TMemoRows.h"
+#include "memo/TMemoRows.h"
 
 #include <utility>
 
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 
 namespace bytrow {
 

@@ -1,4 +1,4 @@
-#include "app/TMemoFont.h"
+#include "memo/TMemoFont.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "app/TMemoLines.h"
+#include "memo/TMemoLines.h"
 
 #include <utility>
 
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 
 namespace bytrow {
 

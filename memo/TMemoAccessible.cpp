@@ -1,12 +1,12 @@
-#include "app/TMemoAccessible.h"
+#include "memo/TMemoAccessible.h"
 
 #include <algorithm>
 #include <string>
 
 #include <QString>
 
-#include "app/Latin1.h"
-#include "app/TMemo.h"
+#include "memo/Latin1.h"
+#include "memo/TMemo.h"
 #include "textmodel/CaretMoves.h"
 
 namespace bytrow {

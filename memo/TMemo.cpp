@@ -1,4 +1,4 @@
-#include "app/TMemo.h"
+#include "memo/TMemo.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,8 +21,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "app/Latin1.h"
-#include "app/TMemoFont.h"
+#include "memo/Latin1.h"
+#include "memo/TMemoFont.h"
 #include "conversions/LineBreak.h"
 
 namespace bytrow {
