@@ -12,6 +12,9 @@
 #            it: Xvfb, a window manager, xdotool, ImageMagick, the X utilities,
 #            a D-Bus session bus, the accessibility (AT-SPI) bus and its Python
 #            client, and perf (scripts/screenshot.sh, bench/lag.sh).
+#   windows  the MinGW-w64 cross compiler and its tools, wine with its fonts,
+#            and what fetches Debian's source packages
+#            (scripts/setup-windows.sh).
 set -euo pipefail
 
 packages=(
@@ -29,11 +32,16 @@ desktop=(
   linux-perf
 )
 
+windows=(
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine dpkg-dev
+)
+
 for group in "$@"; do
   case "$group" in
     a11y) packages+=("${a11y[@]}") ;;
     desktop) packages+=("${desktop[@]}") ;;
-    *) echo "setup: unknown group '$group' (known: a11y, desktop)" >&2; exit 2 ;;
+    windows) packages+=("${windows[@]}") ;;
+    *) echo "setup: unknown group '$group' (known: a11y, desktop, windows)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Installs what building Bytrow for Windows needs on Debian 12, and builds
+# what Debian does not package for MinGW from Debian's own sources:
+#   - the MinGW-w64 compiler (posix threads), its tools, wine and its fonts
+#     (the Debian packages, through scripts/setup.sh's way of installing);
+#   - Qt 6.4.2's qtbase (Core, Gui, Widgets, Test, the windows and offscreen
+#     platform plugins) as static libraries, from Debian's source package of
+#     the qt6-base-dev installed here, whose moc, rcc and uic are the host
+#     tools;
+#   - GoogleTest (from /usr/src/googletest, Debian's googletest) and Google
+#     Benchmark (Debian's source package) as static libraries.
+# They go into a folder outside the checkout, keyed by versions and options:
+#   ${XDG_CACHE_HOME:-~/.cache}/bytrow/win64-<key>/
+# and ${XDG_CACHE_HOME:-~/.cache}/bytrow/win64 links to it; cmake/mingw-w64.cmake
+# (the toolchain of the "windows" preset) looks there. A second run finds the
+# folder whole and returns at once. The first costs about 35 minutes on two
+# cores, nearly all of it Qt.
+#
+#   scripts/setup-windows.sh
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh" windows
+
+qt_version=6.4.2
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/bytrow"
+toolchain="$root/cmake/mingw-w64.cmake"
+jobs="$(nproc)"
+
+# Everything of the Qt build that changes what is built, in one list: the key
+# of the cache folder is taken from it, so another list builds anew.
+qt_options=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
+  -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
+  -DFEATURE_androiddeployqt=OFF -DFEATURE_pkg_config=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_doubleconversion=OFF -DFEATURE_jpeg=OFF -DFEATURE_fontconfig=OFF
+  -DFEATURE_direct2d=OFF -DFEATURE_direct2d1_1=OFF
+)
+key="$( (echo "qtbase $qt_version"; printf '%s\n' "${qt_options[@]}"
+        dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix libgtest-dev libbenchmark-dev) |
+       sha256sum | cut -c1-12)"
+prefix="$cache/win64-$key"
+if [ -f "$prefix/.complete" ]; then
+  ln -sfn "win64-$key" "$cache/win64"
+  exit 0
+fi
+
+work="$cache/work-$key"
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+
+# Debian's source packages need a deb-src line beside the deb one.
+if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "setup-windows: adding Debian's source packages to apt's sources"
+  sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+    $sudo tee /etc/apt/sources.list.d/bytrow-deb-src.sources >/dev/null
+  $sudo apt-get update -qq
+fi
+
+common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBYTROW_WINDOWS_DEPS="$prefix"
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release)
+
+echo "setup-windows: building qtbase $qt_version for Windows into $prefix (about 30 minutes on two cores)"
+(
+  cd "$work"
+  apt-get source -qq --download-only qt6-base="$(dpkg-query -W -f='${Version}' qt6-base-dev)" >/dev/null
+  dpkg-source -x --no-check qt6-base_*.dsc qtbase >/dev/null
+  # With Direct 2D off, Qt 6.4.2's windows plugin still asks for the
+  # DirectWrite font database that only the Direct 2D build brings.
+  sed -i 's/#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+    qtbase/src/plugins/platforms/windows/qwindowsintegration.cpp
+  cmake "${common[@]}" -S qtbase -B build-qt \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    "${qt_options[@]}" >configure.log
+  cmake --build build-qt -j "$jobs" >build.log || { tail -50 build.log; exit 1; }
+  cmake --install build-qt >/dev/null
+)
+
+echo "setup-windows: building GoogleTest and Google Benchmark for Windows"
+(
+  cd "$work"
+  cmake "${common[@]}" -S /usr/src/googletest -B build-gtest -DBUILD_GMOCK=ON >/dev/null
+  cmake --build build-gtest -j "$jobs" >/dev/null
+  cmake --install build-gtest >/dev/null
+  apt-get source -qq --download-only benchmark="$(dpkg-query -W -f='${Version}' libbenchmark-dev)" >/dev/null
+  dpkg-source -x --no-check benchmark_*.dsc benchmark >/dev/null
+  cmake "${common[@]}" -S benchmark -B build-benchmark \
+    -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+    -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON >/dev/null
+  cmake --build build-benchmark -j "$jobs" >/dev/null
+  cmake --install build-benchmark >/dev/null
+)
+
+touch "$prefix/.complete"
+ln -sfn "win64-$key" "$cache/win64"
+du -sh "$prefix"
