@@ -49,29 +49,50 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-work="$cache/work-$key"
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
+# Each part is built in a work folder of its own and marked done in the
+# prefix once installed, so a run that fails or is stopped part way goes on
+# from the part it was at and never builds Qt twice.
+mkdir -p "$prefix"
+work=""
+trap '[ -z "$work" ] || rm -rf "$work"' EXIT
 
 # Debian's source packages need a deb-src line beside the deb one.
-if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
-  sudo=""
+source_packages() {
+  apt-get source --print-uris qt6-base >/dev/null 2>&1 && return
+  local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   echo "setup-windows: adding Debian's source packages to apt's sources"
   sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
     $sudo tee /etc/apt/sources.list.d/bytrow-deb-src.sources >/dev/null
   $sudo apt-get update -qq
-fi
+}
+
+# Unpacks Debian's source package $1 at the version of the installed binary
+# package $2 into the work folder as $3.
+unpack_source() {
+  source_packages
+  apt-get source -qq --download-only "$1=$(dpkg-query -W -f='${Version}' "$2")" >/dev/null 2>&1
+  dpkg-source -x --no-check "$1"_*.dsc "$3" >/dev/null 2>&1
+}
+
+# Runs "build_$1" in a fresh work folder unless the part is done.
+part() {
+  [ -f "$prefix/.$1-done" ] && return
+  work="$cache/work-$key-$1"
+  rm -rf "$work"
+  mkdir -p "$work"
+  (cd "$work" && "build_$1")
+  rm -rf "$work"
+  work=""
+  touch "$prefix/.$1-done"
+}
 
 common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBYTROW_WINDOWS_DEPS="$prefix"
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release)
 
-echo "setup-windows: building qtbase $qt_version for Windows into $prefix (about 30 minutes on two cores)"
-(
-  cd "$work"
-  apt-get source -qq --download-only qt6-base="$(dpkg-query -W -f='${Version}' qt6-base-dev)" >/dev/null
-  dpkg-source -x --no-check qt6-base_*.dsc qtbase >/dev/null
+build_qt() {
+  echo "setup-windows: building qtbase $qt_version for Windows into $prefix (about 30 minutes on two cores)"
+  unpack_source qt6-base qt6-base-dev qtbase
   # With Direct 2D off, Qt 6.4.2's windows plugin still asks for the
   # DirectWrite font database that only the Direct 2D build brings.
   sed -i 's/#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
@@ -81,22 +102,31 @@ echo "setup-windows: building qtbase $qt_version for Windows into $prefix (about
     "${qt_options[@]}" >configure.log
   cmake --build build-qt -j "$jobs" >build.log || { tail -50 build.log; exit 1; }
   cmake --install build-qt >/dev/null
-)
+}
 
-echo "setup-windows: building GoogleTest and Google Benchmark for Windows"
-(
-  cd "$work"
-  cmake "${common[@]}" -S /usr/src/googletest -B build-gtest -DBUILD_GMOCK=ON >/dev/null
-  cmake --build build-gtest -j "$jobs" >/dev/null
-  cmake --install build-gtest >/dev/null
-  apt-get source -qq --download-only benchmark="$(dpkg-query -W -f='${Version}' libbenchmark-dev)" >/dev/null
-  dpkg-source -x --no-check benchmark_*.dsc benchmark >/dev/null
-  cmake "${common[@]}" -S benchmark -B build-benchmark \
+build_gtest() {
+  echo "setup-windows: building GoogleTest for Windows"
+  cmake "${common[@]}" -S /usr/src/googletest -B build -DBUILD_GMOCK=ON >/dev/null
+  cmake --build build -j "$jobs" >/dev/null
+  cmake --install build >/dev/null
+}
+
+build_benchmark() {
+  echo "setup-windows: building Google Benchmark for Windows"
+  unpack_source benchmark libbenchmark-dev benchmark
+  # Debian's package takes its version from no git tags: 0.0.0 makes the
+  # build take the project's own.
+  cmake "${common[@]}" -S benchmark -B build -DGIT_VERSION=0.0.0 \
     -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
-    -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON >/dev/null
-  cmake --build build-benchmark -j "$jobs" >/dev/null
-  cmake --install build-benchmark >/dev/null
-)
+    -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON >configure.log 2>&1 ||
+    { cat configure.log; exit 1; }
+  cmake --build build -j "$jobs" >/dev/null
+  cmake --install build >/dev/null
+}
+
+part qt
+part gtest
+part benchmark
 
 touch "$prefix/.complete"
 ln -sfn "win64-$key" "$cache/win64"
