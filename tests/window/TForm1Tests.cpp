@@ -19,7 +19,7 @@
 #include "tests/support/LoadRow.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
-#include "tests/window/DesignedPlaces.h"
+#include "tests/support/DesignedPlaces.h"
 #include "tests/window/FormTest.h"
 
 namespace bytrow::test {

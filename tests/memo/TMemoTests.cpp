@@ -28,8 +28,8 @@
 #include "tests/support/NaiveRows.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
-#include "tests/window/DesignedPlaces.h"
-#include "tests/window/MemoLines.h"
+#include "tests/support/DesignedPlaces.h"
+#include "tests/memo/MemoLines.h"
 
 namespace bytrow::test {
 

@@ -14,7 +14,7 @@
 
 #include "memo/TMemo.h"
 #include "tests/support/NamedRow.h"
-#include "tests/window/DesignedPlaces.h"
+#include "tests/support/DesignedPlaces.h"
 
 namespace bytrow::test {
 
