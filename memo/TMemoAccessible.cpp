@@ -74,7 +74,7 @@ void TMemoAccessible::selection(int selectionIndex, int* startOffset, int* endOf
 
 int TMemoAccessible::selectionCount() const
 {
-    return Memo()->hasSelectedText() ? 1 : 0;
+    return Memo()->HasSelectedText() ? 1 : 0;
 }
 
 void TMemoAccessible::addSelection(int startOffset, int endOffset)

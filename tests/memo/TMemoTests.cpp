@@ -112,11 +112,11 @@ TEST_F(MemoTest, SetTextReplacesTheTextAsOneUndoStep)
     none_->SetText("first");
     none_->SetText("second\r\nlines");
     EXPECT_EQ(none_->Text(), "second\r\nlines");
-    none_->undo();
+    none_->Undo();
     EXPECT_EQ(none_->Text(), "first");
-    none_->undo();
+    none_->Undo();
     EXPECT_EQ(none_->Text(), "");
-    EXPECT_FALSE(none_->isUndoAvailable());
+    EXPECT_FALSE(none_->CanUndo());
 }
 
 // Line view ------------------------------------------------------------------
@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, MemoReachingChangeTest,
                 memo.Replace(Twenty.size(), 2, "");
             }},
         ReachingChangeRow{"UndoneBackToALongLine", {Twenty + Twenty + Twenty, "a\r\nb"},
-            [](TMemo& memo) { memo.undo(); }},
+            [](TMemo& memo) { memo.Undo(); }},
         ReachingChangeRow{"MemoMadeNarrower", {Twenty + "\r\n" + Twenty},
             [](TMemo& memo) { memo.resize(80, DesignedMemo1.height()); }},
         ReachingChangeRow{"FontMadeLarger", {Twenty + "\r\n" + Twenty},
@@ -448,8 +448,8 @@ TEST_F(MemoTest, LinesMatchTheLayoutThroughRandomEdits)
             QTest::keyClick(words_, Qt::Key_Return);
             QTest::keyClick(words_, Qt::Key_Backspace);
         },
-        [&](std::size_t) { words_->undo(); },
-        [&](std::size_t) { words_->redo(); },
+        [&](std::size_t) { words_->Undo(); },
+        [&](std::size_t) { words_->Redo(); },
         [&](std::size_t) { words_->resize(100 + static_cast<int>(pick(200)), DesignedMemo1.height()); },
         [&](std::size_t) { words_->AppendLines({text(pick(5))}); },
     };
@@ -501,7 +501,7 @@ TEST_F(MemoTest, AppendedLinesAreOneUndoStep)
     none_->SetText("abc\r\n");
     none_->AppendLines({"1", "2", "3"});
     ASSERT_EQ(none_->Text(), "abc\r\n1\r\n2\r\n3\r\n");
-    none_->undo();
+    none_->Undo();
     EXPECT_EQ(none_->Text(), "abc\r\n");
 }
 
@@ -509,8 +509,8 @@ TEST_F(MemoTest, ReplacingAndAppendingReportTheChange)
 {
     int texts = 0;
     int lines = 0;
-    QObject::connect(none_, &TMemo::textChanged, [&] { ++texts; });
-    QObject::connect(none_, &TMemo::linesChanged, [&] { ++lines; });
+    QObject::connect(none_, &TMemo::TextChanged, [&] { ++texts; });
+    QObject::connect(none_, &TMemo::LinesChanged, [&] { ++lines; });
     none_->SetText("a\r\nb");
     EXPECT_EQ(texts, 1);
     EXPECT_EQ(lines, 1);
@@ -571,7 +571,7 @@ TEST_F(MemoTest, SelectLineScrollsTheLineIntoView)
         memo->SetText(text);
         memo->SelectLine(900);
         QApplication::processEvents();
-        const std::size_t top = memo->firstVisibleLine();
+        const std::size_t top = memo->FirstVisibleLine();
         const std::size_t shown = memo->LinesOnScreen();
         EXPECT_LE(top, 900u);
         EXPECT_GT(top + shown, 900u);
@@ -644,7 +644,7 @@ TEST_F(MemoTest, ZoomKeysLeaveTheFontSize)
 TEST_F(MemoTest, PastedLineBreaksBecomeCrLf)
 {
     QApplication::clipboard()->setText("a\nb\rc");
-    none_->paste();
+    none_->Paste();
     EXPECT_EQ(none_->Text(), "a\r\nb\r\nc");
 }
 

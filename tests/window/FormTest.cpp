@@ -67,7 +67,7 @@ private:
             seen.buttons << button->text();
         seen.frame = frame;
         seen.screen = box->screen()->availableGeometry();
-        seen.memo1HasSelection = form_.Memo1->hasSelectedText();
+        seen.memo1HasSelection = form_.Memo1->HasSelectedText();
         seen_.push_back(seen);
 
         if (!box->buttons().isEmpty())

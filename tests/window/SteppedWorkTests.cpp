@@ -143,7 +143,7 @@ TEST_F(SteppedWork, SetTextInPiecesGivesTheWholeText)
     form->Memo1->SetText(text, [&] { ++steps; });
     EXPECT_GT(steps, 0);
     EXPECT_EQ(form->Memo1->Text(), text);
-    form->Memo1->undo();
+    form->Memo1->Undo();
     EXPECT_EQ(form->Memo1->Text(), "");
 }
 

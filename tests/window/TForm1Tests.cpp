@@ -388,14 +388,14 @@ TEST_F(SqveBBinFarBadLine, LineIsScrolledIntoView)
     LineList lines(1000, "55");
     lines[900] = "zz";
     form->Memo1->SetText(TextForm(lines));
-    ASSERT_EQ(form->Memo1->firstVisibleLine(), 0u);
+    ASSERT_EQ(form->Memo1->FirstVisibleLine(), 0u);
 
     const std::vector<SeenBox> boxes = Click(form->Button4);
 
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "'$zz' is not a valid integer value.");
-    EXPECT_EQ(form->Memo1->selectedText(), "zz");
-    const std::size_t first = form->Memo1->firstVisibleLine();
+    EXPECT_EQ(form->Memo1->SelectedText(), "zz");
+    const std::size_t first = form->Memo1->FirstVisibleLine();
     const std::size_t shown = form->Memo1->LinesOnScreen();
     EXPECT_LE(first, 900u);
     EXPECT_LT(900u, first + shown);

@@ -1,0 +1,196 @@
+#include "memo/TMemoEditor.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QClipboard>
+
+#include "memo/Latin1.h"
+#include "memo/PlaceAfterChange.h"
+#include "memo/TMemo.h"
+#include "textmodel/TextModel.h"
+
+namespace bytrow {
+
+namespace {
+
+// The most bytes a selection offers other programs (the X selection).
+constexpr std::size_t OfferedSelectionBytes = std::size_t{16} << 20;
+
+} // namespace
+
+TMemoEditor::TMemoEditor(TMemo& memo) : memo_(memo), model_(memo.Model())
+{
+    // Once the selection has settled; a selection of megabytes is not made
+    // into text for it.
+    offer_.setSingleShot(true);
+    offer_.setInterval(0);
+    QObject::connect(&offer_, &QTimer::timeout, &memo_, [this] { memo_.Guarded([this] { OfferNow(); }); });
+}
+
+QString TMemoEditor::SelectedText() const
+{
+    return Latin1Text(model_.Copy(SelectionStart(), SelectionEnd() - SelectionStart()));
+}
+
+void TMemoEditor::SetSelection(std::size_t anchor, std::size_t caret)
+{
+    anchor_ = std::min(anchor, model_.Size());
+    caret_ = {std::min(caret, model_.Size()), false};
+    stickyX_ = -1;
+    model_.StopJoining();
+    memo_.EnsureCaretVisible();
+    OfferSelection();
+    memo_.AfterEdit();
+}
+
+void TMemoEditor::MoveCaret(CaretMoves::Caret caret, bool select, bool keepX)
+{
+    if (!keepX)
+        stickyX_ = -1;
+    caret_ = caret;
+    if (!select)
+        anchor_ = caret.pos;
+    model_.StopJoining();
+    memo_.EnsureCaretVisible();
+    if (select)
+        OfferSelection();
+    memo_.AfterEdit();
+}
+
+void TMemoEditor::Select(std::size_t anchor, CaretMoves::Caret caret)
+{
+    anchor_ = anchor;
+    MoveCaret(caret, true);
+}
+
+void TMemoEditor::Place(std::size_t anchor, CaretMoves::Caret caret)
+{
+    anchor_ = anchor;
+    caret_ = caret;
+    stickyX_ = -1;
+    memo_.AfterEdit();
+}
+
+void TMemoEditor::MoveRows(std::ptrdiff_t rows, bool select)
+{
+    if (stickyX_ < 0)
+        stickyX_ = CaretMoves::XOf(model_, caret_);
+    MoveCaret(CaretMoves::RowsAway(model_, caret_, stickyX_, rows), select, true);
+}
+
+void TMemoEditor::Reset()
+{
+    caret_ = {};
+    anchor_ = 0;
+    stickyX_ = -1;
+}
+
+void TMemoEditor::Edit(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind)
+{
+    if (memo_.Busy())
+        return;
+    model_.Replace(pos, length, bytes, kind);
+    caret_ = {pos + bytes.size(), false};
+    anchor_ = caret_.pos;
+    stickyX_ = -1;
+    memo_.EnsureCaretVisible();
+    memo_.AfterEdit();
+}
+
+void TMemoEditor::ReplaceSelection(std::string_view bytes, EditKind kind)
+{
+    Edit(SelectionStart(), SelectionEnd() - SelectionStart(), bytes, kind);
+}
+
+void TMemoEditor::DeleteSelection()
+{
+    if (HasSelection())
+        Edit(SelectionStart(), SelectionEnd() - SelectionStart(), {}, EditKind::Other);
+}
+
+void TMemoEditor::Undo()
+{
+    if (!memo_.Busy())
+        PlaceCaretAfter(model_.Undo());
+}
+
+void TMemoEditor::Redo()
+{
+    if (!memo_.Busy())
+        PlaceCaretAfter(model_.Redo());
+}
+
+void TMemoEditor::PlaceCaretAfter(std::optional<std::size_t> change)
+{
+    if (change) {
+        caret_ = {*change, false};
+        anchor_ = *change;
+        memo_.EnsureCaretVisible();
+    }
+    memo_.AfterEdit();
+}
+
+void TMemoEditor::Cut()
+{
+    if (!HasSelection() || memo_.Busy())
+        return;
+    Copy();
+    DeleteSelection();
+}
+
+void TMemoEditor::Copy()
+{
+    if (HasSelection())
+        QApplication::clipboard()->setText(SelectedText());
+}
+
+void TMemoEditor::Paste()
+{
+    ReplaceSelection(PastedBytes(QApplication::clipboard()->text()));
+}
+
+void TMemoEditor::PasteSelection(std::size_t pos)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return;
+    anchor_ = pos;
+    caret_ = {pos, false};
+    ReplaceSelection(PastedBytes(clipboard->text(QClipboard::Selection)));
+}
+
+void TMemoEditor::SelectAll()
+{
+    anchor_ = 0;
+    caret_ = {model_.Size(), false};
+    OfferSelection();
+    memo_.AfterEdit();
+}
+
+void TMemoEditor::Follow(const TextChange& change)
+{
+    caret_.pos = PlaceAfterChange(change, caret_.pos);
+    anchor_ = PlaceAfterChange(change, anchor_);
+}
+
+void TMemoEditor::Clamp()
+{
+    caret_.pos = std::min(caret_.pos, model_.Size());
+    anchor_ = std::min(anchor_, model_.Size());
+}
+
+void TMemoEditor::OfferSelection()
+{
+    if (!offer_.isActive())
+        offer_.start();
+}
+
+void TMemoEditor::OfferNow()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (HasSelection() && clipboard->supportsSelection() && SelectionEnd() - SelectionStart() <= OfferedSelectionBytes)
+        clipboard->setText(SelectedText(), QClipboard::Selection);
+}
+
+} // namespace bytrow

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QTimer>
+
+class QMouseEvent;
+
+namespace bytrow {
+
+class TMemo;
+class TMemoEditor;
+
+// What the mouse does in a memo: a click puts the caret, Shift+click
+// selects to it, a double click selects a word and a triple click a line,
+// a drag selects by the same unit and scrolls the memo while the pointer
+// stays past its edge; a middle click puts in the X selection.
+class TMemoMouse {
+public:
+    TMemoMouse(TMemo& memo, TMemoEditor& editor);
+
+    void Press(QMouseEvent* e);
+    void DoubleClick(QMouseEvent* e);
+    void Move(QMouseEvent* e);
+    void Release(QMouseEvent* e);
+
+private:
+    // Where the pointer is, as the drag selects.
+    void DragTo(const QPoint& point);
+    // The word (a double click) or line (a triple click) at `pos`, and
+    // selecting it as the unit a drag goes by.
+    std::pair<std::size_t, std::size_t> UnitAt(std::size_t pos) const;
+    void SelectUnit(std::size_t pos);
+
+    TMemo& memo_;
+    TMemoEditor& editor_;
+    QTimer autoScroll_;
+    QPoint dragPoint_;
+    bool dragging_ = false;
+    // Clicks in a row: 2 selects a word, 3 a line.
+    int clicks_ = 0;
+    QElapsedTimer lastClick_;
+    QPoint lastClickPoint_;
+    std::pair<std::size_t, std::size_t> clickUnit_{0, 0};
+};
+
+} // namespace bytrow
