@@ -402,8 +402,11 @@ void TMemo::UpdateScrollBars()
 void TMemo::scrollContentsBy(int, int)
 {
     if (!syncingBars_) {
-        SetTopRow(static_cast<std::size_t>(verticalScrollBar()->value()));
+        // Both bars are read before the view follows either: following one
+        // sets both bars again from the view.
+        const int row = verticalScrollBar()->value();
         xOffset_ = wrapping_ == Wrapping::None ? horizontalScrollBar()->value() : 0;
+        SetTopRow(static_cast<std::size_t>(row));
     }
     viewport()->update();
 }
