@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "conversions/LineBreak.h"
 #include "memo/TMemo.h"
 #include "memo/TMemoEditor.h"
 #include "textmodel/CaretMoves.h"
@@ -64,7 +65,14 @@ void TMemoMouse::DoubleClick(QMouseEvent* e)
 std::pair<std::size_t, std::size_t> TMemoMouse::UnitAt(std::size_t pos) const
 {
     const TextModel& model = memo_.Model();
-    return clicks_ == 2 ? CaretMoves::WordAt(model, pos) : CaretMoves::LineAt(model, pos);
+    if (clicks_ != 2)
+        return CaretMoves::LineAt(model, pos);
+    // A line break is no word: a double click on an empty line selects
+    // nothing, so what is typed next keeps the line.
+    const auto word = CaretMoves::WordAt(model, pos);
+    if (word.first < word.second && IsLineBreakByte(model.At(word.first)))
+        return {pos, pos};
+    return word;
 }
 
 void TMemoMouse::SelectUnit(std::size_t pos)

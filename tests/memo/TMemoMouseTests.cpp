@@ -180,6 +180,11 @@ Action DragPast(std::size_t pos, Qt::Alignment side, int by, int holdMs)
     };
 }
 
+Action Type(const char* text)
+{
+    return [=](TMemo& memo) { QTest::keyClicks(&memo, QString::fromLatin1(text)); };
+}
+
 // The caret put at `pos` by a program, which scrolls it into view.
 Action CaretAt(std::size_t pos)
 {
@@ -276,6 +281,7 @@ TEST_P(MemoMouse, SelectionAndView)
 const std::string Rows = LongRows();
 // A place in the middle of row 60.
 constexpr std::size_t Row60 = 60 * 82 + 40;
+const std::string Lines = "second line\r\n\r\nlast";
 const std::string Words = "abc def\r\nxyz";
 
 INSTANTIATE_TEST_SUITE_P(Bars, MemoMouse,
@@ -315,6 +321,8 @@ INSTANTIATE_TEST_SUITE_P(Clicks, MemoMouse,
             Moved::No, Moved::No, {{1, 10}}, {}},
         MouseRow{"DoubleClickSelectsAWord", Wrapping::Words, Words, {}, {DoubleClick(5)}, Moved::No, Moved::No,
             {{4, 7}}, {}},
+        MouseRow{"DoubleClickOnAnEmptyLineSelectsNothing", Wrapping::Words, Lines, {}, {DoubleClick(13), Type("X")},
+            Moved::No, Moved::No, {{14, 14}}, "second line\r\nX\r\nlast"},
         MouseRow{"DoubleClickPastALineSelectsItsLastWord", Wrapping::Words, Words, {}, {DoubleClickPastRowEnd(0)},
             Moved::No, Moved::No, {{4, 7}}, {}},
         MouseRow{"TripleClickSelectsTheLineWithItsBreak", Wrapping::Words, Words, {}, {TripleClick(5)}, Moved::No,
