@@ -8,6 +8,7 @@
 #include "conversions/LineBreak.h"
 #include "memo/TMemo.h"
 #include "memo/TMemoEditor.h"
+#include "memo/TMemoFont.h"
 #include "textmodel/CaretMoves.h"
 
 namespace bytrow {
@@ -17,7 +18,7 @@ TMemoMouse::TMemoMouse(TMemo& memo, TMemoEditor& editor) : memo_(memo), editor_(
     autoScroll_.setInterval(50);
     QObject::connect(&autoScroll_, &QTimer::timeout, &memo_, [this] {
         if (dragging_ && !memo_.Busy())
-            DragTo(dragPoint_);
+            AutoScroll();
     });
 }
 
@@ -91,16 +92,53 @@ void TMemoMouse::Move(QMouseEvent* e)
 void TMemoMouse::DragTo(const QPoint& point)
 {
     dragPoint_ = point;
-    // Past the top or the bottom the memo scrolls toward the pointer.
-    if (point.y() < 0 || point.y() >= memo_.viewport()->height()) {
-        if (!autoScroll_.isActive())
-            autoScroll_.start();
-        const std::size_t top = memo_.TopRow();
-        memo_.SetTopRow(point.y() < 0 ? (top > 0 ? top - 1 : 0) : top + 1);
-    } else {
+    // Past an edge the memo scrolls toward the pointer while the drag lasts,
+    // also while the pointer stays where it is (AutoScroll).
+    const QRect inside = memo_.viewport()->rect();
+    const bool past = point.y() < inside.top() || point.y() > inside.bottom()
+        || (memo_.Wraps() == TMemo::Wrapping::None && (point.x() < inside.left() || point.x() > inside.right()));
+    if (!past)
         autoScroll_.stop();
+    else if (!autoScroll_.isActive())
+        autoScroll_.start();
+    SelectTo(point);
+}
+
+void TMemoMouse::AutoScroll()
+{
+    // The further past the edge, the further each step: a row for every
+    // row's height past the top or the bottom, and as many pixels as the
+    // pointer is past the left or the right edge, a character's width at
+    // the least.
+    const QRect inside = memo_.viewport()->rect();
+    const int height = memo_.DrawnFont().RowHeight();
+    const auto top = static_cast<std::ptrdiff_t>(memo_.TopRow());
+    if (dragPoint_.y() < inside.top())
+        memo_.SetTopRow(
+            static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, top - 1 - (inside.top() - dragPoint_.y()) / height)));
+    else if (dragPoint_.y() > inside.bottom())
+        memo_.SetTopRow(static_cast<std::size_t>(top + 1 + (dragPoint_.y() - inside.bottom()) / height));
+    if (memo_.Wraps() == TMemo::Wrapping::None) {
+        const int least = static_cast<int>(memo_.DrawnFont().Widths().Widest() / Advances::Unit);
+        if (dragPoint_.x() < inside.left())
+            memo_.SetHorizontalOffset(memo_.HorizontalOffset() - std::max(least, inside.left() - dragPoint_.x()));
+        else if (dragPoint_.x() > inside.right())
+            memo_.SetHorizontalOffset(memo_.HorizontalOffset() + std::max(least, dragPoint_.x() - inside.right()));
     }
-    const CaretMoves::Caret at = memo_.PlaceAt(point);
+    SelectTo(dragPoint_);
+}
+
+void TMemoMouse::SelectTo(const QPoint& point)
+{
+    // The selection ends at the place on the memo's edge nearest to the
+    // pointer: what the memo shows, so showing it scrolls nothing.
+    const QRect inside = memo_.viewport()->rect();
+    const int height = memo_.DrawnFont().RowHeight();
+    const int lastRow = TMemo::TopMargin + static_cast<int>(memo_.LinesOnScreen()) * height - 1;
+    const QPoint shown(
+        std::clamp(point.x(), TMemo::SideMargin, std::max(TMemo::SideMargin, inside.right() - TMemo::SideMargin)),
+        std::clamp(point.y(), TMemo::TopMargin, std::max(TMemo::TopMargin, std::min(lastRow, inside.bottom()))));
+    const CaretMoves::Caret at = memo_.PlaceAt(shown);
     if (clicks_ == 1) {
         editor_.MoveCaret(at, true);
         return;

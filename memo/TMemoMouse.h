@@ -30,6 +30,10 @@ public:
 private:
     // Where the pointer is, as the drag selects.
     void DragTo(const QPoint& point);
+    // A step of the scrolling while the pointer is past an edge.
+    void AutoScroll();
+    // Selects to the place nearest to `point` that the memo shows.
+    void SelectTo(const QPoint& point);
     // The word (a double click) or line (a triple click) at `pos`, and
     // selecting it as the unit a drag goes by.
     std::pair<std::size_t, std::size_t> UnitAt(std::size_t pos) const;

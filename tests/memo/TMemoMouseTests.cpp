@@ -177,6 +177,9 @@ Action DragPast(std::size_t pos, Qt::Alignment side, int by, int holdMs)
         else
             EXPECT_GT(memo.HorizontalOffset(), x) << "held still";
         QTest::mouseRelease(memo.viewport(), Qt::LeftButton, Qt::NoModifier, to);
+        // Selected from where the press was to where the memo went.
+        EXPECT_EQ(memo.Anchor(), pos);
+        EXPECT_NE(memo.Caret(), pos);
     };
 }
 
@@ -279,7 +282,8 @@ TEST_P(MemoMouse, SelectionAndView)
 }
 
 const std::string Rows = LongRows();
-// A place in the middle of row 60.
+// Where the first row ends, and a place in the middle of row 60.
+constexpr std::size_t RowEnd = 80;
 constexpr std::size_t Row60 = 60 * 82 + 40;
 const std::string Lines = "second line\r\n\r\nlast";
 const std::string Words = "abc def\r\nxyz";
@@ -311,7 +315,11 @@ INSTANTIATE_TEST_SUITE_P(Drags, MemoMouse,
     ::testing::Values(MouseRow{"PastTheBottom", Wrapping::None, Rows, {}, {DragPast(2, Qt::AlignBottom, 30, 400)},
                           Moved::On, Moved::No, {}, {}},
         MouseRow{"PastTheTop", Wrapping::None, Rows, {CaretAt(Row60)}, {DragPast(Row60, Qt::AlignTop, 30, 400)},
-            Moved::Back, Moved::No, {}, {}}),
+            Moved::Back, Moved::No, {}, {}},
+        MouseRow{"PastTheRightEdge", Wrapping::None, Rows, {}, {DragPast(2, Qt::AlignRight, 30, 400)}, Moved::No,
+            Moved::On, {}, {}},
+        MouseRow{"PastTheLeftEdge", Wrapping::None, Rows, {CaretAt(RowEnd)}, {DragPast(RowEnd, Qt::AlignLeft, 30, 400)},
+            Moved::No, Moved::Back, {}, {}}),
     RowName);
 
 INSTANTIATE_TEST_SUITE_P(Clicks, MemoMouse,
@@ -328,6 +336,38 @@ INSTANTIATE_TEST_SUITE_P(Clicks, MemoMouse,
         MouseRow{"TripleClickSelectsTheLineWithItsBreak", Wrapping::Words, Words, {}, {TripleClick(5)}, Moved::No,
             Moved::No, {{0, 9}}, {}}),
     RowName);
+
+// The further past the edge the pointer is held, the faster the memo
+// scrolls, down and sideways alike.
+TEST(MemoDrag, FurtherPastTheEdgeScrollsFaster)
+{
+    QWidget host;
+    host.resize(600, 480);
+    auto* memo = new TMemo(Wrapping::None, &host);
+    memo->setGeometry(DesignedMemo2);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    memo->SetText(LongRows());
+    memo->viewport()->repaint();
+    QApplication::processEvents();
+    // How far the view goes, down in rows or right in pixels, in the same
+    // time with the pointer `by` pixels past the bottom or the right edge.
+    const auto scrolled = [&](Qt::Alignment side, int by) {
+        memo->SetCaret(0);
+        QApplication::processEvents();
+        const QPoint from = PointOf(*memo, 2);
+        const QRect inside = memo->viewport()->rect();
+        const QPoint to = side == Qt::AlignBottom ? QPoint(from.x(), inside.bottom() + by)
+                                                  : QPoint(inside.right() + by, from.y());
+        QTest::mousePress(memo->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(memo->viewport(), to);
+        QTest::qWait(200);
+        QTest::mouseRelease(memo->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+        return side == Qt::AlignBottom ? static_cast<int>(memo->FirstVisibleLine()) : memo->HorizontalOffset();
+    };
+    EXPECT_GT(scrolled(Qt::AlignBottom, 60), scrolled(Qt::AlignBottom, 2));
+    EXPECT_GT(scrolled(Qt::AlignRight, 60), scrolled(Qt::AlignRight, 2));
+}
 
 } // namespace
 
