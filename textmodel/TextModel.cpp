@@ -28,6 +28,7 @@ TextModel::TextModel(std::size_t editLayoutBytes) : editLayoutBytes_(editLayoutB
 void TextModel::CheckInvariants() const
 {
     widths_.CheckInvariants(text_, index_);
+    layout_.CheckInvariants(text_, index_);
 }
 
 void TextModel::AddListener(TextListener* listener)
