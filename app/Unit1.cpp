@@ -15,7 +15,6 @@
 #include "app/Dialogs.h"
 #include "app/EAbort.h"
 #include "memo/TMemo.h"
-#include "memo/TMemoLines.h"
 #include "memo/TMemoRows.h"
 #include "conversions/ByteImage.h"
 #include "conversions/EConvertError.h"
@@ -23,6 +22,7 @@
 #include "conversions/FileIo.h"
 #include "conversions/LiteralRows.h"
 #include "conversions/SourceSplitting.h"
+#include "textmodel/DisplayLineSource.h"
 #include "textmodel/TextBuffer.h"
 
 namespace bytrow {
@@ -147,7 +147,7 @@ void TForm1::Button3Click()
         CommandPump pump(this, closing_, progressDelayMs_);
         const Step making = pump.Phase(QStringLiteral("Making rows"));
         const TMemo::Hold hold(*Memo1);
-        TMemoLines lines(*Memo1, making);
+        DisplayLineSource lines(Memo1->Model(), making);
         TMemoRows rows(*Memo2, making);
         AppendLiteralRows(lines, rows, making);
         rows.Commit();
@@ -161,7 +161,7 @@ void TForm1::Button4Click()
     std::optional<std::size_t> badLine;
     RunCommand([&] {
         CommandPump pump(this, closing_, progressDelayMs_);
-        TMemoLines lines(*Memo1, pump.Phase(QStringLiteral("Reading the lines")));
+        DisplayLineSource lines(Memo1->Model(), pump.Phase(QStringLiteral("Reading the lines")));
         try {
             SaveByteImage(lines, "b.bin", pump.Phase(QStringLiteral("Making b.bin"), true),
                 pump.Phase(QStringLiteral("Saving b.bin")));

@@ -39,7 +39,11 @@ public:
     std::size_t CharacterBefore(std::size_t pos) const;
 
     // The first CR or LF at or after `pos`, or Size() when none follows.
-    std::size_t FindLineBreak(std::size_t pos) const;
+    // With `most`, only the next `most` bytes are searched: npos when they
+    // hold none and the text goes on after them.
+    std::size_t FindLineBreak(std::size_t pos, std::size_t most = npos) const;
+
+    static constexpr std::size_t npos = std::string_view::npos;
 
     // A copy of [pos, pos + length).
     std::string Copy(std::size_t pos, std::size_t length) const;

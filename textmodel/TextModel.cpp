@@ -6,6 +6,7 @@
 
 #include "conversions/LineBreak.h"
 #include "conversions/LineText.h"
+#include "textmodel/PenWalk.h"
 #include "textmodel/TextListener.h"
 
 namespace bytrow {
@@ -22,6 +23,12 @@ TextModel::TextModel(std::size_t editLayoutBytes) : editLayoutBytes_(editLayoutB
 {
     index_.Build(text_);
     layout_.Reset(Advances(), 0);
+}
+
+void TextModel::CheckInvariants() const
+{
+    widths_.CheckInvariants(text_, index_);
+    layout_.CheckInvariants(text_, index_);
 }
 
 void TextModel::AddListener(TextListener* listener)
@@ -47,7 +54,8 @@ std::string TextModel::Apply(std::size_t pos, std::size_t length, std::string_vi
     std::string removed = text_.Copy(pos, length);
     text_.Remove(pos, length);
     text_.Insert(pos, bytes);
-    index_.Update(text_, pos, length, bytes.size());
+    const LineIndex::Edit blocks = index_.Update(text_, pos, length, bytes.size());
+    widths_.Edited(text_, index_, blocks.first, blocks.removed.size(), blocks.added);
     layout_.Edited(text_, index_, pos, length, bytes.size(), oldLines, editLayoutBytes_);
     Changed({pos, length, bytes.size(), {removed, {}}, false});
     return removed;
@@ -82,7 +90,9 @@ void TextModel::SwapWhole(UndoHistory::WholeText& other)
 {
     std::swap(text_, other.text);
     std::swap(index_, other.index);
+    std::swap(widths_, other.widths);
     layout_.Reset(layout_.Widths(), layout_.WrapWidth());
+    MeasureAsLaidOut();
     Changed({0, other.text.Size(), text_.Size(), other.text.All(), true});
 }
 
@@ -161,7 +171,18 @@ void TextModel::CancelAppend()
 void TextModel::SetLayout(const Advances& advances, std::int64_t wrapWidth)
 {
     layout_.Reset(advances, wrapWidth);
+    MeasureAsLaidOut();
     ++layoutChanges_;
+}
+
+void TextModel::MeasureAsLaidOut() noexcept
+{
+    // Only a memo that wraps nothing measures its lines, and a text kept
+    // aside was measured with the advances of its time.
+    if (layout_.Wraps())
+        widths_.Stop();
+    else if (!widths_.On() || widths_.Widths() != layout_.Widths())
+        widths_.Reset(layout_.Widths());
 }
 
 bool TextModel::AdvanceLayout(std::size_t bytes)
@@ -169,7 +190,16 @@ bool TextModel::AdvanceLayout(std::size_t bytes)
     if (LayoutDone())
         return true;
     ++layoutChanges_;
-    return layout_.Advance(text_, index_, bytes);
+    if (!layout_.Done(index_))
+        layout_.Advance(text_, index_, bytes);
+    else
+        widths_.Advance(text_, index_, bytes);
+    return LayoutDone();
+}
+
+std::size_t TextModel::LaidOutTo() const
+{
+    return layout_.Wraps() ? layout_.LaidOutTo() : widths_.MeasuredTo(index_);
 }
 
 void TextModel::CompleteLayout(const Step& step)
@@ -185,7 +215,7 @@ void TextModel::CompleteLayout(const Step& step)
 
 void TextModel::LayOutThrough(std::size_t pos)
 {
-    while (!LayoutDone() && layout_.LaidOutTo() <= pos)
+    while (!LayoutDone() && LaidOutTo() <= pos)
         AdvanceLayout(LayoutSlice);
 }
 
@@ -203,8 +233,17 @@ TextModel::Row TextModel::MakeRow(std::size_t line, std::size_t lineStart, std::
             return row;
         }
     }
-    row.end = text_.FindLineBreak(row.start);
+    row.end = LineEndFrom(line, row.start);
     return row;
+}
+
+std::size_t TextModel::LineEndFrom(std::size_t line, std::size_t from) const
+{
+    // Most lines are short; the index finds the end of a long one by its
+    // blocks, where a search would read the whole line.
+    constexpr std::size_t Look = 256;
+    const std::size_t end = text_.FindLineBreak(from, Look);
+    return end != TextBuffer::npos ? end : index_.LineEnd(line, text_);
 }
 
 TextModel::Row TextModel::RowAt(std::size_t row) const
@@ -245,6 +284,32 @@ std::size_t TextModel::RowOf(std::size_t pos, bool atRowEnd) const
     if (atRowEnd && piece > 0 && (*starts)[piece - 1] == offset)
         --piece;
     return first + piece;
+}
+
+std::int64_t TextModel::XOf(std::size_t pos, bool atRowEnd) const
+{
+    pos = std::min(pos, Size());
+    return XInRow(RowAt(RowOf(pos, atRowEnd)), pos);
+}
+
+std::int64_t TextModel::XInRow(const Row& row, std::size_t pos) const
+{
+    pos = std::clamp(pos, row.start, row.end);
+    if (widths_.On() && row.piece == 0 && row.lastPiece)
+        return widths_.XOf(text_, index_, row.start, pos);
+    return PenWalk::To(text_, row.start, pos, 0, layout_.Widths());
+}
+
+std::size_t TextModel::PlaceInRow(const Row& row, std::int64_t x) const
+{
+    if (widths_.On() && row.piece == 0 && row.lastPiece)
+        return widths_.PlaceAt(text_, index_, row.start, row.end, x);
+    return PenWalk::Nearest(text_, row.start, row.end, 0, x, layout_.Widths());
+}
+
+std::int64_t TextModel::WidestRow() const
+{
+    return widths_.On() ? widths_.Widest(index_) : 0;
 }
 
 bool TextModel::LastLineEmpty() const

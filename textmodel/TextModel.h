@@ -11,6 +11,7 @@
 #include "conversions/Step.h"
 #include "textmodel/Advances.h"
 #include "textmodel/LineIndex.h"
+#include "textmodel/LineWidths.h"
 #include "textmodel/RowLayout.h"
 #include "textmodel/TextBuffer.h"
 #include "textmodel/UndoHistory.h"
@@ -100,6 +101,10 @@ public:
     // more of the layout worked out.
     std::uint64_t LinesVersion() const { return edits_ + layoutChanges_; }
 
+    // Throws std::logic_error naming the first rule of the lines' widths or
+    // the rows that does not hold (for the tests: it reads the whole text).
+    void CheckInvariants() const;
+
     void AddListener(TextListener* listener);
     void RemoveListener(TextListener* listener);
 
@@ -114,9 +119,13 @@ public:
     // Rows -------------------------------------------------------------------
 
     // Rows at `wrapWidth` 64ths of a pixel with `advances`; 0 wraps nothing.
+    // The layout of a memo that wraps nothing is the width of its lines,
+    // measured by blocks (LineWidths); of one that wraps, where its lines
+    // wrap (RowLayout). Either is worked out a slice at a time.
     void SetLayout(const Advances& advances, std::int64_t wrapWidth);
     const RowLayout& Layout() const { return layout_; }
-    bool LayoutDone() const { return layout_.Done(index_); }
+    const LineWidths& Widths() const { return widths_; }
+    bool LayoutDone() const { return layout_.Done(index_) && widths_.Done(index_); }
     // Lays out about `bytes` bytes more; true when the layout is done.
     bool AdvanceLayout(std::size_t bytes);
     // Lays out the rest, a slice at a time with `step` between.
@@ -124,6 +133,8 @@ public:
     // Lays out the rows up to the one that holds `pos`, as far as they are
     // not yet.
     void LayOutThrough(std::size_t pos);
+    // Where the layout worked out so far ends.
+    std::size_t LaidOutTo() const;
 
     // Every row, an empty last line's included (the caret can stand there).
     std::size_t Rows() const { return layout_.Rows(index_); }
@@ -143,6 +154,33 @@ public:
     std::size_t RowOf(std::size_t pos, bool atRowEnd = false) const;
     // The row after `row` (see RowAt), read on from where `row` ends.
     Row NextRow(const Row& row) const;
+
+    // Places across a row ----------------------------------------------------
+    //
+    // In 64ths of a pixel from the row's start, with the layout's advances.
+    // A row that is a whole line of a memo that wraps nothing is measured by
+    // blocks: a place in it costs a search over its blocks and a walk of
+    // part of one (at most 16 KB), however long the line (LineWidths). A
+    // row of a wrapped line, at most a memo's width, is walked; so is a line
+    // not laid out yet, and a line that reaches past the blocks measured so
+    // far (lay them out first: LayOutThrough).
+
+    // Where the pen stands at `pos` in its row; `atRowEnd` as for RowOf.
+    std::int64_t XOf(std::size_t pos, bool atRowEnd = false) const;
+    // Where it stands at `pos` of `row` (clamped to the row).
+    std::int64_t XInRow(const Row& row, std::size_t pos) const;
+    // The place of `row` nearest to `x`: before a byte when x is nearer its
+    // left edge than its right one, the row's end when x is past the middle
+    // of its last byte.
+    std::size_t PlaceInRow(const Row& row, std::int64_t x) const;
+    // How wide `row` is, its line break not counted.
+    std::int64_t RowWidth(const Row& row) const { return XInRow(row, row.end); }
+    // How wide the widest row of a memo that wraps nothing is: exact once
+    // the layout is done, and until then the widest of the rows measured;
+    // 0 for an empty text and for a memo that wraps. The first question
+    // after an edit takes a pass over the blocks' own widest lines (a text
+    // of N bytes has N / 16 KB blocks); later ones cost nothing.
+    std::int64_t WidestRow() const;
 
     // Lines as the commands read them ----------------------------------------
 
@@ -165,6 +203,11 @@ private:
     void Changed(const TextChange& change);
     // The row `piece` of the line at `lineStart`.
     Row MakeRow(std::size_t line, std::size_t lineStart, std::size_t piece) const;
+    // Where line `line` ends, read on from `from` in it: a look at the next
+    // bytes finds the end of a short line, the index that of a long one.
+    std::size_t LineEndFrom(std::size_t line, std::size_t from) const;
+    // The advances and the measured widths follow the layout.
+    void MeasureAsLaidOut() noexcept;
     // Swaps a change of the history: undoes it, or makes it again.
     void Swap(UndoHistory::Change& change);
     // Swaps the whole text and its lines with `other`'s and lays out the
@@ -189,6 +232,7 @@ private:
 
     TextBuffer text_;
     LineIndex index_;
+    LineWidths widths_;
     RowLayout layout_;
     UndoHistory history_;
     std::vector<TextListener*> listeners_;

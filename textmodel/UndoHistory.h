@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "textmodel/LineIndex.h"
+#include "textmodel/LineWidths.h"
 #include "textmodel/TextBuffer.h"
 
 namespace bytrow {
@@ -19,10 +20,12 @@ enum class EditKind { Other, Typing, Backspace, Delete };
 // The edits of a text that Undo takes back and Redo makes again.
 class UndoHistory {
 public:
-    // A whole text with its lines, as a text replaced by another is kept.
+    // A whole text with its lines and their widths, as a text replaced by
+    // another is kept.
     struct WholeText {
         TextBuffer text;
         LineIndex index;
+        LineWidths widths;
     };
 
     // One change, kept so that it can be made the other way round: the
