@@ -260,8 +260,6 @@ void TMemo::Follow(const TextChange& change)
 {
     editor_->Follow(change);
     topPos_ = PlaceAfterChange(change, topPos_);
-    if (change.whole)
-        widest_ = 0;
     changed_ = true;
     if (!model_.LayoutDone())
         layout_.start();
@@ -303,7 +301,6 @@ std::int64_t TMemo::WrapWidth() const
 void TMemo::Relayout()
 {
     model_.SetLayout(font_->Widths(), WrapWidth());
-    widest_ = 0;
     layout_.start();
     UpdateScrollBars();
     viewport()->update();
@@ -372,7 +369,10 @@ void TMemo::SetHorizontalOffset(int x)
 
 int TMemo::ContentWidth() const
 {
-    return static_cast<int>(std::min<std::int64_t>(std::ceil(Pixels(widest_)) + 2 * SideMargin, INT_MAX));
+    // The model knows how wide the widest row is once its rows are measured
+    // (while idle), and follows every edit.
+    const double widest = std::ceil(Pixels(model_.WidestRow())) + 2 * SideMargin + CaretWidth;
+    return static_cast<int>(std::min<double>(widest, INT_MAX));
 }
 
 void TMemo::UpdateScrollBars()
@@ -425,11 +425,8 @@ void TMemo::ScrollToShow(std::size_t from, std::size_t to)
     if (wrapping_ == Wrapping::None) {
         const auto x = static_cast<int>(Pixels(CaretMoves::XOf(model_, {from, false})));
         const int width = viewport()->width() - 2 * SideMargin;
-        if (x < xOffset_ || x > xOffset_ + width) {
-            widest_ = std::max<std::int64_t>(widest_, std::int64_t{x + width} * Advances::Unit);
-            xOffset_ = std::max(0, x - width / 2);
-            UpdateScrollBars();
-        }
+        if (x < xOffset_ || x > xOffset_ + width)
+            SetHorizontalOffset(x - width / 2);
     }
 }
 
@@ -479,7 +476,7 @@ QRect TMemo::CaretRect() const
     const std::size_t row = CaretMoves::RowOf(model_, caret);
     const auto y = TopMargin + (static_cast<long long>(row) - static_cast<long long>(TopRow())) * font_->RowHeight();
     const double x = SideMargin - xOffset_ + Pixels(CaretMoves::XOf(model_, caret));
-    return QRect(static_cast<int>(std::floor(x)), static_cast<int>(y), 1, font_->RowHeight());
+    return QRect(static_cast<int>(std::floor(x)), static_cast<int>(y), CaretWidth, font_->RowHeight());
 }
 
 void TMemo::ShowCaret(bool on)
@@ -495,11 +492,7 @@ void TMemo::ShowCaret(bool on)
 void TMemo::paintEvent(QPaintEvent* e)
 {
     LayOutShown(editor_->Caret().pos);
-    const std::int64_t widest = painter_->Paint(e);
-    if (wrapping_ == Wrapping::None && widest > widest_) {
-        widest_ = widest;
-        QTimer::singleShot(0, this, &TMemo::UpdateScrollBars);
-    }
+    painter_->Paint(e);
 }
 
 void TMemo::resizeEvent(QResizeEvent* e)

@@ -208,6 +208,7 @@ private:
     // Room between the memo's edge and its text, in pixels.
     static constexpr int SideMargin = 2;
     static constexpr int TopMargin = 1;
+    static constexpr int CaretWidth = 1;
 
     // Hears the model's changes for the memo.
     class ModelListener : public TextListener {
@@ -237,8 +238,8 @@ private:
     void SetHorizontalOffset(int x);
     std::size_t TopRow() const;
     std::int64_t WrapWidth() const;
-    // The widest a row's text reaches, in pixels, with the room for the
-    // caret after it.
+    // How wide the text is, in pixels: its widest row, the margins and the
+    // caret after the row's end.
     int ContentWidth() const;
     void EnsureCaretVisible();
     // The place at a point of the viewport, and whether it is the end of a
@@ -264,8 +265,6 @@ private:
     // and the layout going on keep it where it is.
     std::size_t topPos_ = 0;
     int xOffset_ = 0;
-    // The widest row painted so far, in 64ths of a pixel.
-    std::int64_t widest_ = 0;
     bool syncingBars_ = false;
 
     bool busy_ = false;

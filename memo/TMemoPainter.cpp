@@ -15,10 +15,6 @@ namespace bytrow {
 
 namespace {
 
-// Rows longer than this are not measured whole to know how wide the widest
-// row is: their bytes are counted at the widest byte's width.
-constexpr std::size_t MeasuredRowBytes = std::size_t{1} << 16;
-
 double Pixels(std::int64_t units)
 {
     return static_cast<double>(units) / Advances::Unit;
@@ -30,7 +26,7 @@ TMemoPainter::TMemoPainter(TMemo& memo) : memo_(memo)
 {
 }
 
-std::int64_t TMemoPainter::Paint(QPaintEvent* e) const
+void TMemoPainter::Paint(QPaintEvent* e) const
 {
     const TextModel& model = memo_.Model();
     const TMemoFont& font = memo_.DrawnFont();
@@ -49,7 +45,6 @@ std::int64_t TMemoPainter::Paint(QPaintEvent* e) const
     const QColor selectedText = palette.color(QPalette::HighlightedText);
     const Advances& widths = font.Widths();
     const std::size_t rows = model.Rows();
-    std::int64_t widest = 0;
 
     std::size_t rowNumber = memo_.TopRow();
     TextModel::Row row = model.RowAt(rowNumber);
@@ -59,30 +54,37 @@ std::int64_t TMemoPainter::Paint(QPaintEvent* e) const
             continue;
         if (y > area.bottom())
             break;
-        const TextBuffer::Pieces pieces = model.Range(row.start, row.end - row.start);
+        // Only the bytes in the area: from the one at its left edge (which
+        // may stand partly out of it) to the one at its right edge, however
+        // long the row.
+        const auto units = [&](double pixels) { return static_cast<std::int64_t>(pixels * Advances::Unit); };
+        std::size_t first = row.start;
+        if (area.left() > left) {
+            first = model.PlaceInRow(row, units(area.left() - left));
+            first = first > row.start ? first - 1 : first;
+        }
+        const std::size_t last = std::min(row.end, model.PlaceInRow(row, units(area.right() + 1 - left)) + 1);
+        const std::int64_t firstX = model.XInRow(row, first);
+        const TextBuffer::Pieces pieces = model.Range(first, last - first);
         const QPointF origin(left, y + font.Ascent());
-        std::int64_t x = 0;
+        std::int64_t x = firstX;
         for (const std::string_view piece : pieces)
             x = font.Draw(painter, origin, x, piece, area.left(), right, text);
-        if (memo_.Wraps() == TMemo::Wrapping::None) {
-            const std::size_t bytes = row.end - row.start;
-            widest = std::max(widest,
-                bytes <= MeasuredRowBytes ? CaretMoves::XOf(model, {row.end, false})
-                                          : static_cast<std::int64_t>(bytes) * widths.Widest());
-        }
         // The selection: its part of this row, and a little more when it
         // takes the line break too; drawn again in the selected colours.
         if (selStart < selEnd && selStart <= row.end && selEnd >= row.start) {
-            const std::int64_t from = selStart <= row.start ? 0 : CaretMoves::XOf(model, {selStart, false});
-            std::int64_t to = CaretMoves::XOf(model, {std::min(selEnd, row.end), !row.lastPiece});
+            const std::int64_t from = model.XInRow(row, std::max(selStart, row.start));
+            std::int64_t to = model.XInRow(row, std::min(selEnd, row.end));
             if (selEnd > row.end && row.lastPiece)
                 to += widths.Width(to, ' ');
-            const QRectF band(left + Pixels(from), y, Pixels(to - from), height);
+            const QRectF band = QRectF(left + Pixels(from), y, Pixels(to - from), height).intersected(QRectF(area));
+            if (band.isEmpty())
+                continue;
             painter.fillRect(band,
                 palette.brush(memo_.hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
             painter.save();
             painter.setClipRect(band);
-            std::int64_t again = 0;
+            std::int64_t again = firstX;
             for (const std::string_view piece : pieces)
                 again = font.Draw(painter, origin, again, piece, band.left(), band.right(), selectedText);
             painter.restore();
@@ -93,10 +95,9 @@ std::int64_t TMemoPainter::Paint(QPaintEvent* e) const
         const std::size_t caretRow = CaretMoves::RowOf(model, caret);
         const auto y = TMemo::TopMargin
             + (static_cast<long long>(caretRow) - static_cast<long long>(memo_.TopRow())) * height;
-        const double x = left + Pixels(CaretMoves::XOf(model, caret));
-        painter.fillRect(QRectF(x, static_cast<double>(y), 1, height), text);
+        const double x = left + Pixels(model.XOf(caret.pos, caret.atRowEnd));
+        painter.fillRect(QRectF(x, static_cast<double>(y), TMemo::CaretWidth, height), text);
     }
-    return widest;
 }
 
 } // namespace bytrow

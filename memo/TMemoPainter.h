@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 class QPaintEvent;
 
 namespace bytrow {
@@ -15,9 +13,8 @@ class TMemoPainter {
 public:
     explicit TMemoPainter(TMemo& memo);
 
-    // Paints the area of `e`; returns how wide the widest row painted is, in
-    // 64ths of a pixel.
-    std::int64_t Paint(QPaintEvent* e) const;
+    // Paints the area of `e`.
+    void Paint(QPaintEvent* e) const;
 
 private:
     TMemo& memo_;

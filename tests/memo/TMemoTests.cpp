@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -461,6 +462,69 @@ TEST_F(MemoTest, LinesMatchTheLayoutThroughRandomEdits)
         ASSERT_EQ(words_->LineCount(), NaiveLineCount(*words_)) << "after step " << step;
     }
 }
+
+// Scrolling sideways -----------------------------------------------------------
+
+// The memo that scrolls sideways has as much of it as its widest row needs:
+// at the end of that row the view stands at the end of the bar, with the
+// row's last byte at the memo's right edge (but for the margin and the
+// caret), and no room left over.
+struct SidewaysRow : NamedRow {
+    std::string text;
+    std::function<void(TMemo&)> change;
+    // Where the caret then goes with End, at the end of the widest row; none
+    // when nothing is wider than the memo.
+    std::optional<std::size_t> widestRowStart;
+};
+
+class MemoSidewaysTest : public MemoTest, public ::testing::WithParamInterface<SidewaysRow> {};
+
+TEST_P(MemoSidewaysTest, RangeReachesTheWidestRowsEnd)
+{
+    none_->setFocus();
+    none_->SetText(GetParam().text);
+    none_->viewport()->repaint();
+    GetParam().change(*none_);
+    QApplication::processEvents();
+    QScrollBar* bar = none_->horizontalScrollBar();
+    if (!GetParam().widestRowStart) {
+        EXPECT_EQ(bar->maximum(), 0);
+        return;
+    }
+    none_->SetCaret(*GetParam().widestRowStart);
+    QTest::keyClick(none_, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(none_->HorizontalOffset(), bar->value());
+    const int end = none_->CharacterRect(none_->Caret() - 1).right() + 1;
+    const int room = none_->viewport()->width() - end;
+    EXPECT_GE(room, 0) << "the row's end is out of sight";
+    EXPECT_LE(room, 4) << "empty room past the widest row";
+}
+
+std::string Repeated(const std::string& unit, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += unit;
+    return text;
+}
+
+const std::string WideRow = Repeated("0x55,", 20);
+
+INSTANTIATE_TEST_SUITE_P(Texts, MemoSidewaysTest,
+    ::testing::Values(SidewaysRow{"NarrowText", "abc\r\ndef", [](TMemo&) {}, {}},
+        SidewaysRow{"EmptiedWithSelectAllAndDelete", WideRow + "\r\n" + WideRow,
+            [](TMemo& memo) {
+                QTest::keyClick(&memo, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(&memo, Qt::Key_Delete);
+            },
+            {}},
+        SidewaysRow{"WideRow", "abc\r\n" + WideRow + "\r\ndef", [](TMemo&) {}, 5},
+        SidewaysRow{"WidestRowShortenedByAnEdit", WideRow + "x\r\n" + WideRow + "xyz",
+            [](TMemo& memo) { memo.Replace(WideRow.size() + 3, WideRow.size() + 2, ""); }, 0},
+        SidewaysRow{"RowOf200000NarrowBytes", "ab\r\n" + std::string(200'000, 'i'), [](TMemo&) {}, 4}),
+    RowName);
 
 // Appending lines ------------------------------------------------------------
 
