@@ -145,16 +145,22 @@ std::optional<QVariant> TMemoKeys::Query(Qt::InputMethodQuery query) const
 {
     const TextModel& model = memo_.Model();
     const CaretMoves::Caret caret = editor_.Caret();
+    // The text around the caret an input method sees: its row, or as much
+    // of a long row as a displayed line holds, the caret in the middle.
     const TextModel::Row row = model.RowAt(CaretMoves::RowOf(model, caret));
+    const std::size_t from = std::max(row.start, caret.pos - std::min(caret.pos, TextModel::LineLimit / 2));
+    const std::size_t to = std::min(row.end, from + TextModel::LineLimit);
     switch (query) {
     case Qt::ImEnabled: return !memo_.Busy();
     case Qt::ImCursorRectangle: return memo_.CaretRect();
     case Qt::ImFont: return memo_.font();
-    case Qt::ImCursorPosition: return static_cast<int>(caret.pos - row.start);
-    case Qt::ImAnchorPosition: return static_cast<int>(std::clamp(editor_.Anchor(), row.start, row.end) - row.start);
-    case Qt::ImSurroundingText:
-        return Latin1Text(model.Copy(row.start, std::min(row.end - row.start, TextModel::LineLimit)));
-    case Qt::ImCurrentSelection: return editor_.SelectedText();
+    case Qt::ImCursorPosition: return static_cast<int>(caret.pos - from);
+    case Qt::ImAnchorPosition: return static_cast<int>(std::clamp(editor_.Anchor(), from, to) - from);
+    case Qt::ImSurroundingText: return Latin1Text(model.Copy(from, to - from));
+    case Qt::ImCurrentSelection:
+        // A selection longer than that is not made into text for it.
+        return editor_.SelectionEnd() - editor_.SelectionStart() <= TextModel::LineLimit ? editor_.SelectedText()
+                                                                                         : QString();
     case Qt::ImHints: return static_cast<int>(Qt::ImhMultiLine);
     default: return std::nullopt;
     }
