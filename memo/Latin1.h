@@ -15,8 +15,10 @@ inline QString Latin1Text(std::string_view bytes)
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// Text as the memos' bytes: a character of Latin-1 is its byte; any other
-// comes in as "?", as in an 8-bit text box.
+// Text as the memos' bytes: composed first (NFC), so that a letter and its
+// combining mark that have a Latin-1 character become its byte; a character
+// of Latin-1 is its byte, and any other comes in as one "?" (a surrogate
+// pair is one character), as in an 8-bit text box.
 std::string Latin1Bytes(const QString& text);
 
 // The bytes a key or an input method types: as Latin1Bytes, less control

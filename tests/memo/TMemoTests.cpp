@@ -710,6 +710,10 @@ TEST_F(MemoTest, PastedLineBreaksBecomeCrLf)
     QApplication::clipboard()->setText("a\nb\rc");
     none_->Paste();
     EXPECT_EQ(none_->Text(), "a\r\nb\r\nc");
+    none_->SetText("");
+    QApplication::clipboard()->setText("\r\n\n\r\r\n");
+    none_->Paste();
+    EXPECT_EQ(none_->Text(), "\r\n\r\n\r\n\r\n");
 }
 
 // Font -----------------------------------------------------------------------
