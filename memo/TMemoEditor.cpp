@@ -147,7 +147,7 @@ void TMemoEditor::Copy()
 
 void TMemoEditor::Paste()
 {
-    ReplaceSelection(PastedBytes(QApplication::clipboard()->text()));
+    ReplaceSelection(PastedBytes(QApplication::clipboard()->text()), EditKind::Other);
 }
 
 void TMemoEditor::PasteSelection(std::size_t pos)
@@ -157,7 +157,7 @@ void TMemoEditor::PasteSelection(std::size_t pos)
         return;
     anchor_ = pos;
     caret_ = {pos, false};
-    ReplaceSelection(PastedBytes(clipboard->text(QClipboard::Selection)));
+    ReplaceSelection(PastedBytes(clipboard->text(QClipboard::Selection)), EditKind::Other);
 }
 
 void TMemoEditor::SelectAll()
