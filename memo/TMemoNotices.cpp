@@ -9,13 +9,24 @@
 #include "memo/Latin1.h"
 #include "memo/PlaceAfterChange.h"
 #include "memo/TMemo.h"
+#include "textmodel/TextListener.h"
 
 namespace bytrow {
 
 namespace {
 
-// A screen reader is told of a big change in pieces of this many characters.
+// A change of up to this many characters is told whole, in pieces of
+// NoticePiece characters; a bigger one by its first NoticeHead characters
+// and how many more there are.
+constexpr std::size_t NoticeWhole = std::size_t{1} << 20;
 constexpr std::size_t NoticePiece = std::size_t{1} << 18;
+constexpr std::size_t NoticeHead = 4096;
+
+// How much of `size` characters is told.
+std::size_t ToldSize(std::size_t size)
+{
+    return size <= NoticeWhole ? size : NoticeHead;
+}
 
 } // namespace
 
@@ -30,13 +41,11 @@ void TMemoNotices::Changed(const TextChange& change)
     // Bytes an earlier change of the same edit put in move with this one.
     for (Notice& earlier : notices_)
         earlier.pos = PlaceAfterChange(change, earlier.pos);
-    Notice notice{change.pos, {}, {}, change.inserted};
-    if (change.whole) {
-        notice.replaced = change.removedBytes;
-    } else {
-        notice.removed.assign(change.removedBytes[0]);
-        notice.removed.append(change.removedBytes[1]);
-    }
+    Notice notice{change.pos, {{}, change.removed}, {{}, change.inserted}};
+    const std::size_t removed = ToldSize(change.removed);
+    for (const std::string_view piece : change.removedBytes)
+        notice.removed.text.append(piece.substr(0, removed - notice.removed.text.size()));
+    notice.inserted.text = memo_.Model().Copy(change.pos, ToldSize(change.inserted));
     notices_.push_back(std::move(notice));
 }
 
@@ -49,8 +58,10 @@ void TMemoNotices::BeginAppend(std::size_t at)
 void TMemoNotices::EndAppend(std::size_t size)
 {
     --appending_;
-    if (QAccessible::isActive() && size > appendStart_)
-        notices_.push_back({appendStart_, {}, {}, size - appendStart_});
+    if (!QAccessible::isActive() || size <= appendStart_)
+        return;
+    const std::size_t appended = size - appendStart_;
+    notices_.push_back({appendStart_, {}, {memo_.Model().Copy(appendStart_, ToldSize(appended)), appended}});
 }
 
 void TMemoNotices::CancelAppend()
@@ -59,11 +70,31 @@ void TMemoNotices::CancelAppend()
     --appending_;
 }
 
+void TMemoNotices::Tell(std::size_t pos, const Told& told, bool inserted, bool& first)
+{
+    const auto send = [&](std::size_t at, const QString& text) {
+        // The window's events between the pieces of a big text.
+        if (!std::exchange(first, false))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (inserted) {
+            QAccessibleTextInsertEvent event(&memo_, static_cast<int>(at), text);
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextRemoveEvent event(&memo_, static_cast<int>(at), text);
+            QAccessible::updateAccessibility(&event);
+        }
+    };
+    const std::string_view text = told.text;
+    if (told.size > text.size()) {
+        send(pos, Latin1Text(text) + QStringLiteral(" ... and %1 more characters").arg(told.size - text.size()));
+        return;
+    }
+    for (std::size_t done = 0; done < text.size(); done += NoticePiece)
+        send(pos + (inserted ? done : 0), Latin1Text(text.substr(done, NoticePiece)));
+}
+
 void TMemoNotices::Send()
 {
-    // In pieces, with the window's events handled between them, so a big
-    // text does not hold the window while it goes out; nothing edits the
-    // memo meanwhile.
     if (sending_ || notices_.empty())
         return;
     sending_ = true;
@@ -73,30 +104,11 @@ void TMemoNotices::Send()
     const bool layingOut = memo_.layout_.isActive();
     memo_.StopLayout();
     bool first = true;
-    const auto between = [&] {
-        if (!std::exchange(first, false))
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    const auto removedPieces = [&](std::size_t at, std::string_view text) {
-        for (std::size_t done = 0; done < text.size(); done += NoticePiece) {
-            between();
-            QAccessibleTextRemoveEvent event(&memo_, static_cast<int>(at), Latin1Text(text.substr(done, NoticePiece)));
-            QAccessible::updateAccessibility(&event);
-        }
-    };
     while (!notices_.empty()) {
         const Notice notice = std::move(notices_.front());
         notices_.erase(notices_.begin());
-        removedPieces(notice.pos, notice.removed);
-        for (const std::string_view part : notice.replaced)
-            removedPieces(notice.pos, part);
-        for (std::size_t done = 0; done < notice.inserted; done += NoticePiece) {
-            between();
-            const std::size_t at = notice.pos + done;
-            const std::string piece = memo_.Model().Copy(at, std::min(NoticePiece, notice.inserted - done));
-            QAccessibleTextInsertEvent event(&memo_, static_cast<int>(at), Latin1Text(piece));
-            QAccessible::updateAccessibility(&event);
-        }
+        Tell(notice.pos, notice.removed, false, first);
+        Tell(notice.pos, notice.inserted, true, first);
     }
     if (layingOut)
         memo_.ResumeLayout();

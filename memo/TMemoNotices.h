@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "textmodel/TextBuffer.h"
-
 namespace bytrow {
 
 class TMemo;
@@ -14,6 +12,13 @@ struct TextChange;
 
 // What a screen reader is told of a memo (see TMemoAccessible): each change
 // of its text, where the caret went and what is selected.
+//
+// A change of up to a megabyte is told whole: the text removed, then the
+// text put in, in pieces of 256 K characters with the window's events
+// handled between them. A bigger one is told by its first 4,096 characters
+// and how many more there are (" ... and 3272704 more characters"), so a
+// load of 100 MB costs a screen reader no more than a key; the reader reads
+// any part of the text when it asks for it (TMemoAccessible).
 class TMemoNotices {
 public:
     explicit TMemoNotices(TMemo& memo);
@@ -26,22 +31,24 @@ public:
     void EndAppend(std::size_t size);
     void CancelAppend();
 
-    // Tells the changes so far, a big one in pieces with the window's events
-    // handled between them (nothing edits the memo meanwhile).
+    // Tells the changes so far; nothing edits the memo meanwhile.
     void Send();
     // Tells where the caret is and what is selected, where that changed.
     void SendCaret(std::size_t caret, std::pair<std::size_t, std::size_t> selection);
 
 private:
-    // Changes waiting to be told: what was removed (a copy, or for a whole
-    // text replaced the text as the undo history keeps it), and how many
-    // bytes came in, read from the text as it goes out.
+    // What is told of a text of `size` characters: all of it, or its first
+    // part; taken when the change is made.
+    struct Told {
+        std::string text;
+        std::size_t size = 0;
+    };
     struct Notice {
         std::size_t pos = 0;
-        std::string removed;
-        TextBuffer::Pieces replaced;
-        std::size_t inserted = 0;
+        Told removed;
+        Told inserted;
     };
+    void Tell(std::size_t pos, const Told& told, bool inserted, bool& first);
 
     TMemo& memo_;
     std::vector<Notice> notices_;
