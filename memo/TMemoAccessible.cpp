@@ -108,8 +108,10 @@ QString TMemoAccessible::text(int startOffset, int endOffset) const
 {
     const std::size_t start = Place(std::max(startOffset, 0));
     const std::size_t end = std::max(start, Place(endOffset));
-    // Only the range asked for is read.
-    return Latin1Text(Memo()->Model().Copy(start, end - start));
+    // Only the range asked for is read; without the memory for it, nothing.
+    QString text;
+    Memo()->Guarded([&] { text = Latin1Text(Memo()->Model().Copy(start, end - start)); });
+    return text;
 }
 
 std::pair<std::size_t, std::size_t> TMemoAccessible::Unit(std::size_t pos, QAccessible::TextBoundaryType type) const
@@ -119,16 +121,13 @@ std::pair<std::size_t, std::size_t> TMemoAccessible::Unit(std::size_t pos, QAcce
     switch (type) {
     case QAccessible::CharBoundary:
         return pos < size ? std::pair{pos, CaretMoves::NextCharacter(model, pos)} : std::pair{pos, pos};
-    case QAccessible::WordBoundary:
-        return CaretMoves::WordAt(model, pos);
-    case QAccessible::LineBoundary:
-        return RowAt(pos);
+    case QAccessible::WordBoundary: return CaretMoves::WordAt(model, pos);
+    case QAccessible::LineBoundary: return RowAt(pos);
     case QAccessible::SentenceBoundary:
     case QAccessible::ParagraphBoundary:
         // A line of the text is its sentence and its paragraph.
         return CaretMoves::LineAt(model, pos);
-    case QAccessible::NoBoundary:
-        return {0, size};
+    case QAccessible::NoBoundary: return {0, size};
     }
     return {pos, pos};
 }
@@ -239,7 +238,7 @@ void TMemoAccessible::replaceText(int startOffset, int endOffset, const QString&
     // Refused while a command changes the memo.
     const std::size_t start = Place(std::max(startOffset, 0));
     const std::size_t end = std::max(start, Place(endOffset));
-    Memo()->Replace(start, end - start, Latin1Bytes(text));
+    Memo()->Guarded([&] { Memo()->Replace(start, end - start, Latin1Bytes(text)); });
 }
 
 } // namespace bytrow

@@ -109,6 +109,17 @@ std::vector<SeenBox> FormTest::Click(QAbstractButton* button)
     return {seenBoxes_.begin() + static_cast<std::ptrdiff_t>(first), seenBoxes_.end()};
 }
 
+std::vector<SeenBox> FormTest::While(const std::function<void()>& action)
+{
+    const std::size_t first = seenBoxes_.size();
+    {
+        BoxWatcher watcher(*form, seenBoxes_);
+        action();
+        QCoreApplication::processEvents();
+    }
+    return {seenBoxes_.begin() + static_cast<std::ptrdiff_t>(first), seenBoxes_.end()};
+}
+
 QString Latin1(const std::string& bytes)
 {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));

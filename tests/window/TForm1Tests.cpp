@@ -461,6 +461,19 @@ INSTANTIATE_TEST_SUITE_P(Files, FileFault,
             "Stream write error."}),
     RowName);
 
+// What a memo was asked for and found no memory for is said in the failure
+// box, once the memo has returned.
+using MemoOutOfMemory = FormTest;
+
+TEST_F(MemoOutOfMemory, ShowsTheFailureBox)
+{
+    for (TMemo* memo : {form->Memo1, form->Memo2}) {
+        const std::vector<SeenBox> boxes = While([memo] { emit memo->OutOfMemory(); });
+        ASSERT_EQ(boxes.size(), 1u);
+        ExpectFailureBox(boxes[0], QStringLiteral("Out of memory."));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // 8-bit text from "a.txt" through the memos to "b.txt" and "b.bin".
 
