@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -19,6 +20,7 @@
 
 #include "conversions/LineBreak.h"
 #include "memo/PlaceAfterChange.h"
+#include "memo/TMemoDragDrop.h"
 #include "memo/TMemoEditor.h"
 #include "memo/TMemoFont.h"
 #include "memo/TMemoKeys.h"
@@ -51,13 +53,15 @@ TMemo::TMemo(Wrapping wrapping, QWidget* parent)
     , listener_(*this)
     , editor_(std::make_unique<TMemoEditor>(*this))
     , keys_(std::make_unique<TMemoKeys>(*this, *editor_))
-    , mouse_(std::make_unique<TMemoMouse>(*this, *editor_))
+    , dragDrop_(std::make_unique<TMemoDragDrop>(*this, *editor_))
+    , mouse_(std::make_unique<TMemoMouse>(*this, *editor_, *dragDrop_))
     , painter_(std::make_unique<TMemoPainter>(*this))
     , notices_(std::make_unique<TMemoNotices>(*this))
 {
     model_.AddListener(&listener_);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(false);
@@ -574,12 +578,32 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* e)
 
 void TMemo::mouseMoveEvent(QMouseEvent* e)
 {
-    mouse_->Move(e);
+    Guarded([&] { mouse_->Move(e); });
 }
 
 void TMemo::mouseReleaseEvent(QMouseEvent* e)
 {
-    mouse_->Release(e);
+    Guarded([&] { mouse_->Release(e); });
+}
+
+void TMemo::dragEnterEvent(QDragEnterEvent* e)
+{
+    dragDrop_->Enter(e);
+}
+
+void TMemo::dragMoveEvent(QDragMoveEvent* e)
+{
+    dragDrop_->Move(e);
+}
+
+void TMemo::dragLeaveEvent(QDragLeaveEvent*)
+{
+    dragDrop_->Leave();
+}
+
+void TMemo::dropEvent(QDropEvent* e)
+{
+    Guarded([&] { dragDrop_->Drop(e); });
 }
 
 void TMemo::wheelEvent(QWheelEvent* e)

@@ -17,6 +17,10 @@
 #include "textmodel/TextModel.h"
 
 class QContextMenuEvent;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFocusEvent;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -27,6 +31,7 @@ class QWheelEvent;
 
 namespace bytrow {
 
+class TMemoDragDrop;
 class TMemoEditor;
 class TMemoFont;
 class TMemoKeys;
@@ -49,7 +54,8 @@ class TMemoPainter;
 // scrolled sideways, the scroll bars, the rows laid out while idle, the
 // caret's blink, and the events, each handed to the part whose job it is:
 // the caret, the selection and the edits (TMemoEditor), the keys and input
-// methods (TMemoKeys), the mouse and drag and drop (TMemoMouse), the paint
+// methods (TMemoKeys), the mouse (TMemoMouse), drag and drop (TMemoDragDrop),
+// the paint
 // (TMemoPainter) and what a screen reader is told (TMemoNotices).
 class TMemo : public QAbstractScrollArea {
     Q_OBJECT
@@ -183,6 +189,10 @@ protected:
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
@@ -199,6 +209,7 @@ protected:
 
 private:
     // The parts work on the memo as its own code does.
+    friend class TMemoDragDrop;
     friend class TMemoEditor;
     friend class TMemoKeys;
     friend class TMemoMouse;
@@ -257,6 +268,7 @@ private:
     std::unique_ptr<TMemoFont> font_;
     std::unique_ptr<TMemoEditor> editor_;
     std::unique_ptr<TMemoKeys> keys_;
+    std::unique_ptr<TMemoDragDrop> dragDrop_;
     std::unique_ptr<TMemoMouse> mouse_;
     std::unique_ptr<TMemoPainter> painter_;
     std::unique_ptr<TMemoNotices> notices_;

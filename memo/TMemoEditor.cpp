@@ -160,6 +160,35 @@ void TMemoEditor::PasteSelection(std::size_t pos)
     ReplaceSelection(PastedBytes(clipboard->text(QClipboard::Selection)), EditKind::Other);
 }
 
+void TMemoEditor::InsertAt(std::size_t pos, std::string_view bytes)
+{
+    Edit(std::min(pos, model_.Size()), 0, bytes, EditKind::Other);
+}
+
+void TMemoEditor::MoveText(std::size_t start, std::size_t end, std::size_t at, bool copy)
+{
+    if (memo_.Busy())
+        return;
+    const std::string bytes = model_.Copy(start, end - start);
+    model_.BeginGroup();
+    try {
+        if (!copy) {
+            model_.Replace(start, end - start, {});
+            at = at > start ? at - (end - start) : at;
+        }
+        model_.Replace(at, 0, bytes);
+    } catch (...) {
+        model_.CancelGroup();
+        throw;
+    }
+    model_.EndGroup();
+    caret_ = {at + bytes.size(), false};
+    anchor_ = caret_.pos;
+    stickyX_ = -1;
+    memo_.EnsureCaretVisible();
+    memo_.AfterEdit();
+}
+
 void TMemoEditor::SelectAll()
 {
     anchor_ = 0;

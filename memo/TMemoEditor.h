@@ -61,6 +61,11 @@ public:
     void Cut();
     void Copy();
     void Paste();
+    // `bytes` put in at `pos`, the caret after them, as a drop does.
+    void InsertAt(std::size_t pos, std::string_view bytes);
+    // [start, end) moved to `at` (a place outside it), or copied there, in
+    // one undo step; the caret after it.
+    void MoveText(std::size_t start, std::size_t end, std::size_t at, bool copy);
     // The text of the X selection put in at `pos`, as a middle click does.
     void PasteSelection(std::size_t pos);
     void SelectAll();

@@ -7,13 +7,17 @@
 
 #include "conversions/LineBreak.h"
 #include "memo/TMemo.h"
+#include "memo/TMemoDragDrop.h"
 #include "memo/TMemoEditor.h"
 #include "memo/TMemoFont.h"
 #include "textmodel/CaretMoves.h"
 
 namespace bytrow {
 
-TMemoMouse::TMemoMouse(TMemo& memo, TMemoEditor& editor) : memo_(memo), editor_(editor)
+TMemoMouse::TMemoMouse(TMemo& memo, TMemoEditor& editor, TMemoDragDrop& dragDrop)
+    : memo_(memo)
+    , editor_(editor)
+    , dragDrop_(dragDrop)
 {
     autoScroll_.setInterval(50);
     QObject::connect(&autoScroll_, &QTimer::timeout, &memo_, [this] {
@@ -41,6 +45,12 @@ void TMemoMouse::Press(QMouseEvent* e)
     lastClick_.start();
     lastClickPoint_ = point;
     const CaretMoves::Caret at = memo_.PlaceAt(point);
+    const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
+    if (clicks_ == 1 && !shift && editor_.HasSelection() && at.pos > editor_.SelectionStart()
+        && at.pos < editor_.SelectionEnd()) {
+        pressedInSelection_ = point;
+        return;
+    }
     dragging_ = true;
     dragPoint_ = point;
     if (clicks_ == 3) {
@@ -48,7 +58,7 @@ void TMemoMouse::Press(QMouseEvent* e)
         return;
     }
     clickUnit_ = {at.pos, at.pos};
-    editor_.MoveCaret(at, (e->modifiers() & Qt::ShiftModifier) != 0);
+    editor_.MoveCaret(at, shift);
 }
 
 void TMemoMouse::DoubleClick(QMouseEvent* e)
@@ -84,9 +94,18 @@ void TMemoMouse::SelectUnit(std::size_t pos)
 
 void TMemoMouse::Move(QMouseEvent* e)
 {
-    if (!dragging_ || memo_.Busy())
+    if (memo_.Busy())
         return;
-    DragTo(e->position().toPoint());
+    const QPoint point = e->position().toPoint();
+    if (pressedInSelection_) {
+        if ((point - *pressedInSelection_).manhattanLength() >= QApplication::startDragDistance()) {
+            pressedInSelection_.reset();
+            dragDrop_.DragSelection();
+        }
+        return;
+    }
+    if (dragging_)
+        DragTo(point);
 }
 
 void TMemoMouse::DragTo(const QPoint& point)
@@ -153,6 +172,14 @@ void TMemoMouse::SelectTo(const QPoint& point)
 
 void TMemoMouse::Release(QMouseEvent* e)
 {
+    if (e->button() == Qt::LeftButton && pressedInSelection_) {
+        // A click in the selection without a drag: the caret goes there.
+        const QPoint point = *pressedInSelection_;
+        pressedInSelection_.reset();
+        if (!memo_.Busy())
+            editor_.MoveCaret(memo_.PlaceAt(point), false);
+        return;
+    }
     if (e->button() == Qt::LeftButton) {
         dragging_ = false;
         autoScroll_.stop();

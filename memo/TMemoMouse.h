@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include <QElapsedTimer>
@@ -12,15 +13,18 @@ class QMouseEvent;
 namespace bytrow {
 
 class TMemo;
+class TMemoDragDrop;
 class TMemoEditor;
 
 // What the mouse does in a memo: a click puts the caret, Shift+click
 // selects to it, a double click selects a word and a triple click a line,
 // a drag selects by the same unit and scrolls the memo while the pointer
-// stays past its edge; a middle click puts in the X selection.
+// stays past its edge; a press in the selection drags it (TMemoDragDrop),
+// or puts the caret there when the mouse lets go without moving; a middle
+// click puts in the X selection.
 class TMemoMouse {
 public:
-    TMemoMouse(TMemo& memo, TMemoEditor& editor);
+    TMemoMouse(TMemo& memo, TMemoEditor& editor, TMemoDragDrop& dragDrop);
 
     void Press(QMouseEvent* e);
     void DoubleClick(QMouseEvent* e);
@@ -41,7 +45,11 @@ private:
 
     TMemo& memo_;
     TMemoEditor& editor_;
+    TMemoDragDrop& dragDrop_;
     QTimer autoScroll_;
+    // Pressed in the selection at this point: a drag of the selection, or a
+    // click there.
+    std::optional<QPoint> pressedInSelection_;
     QPoint dragPoint_;
     bool dragging_ = false;
     // Clicks in a row: 2 selects a word, 3 a line.

@@ -1,12 +1,14 @@
 #include "memo/TMemoPainter.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include <QPaintEvent>
 #include <QPainter>
 
 #include "memo/TMemo.h"
+#include "memo/TMemoDragDrop.h"
 #include "memo/TMemoEditor.h"
 #include "memo/TMemoFont.h"
 #include "textmodel/CaretMoves.h"
@@ -90,8 +92,11 @@ void TMemoPainter::Paint(QPaintEvent* e) const
             painter.restore();
         }
     }
-    if (memo_.hasFocus() && memo_.caretShown_ && !memo_.Busy()) {
-        const CaretMoves::Caret caret = editor.Caret();
+    // Where a drop would put the text, while a drag is over the memo;
+    // otherwise the caret, blinking where the memo has the focus.
+    const std::optional<CaretMoves::Caret> drop = memo_.dragDrop_->DropPlace();
+    if (drop || (memo_.hasFocus() && memo_.caretShown_ && !memo_.Busy())) {
+        const CaretMoves::Caret caret = drop.value_or(editor.Caret());
         const std::size_t caretRow = CaretMoves::RowOf(model, caret);
         const auto y = TMemo::TopMargin
             + (static_cast<long long>(caretRow) - static_cast<long long>(memo_.TopRow())) * height;

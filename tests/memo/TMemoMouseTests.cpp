@@ -9,10 +9,15 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -188,6 +193,59 @@ Action Type(const char* text)
     return [=](TMemo& memo) { QTest::keyClicks(&memo, QString::fromLatin1(text)); };
 }
 
+// The selection dragged with the mouse to the place `to`, `modifiers` held
+// (Ctrl copies), as the display delivers a person's mouse: once the drag has
+// started it runs a loop of its own, and the pointer goes on from there.
+Action DragSelectionTo(std::size_t to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [=](TMemo& memo) {
+        QWidget* viewport = memo.viewport();
+        const QPoint from = PointOf(memo, memo.SelectionStart() + 1);
+        const QPoint target = PointOf(memo, to);
+        const auto send = [=](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, modifiers);
+            QApplication::sendEvent(viewport, &event);
+        };
+        QTimer::singleShot(50, viewport, [=] {
+            send(QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton);
+            QTimer::singleShot(50, viewport,
+                [=] { send(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton); });
+        });
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(QApplication::startDragDistance() + 1, 0), Qt::NoButton, Qt::LeftButton);
+        QTest::qWait(200);
+    };
+}
+
+// `text` dragged from another program and dropped at the place `at`.
+Action DropText(std::size_t at, const QString& text)
+{
+    return [=](TMemo& memo) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint point = PointOf(memo, at);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo.viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo.viewport(), &move);
+        QDropEvent drop(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo.viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    };
+}
+
+Action Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [=](TMemo& memo) { QTest::keyClick(&memo, key, modifiers); };
+}
+
+Action Select(std::size_t anchor, std::size_t caret)
+{
+    return [=](TMemo& memo) { memo.SetSelection(anchor, caret); };
+}
+
 // The caret put at `pos` by a program, which scrolls it into view.
 Action CaretAt(std::size_t pos)
 {
@@ -214,6 +272,9 @@ struct MouseRow : NamedRow {
     std::optional<std::pair<std::size_t, std::size_t>> selection;
     // The text after, when the actions typed.
     std::optional<std::string> after;
+    // A drag and drop within the program: only where the platform has one
+    // (not the offscreen one).
+    bool drags = false;
 };
 
 class MemoMouse : public ::testing::TestWithParam<MouseRow> {
@@ -251,6 +312,8 @@ void ExpectMoved(Moved moved, int before, int now, int step, int page, const cha
 TEST_P(MemoMouse, SelectionAndView)
 {
     const MouseRow& row = GetParam();
+    if (row.drags && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "the offscreen platform drags and drops nothing";
     memo_->SetText(row.text);
     memo_->viewport()->repaint();
     QApplication::processEvents();
@@ -336,6 +399,60 @@ INSTANTIATE_TEST_SUITE_P(Clicks, MemoMouse,
         MouseRow{"TripleClickSelectsTheLineWithItsBreak", Wrapping::Words, Words, {}, {TripleClick(5)}, Moved::No,
             Moved::No, {{0, 9}}, {}}),
     RowName);
+
+INSTANTIATE_TEST_SUITE_P(DragAndDrop, MemoMouse,
+    ::testing::Values(MouseRow{"ClickInTheSelectionPutsTheCaret", Wrapping::Words, Words, {Select(0, 7)}, {Click(5)},
+                          Moved::No, Moved::No, {{5, 5}}, {}},
+        MouseRow{"DropFromAnotherProgram", Wrapping::Words, Words, {}, {DropText(4, QStringLiteral("XY\u20ac"))},
+            Moved::No, Moved::No, {{7, 7}}, "abc XY?def\r\nxyz"},
+        MouseRow{"DroppedLineBreaksAreCrLf", Wrapping::Words, Words, {}, {DropText(3, QStringLiteral("1\n2"))},
+            Moved::No, Moved::No, {{7, 7}}, "abc1\r\n2 def\r\nxyz"},
+        MouseRow{"DropIsOneUndoStep", Wrapping::Words, Words, {},
+            {DropText(4, "XY"), Press(Qt::Key_Z, Qt::ControlModifier)}, Moved::No, Moved::No, {{4, 4}}, {}},
+        MouseRow{"DragMovesTheSelection", Wrapping::Words, Words, {Select(0, 3)}, {DragSelectionTo(7)}, Moved::No,
+            Moved::No, {{7, 7}}, " defabc\r\nxyz", true},
+        MouseRow{"DragMoveIsOneUndoStep", Wrapping::Words, Words, {Select(0, 3)},
+            {DragSelectionTo(7), Press(Qt::Key_Z, Qt::ControlModifier)}, Moved::No, Moved::No, {}, {}, true},
+        MouseRow{"CtrlDragCopiesTheSelection", Wrapping::Words, Words, {Select(0, 3)},
+            {DragSelectionTo(7, Qt::ControlModifier)}, Moved::No, Moved::No, {{10, 10}}, "abc defabc\r\nxyz", true},
+        MouseRow{"DroppedOnItselfStays", Wrapping::Words, Words, {Select(0, 3)}, {DragSelectionTo(1)}, Moved::No,
+            Moved::No, {}, {}, true}),
+    RowName);
+
+// The selection dragged from one memo into another moves there: it goes in
+// where it is dropped and out of the memo it came from.
+TEST(MemoDragBetweenMemos, MovesTheSelection)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "the offscreen platform drags and drops nothing";
+    QWidget host;
+    host.resize(600, 480);
+    auto* from = new TMemo(Wrapping::Words, &host);
+    from->setGeometry(DesignedMemo1);
+    auto* to = new TMemo(Wrapping::None, &host);
+    to->setGeometry(DesignedMemo2);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    from->SetText("55 8B EC");
+    to->SetText("0x55,");
+    from->SetSelection(3, 5);
+    QApplication::processEvents();
+    const QPoint start = PointOf(*from, 4);
+    const QPoint target = from->viewport()->mapFromGlobal(to->viewport()->mapToGlobal(PointOf(*to, 5)));
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, from->viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(from->viewport(), &event);
+    };
+    QTimer::singleShot(50, &host, [&] {
+        send(QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton);
+        QTimer::singleShot(50, &host, [&] { send(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton); });
+    });
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(QApplication::startDragDistance() + 1, 0), Qt::NoButton, Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_EQ(to->Text(), "0x55,8B");
+    EXPECT_EQ(from->Text(), "55  EC");
+}
 
 // The further past the edge the pointer is held, the faster the memo
 // scrolls, down and sideways alike.

@@ -66,8 +66,7 @@ protected:
     static std::size_t NaiveLineCount(TMemo& memo)
     {
         const std::string text = memo.Text();
-        const std::size_t rows
-            = NaiveRows(text, memo.DrawnFont().Widths(), memo.Model().Layout().WrapWidth()).size();
+        const std::size_t rows = NaiveRows(text, memo.DrawnFont().Widths(), memo.Model().Layout().WrapWidth()).size();
         const bool emptyLast = text.empty() || text.back() == '\r' || text.back() == '\n';
         return rows - (emptyLast ? 1 : 0);
     }
@@ -389,14 +388,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, MemoReachingChangeTest,
                               memo.SetCaret(1);
                               QTest::keyClicks(&memo, QString::fromLatin1(Twenty + " " + Twenty));
                           }},
-        ReachingChangeRow{"Inserted", {"a\r\nb"},
-            [](TMemo& memo) {
-                memo.Replace(3, 0, Twenty + Twenty + Twenty);
-            }},
+        ReachingChangeRow{"Inserted", {"a\r\nb"}, [](TMemo& memo) { memo.Replace(3, 0, Twenty + Twenty + Twenty); }},
         ReachingChangeRow{"LinesJoined", {Twenty + "\r\n" + Twenty + "\r\nb"},
-            [](TMemo& memo) {
-                memo.Replace(Twenty.size(), 2, "");
-            }},
+            [](TMemo& memo) { memo.Replace(Twenty.size(), 2, ""); }},
         ReachingChangeRow{"UndoneBackToALongLine", {Twenty + Twenty + Twenty, "a\r\nb"},
             [](TMemo& memo) { memo.Undo(); }},
         ReachingChangeRow{"MemoMadeNarrower", {Twenty + "\r\n" + Twenty},
