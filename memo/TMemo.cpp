@@ -326,8 +326,9 @@ void TMemo::LayOutWhileIdle()
 
 void TMemo::ResumeLayout()
 {
-    if (!model_.LayoutDone())
-        layout_.start();
+    // Also when what was shown meanwhile laid out the rest: the idle slice
+    // then finds the layout done and shows it in the scroll bars.
+    layout_.start();
 }
 
 void TMemo::LayOutShown(std::size_t pos) const
