@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +15,12 @@
 #include "textmodel/LineWidths.h"
 #include "textmodel/RowLayout.h"
 #include "textmodel/TextBuffer.h"
+#include "textmodel/TextListener.h"
 #include "textmodel/UndoHistory.h"
 
 namespace bytrow {
 
 class TextListener;
-struct TextChange;
 
 // A memo's text and everything worked out of it, with no window: the bytes,
 // held once; the lines; the rows the memo shows them in; and the edits to
@@ -38,7 +39,10 @@ public:
     // the rest waits for the layout's slices (AdvanceLayout).
     static constexpr std::size_t EditLayoutBytes = std::size_t{1} << 20;
 
-    explicit TextModel(std::size_t editLayoutBytes = EditLayoutBytes);
+    // `undoBudget`: the bytes the undo history may hold (see UndoHistory);
+    // by default a quarter of the memory the system can still give.
+    explicit TextModel(
+        std::size_t editLayoutBytes = EditLayoutBytes, std::size_t undoBudget = UndoHistory::SystemBudget);
     TextModel(const TextModel&) = delete;
     TextModel& operator=(const TextModel&) = delete;
 
@@ -56,13 +60,34 @@ public:
     // Edits -----------------------------------------------------------------
 
     // Replaces `length` bytes at `pos` with `bytes`: one undo step, or part
-    // of the step typed before it (see EditKind), or of the open group.
+    // of the step typed before it (see EditKind), or of the open group. An
+    // edit that takes away more than half of the text makes the new text
+    // beside the old one and keeps the old one whole for Undo: nothing of
+    // what goes is copied or moved, so Ctrl+A and Delete, and its Undo and
+    // Redo, cost what stays and what comes in, not what goes.
+    //
+    // Every edit (Replace, SetText, Undo, Redo, the appends, CancelGroup)
+    // that runs out of memory throws std::bad_alloc with the text, its
+    // lines, widths and rows and the history as they were; an Undo or Redo
+    // of a step of many changes that cannot even be taken back leaves the
+    // text as it stands and forgets the history. A listener that throws
+    // does so once the edit is done and every listener has heard of it.
     void Replace(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind = EditKind::Other);
 
     // The whole text becomes `text`, taken without a copy: one undo step that
     // brings back the text it replaced. Its lines are counted a piece at a
     // time, with `step` between; when the step throws, nothing has changed.
     void SetText(std::string text, const Step& step = {});
+
+    // The undo history's budget of bytes (see UndoHistory): past it, the
+    // oldest steps go. UndoHistory::SystemBudget is a quarter of the memory
+    // the system can still give.
+    void SetUndoBudget(std::size_t bytes) { history_.SetBudget(bytes); }
+    std::size_t UndoBudget() const { return history_.Budget(); }
+    // What the history holds, and its steps to undo and to redo.
+    std::size_t UndoHeldBytes() const { return history_.HeldBytes(); }
+    std::size_t UndoSteps() const { return history_.UndoSteps(); }
+    std::size_t RedoSteps() const { return history_.RedoSteps(); }
 
     // Room for `bytes` more bytes at the end, made with `step` between the
     // pieces of a big move (see TextBuffer::Reserve).
@@ -73,7 +98,8 @@ public:
 
     // Every edit between BeginGroup and EndGroup is one undo step.
     // CancelGroup takes the group's edits back, last first, and leaves the
-    // history as it was before the group: nothing to redo is added.
+    // history as it was before the group: nothing to redo is added. Only
+    // BeginGroup may run out of memory (with nothing changed).
     void BeginGroup() { history_.BeginGroup(); }
     void EndGroup() { history_.EndGroup(); }
     void CancelGroup();
@@ -197,10 +223,33 @@ public:
     void ReadDisplayLines(std::size_t first, std::size_t count, LineList& lines);
 
 private:
-    // Replaces `length` bytes at `pos` with `bytes` and tells the listeners;
-    // returns the bytes replaced.
-    std::string Apply(std::size_t pos, std::size_t length, std::string_view bytes);
-    void Changed(const TextChange& change);
+    // Tells the listeners, keeping the first failure of one for Finish.
+    void Changed(const TextChange& change) noexcept;
+    // Lets out a listener's failure, once the edit is done.
+    void Finish();
+    // The change as the listeners hear of it.
+    static TextChange Told(const UndoHistory::Change& change);
+    // The change that takes back replacing `length` bytes at `pos` with
+    // `inserted` bytes, before it is made: the bytes taken away copied, or,
+    // when they are most of the text, room for the whole old text.
+    UndoHistory::Change ChangeFor(std::size_t pos, std::size_t length, std::size_t inserted) const;
+    // Makes the edit `change` stands for, putting in `bytes`; the text, its
+    // lines, widths and rows follow, or, out of memory, all stay as they were.
+    void Apply(UndoHistory::Change& change, std::string_view bytes);
+    // The same, the new text made beside the old one, which `change` keeps.
+    void ApplyBeside(UndoHistory::Change& change, std::string_view bytes);
+    // Swaps the text with its lines and widths with `other`'s.
+    void SwapTexts(UndoHistory::WholeText& other) noexcept;
+    // Swaps a change of the history: undoes it, or makes it again.
+    void Swap(UndoHistory::Change& change);
+    // Swaps a whole new text (SetText) and lays out the rows again.
+    void SwapWhole(UndoHistory::Change& change) noexcept;
+    // Swaps the text with the whole text a change keeps on its other side.
+    void SwapSides(UndoHistory::Change& change);
+    // Swaps `changes`, last first or first first, and returns where the last
+    // one swapped ends; when memory runs out, swaps back those swapped
+    // (`takeBack`), or forgets the history (see SwapAll's body).
+    std::size_t SwapAll(std::vector<UndoHistory::Change>& changes, bool lastFirst, bool takeBack);
     // The row `piece` of the line at `lineStart`.
     Row MakeRow(std::size_t line, std::size_t lineStart, std::size_t piece) const;
     // Where line `line` ends, read on from `from` in it: a look at the next
@@ -208,11 +257,6 @@ private:
     std::size_t LineEndFrom(std::size_t line, std::size_t from) const;
     // The advances and the measured widths follow the layout.
     void MeasureAsLaidOut() noexcept;
-    // Swaps a change of the history: undoes it, or makes it again.
-    void Swap(UndoHistory::Change& change);
-    // Swaps the whole text and its lines with `other`'s and lays out the
-    // rows again.
-    void SwapWhole(UndoHistory::WholeText& other);
     // The text is empty or ends with a line break: its last line is empty.
     bool LastLineEmpty() const;
     const Row& SeekRow(std::size_t j);
@@ -236,6 +280,7 @@ private:
     RowLayout layout_;
     UndoHistory history_;
     std::vector<TextListener*> listeners_;
+    std::exception_ptr listenerFailure_;
     std::uint64_t edits_ = 0;
     std::size_t editLayoutBytes_;
 
