@@ -361,14 +361,19 @@ void TextModel::MeasureAsLaidOut() noexcept
 
 bool TextModel::AdvanceLayout(std::size_t bytes)
 {
+    LayOutMore(bytes);
+    return LayoutDone();
+}
+
+void TextModel::LayOutMore(std::size_t bytes) const
+{
     if (LayoutDone())
-        return true;
+        return;
     ++layoutChanges_;
     if (!layout_.Done(index_))
         layout_.Advance(text_, index_, bytes);
     else
         widths_.Advance(text_, index_, bytes);
-    return LayoutDone();
 }
 
 std::size_t TextModel::LaidOutTo() const
@@ -387,10 +392,10 @@ void TextModel::CompleteLayout(const Step& step)
     }
 }
 
-void TextModel::LayOutThrough(std::size_t pos)
+void TextModel::LayOutThrough(std::size_t pos) const
 {
     while (!LayoutDone() && LaidOutTo() <= pos)
-        AdvanceLayout(LayoutSlice);
+        LayOutMore(LayoutSlice);
 }
 
 TextModel::Row TextModel::MakeRow(std::size_t line, std::size_t lineStart, std::size_t piece) const

@@ -30,6 +30,30 @@ class TextListener;
 // The memo's lines, as the commands read them, are its rows: a line that
 // wraps counts once per row, and an empty last line (an empty text, or one
 // that ends with a line break) does not count.
+//
+// What a view of the model calls, and what it costs (N the text's bytes, n
+// a line's; a block is 16 KB of the line index):
+// - places across a row: XOf(pos, atRowEnd), XInRow(row, pos),
+//   PlaceInRow(row, x), RowWidth(row): for a line of a memo that wraps
+//   nothing, a search over its blocks and a walk of part of one block, at
+//   most 16 KB, however long the line; for a wrapped row, a walk of the row.
+//   CaretMoves::XOf and CaretMoves::AtX are these. A view that draws a
+//   long row from its left edge starts at the byte before PlaceInRow(row,
+//   left edge) (that byte may stand half in view), at its XInRow, rather
+//   than at the row's start;
+// - the widest row, for a scroll range: WidestRow(), exact once the layout
+//   is done (0 for an empty text, lower when the widest line goes), a pass
+//   over N / 16 KB blocks the first time after an edit, nothing after;
+// - laying out what is shown: LayOutThrough(pos), const, before asking for
+//   the rows or places at pos (it measures the lines of a memo that wraps
+//   nothing as far as pos, and wraps those of one that wraps);
+// - an edit: a key typed at the end of a line of 20 MB costs the blocks it
+//   touched (microseconds); Ctrl+A and Delete of 134 MB, and its Undo and
+//   Redo, what stays and what comes in (see Replace);
+// - out of memory: every edit throws std::bad_alloc with the model as it was
+//   (see Replace), for the view to say "Out of memory."; the undo history
+//   keeps within a budget of bytes (SetUndoBudget);
+// - the commands read the displayed lines through DisplayLineSource.
 class TextModel {
 public:
     // A displayed line is read up to this many bytes.
@@ -157,8 +181,12 @@ public:
     // Lays out the rest, a slice at a time with `step` between.
     void CompleteLayout(const Step& step = {});
     // Lays out the rows up to the one that holds `pos`, as far as they are
-    // not yet.
-    void LayOutThrough(std::size_t pos);
+    // not yet. The rows and the lines' widths are what the text and the
+    // layout's width make of it, worked out lazily and kept: a view asks for
+    // them while it draws or answers, so this is const, and it changes
+    // nothing but what is kept of them (the text, its lines and the history
+    // stay). Out of memory, it throws with the rows laid out so far.
+    void LayOutThrough(std::size_t pos) const;
     // Where the layout worked out so far ends.
     std::size_t LaidOutTo() const;
 
@@ -257,6 +285,8 @@ private:
     std::size_t LineEndFrom(std::size_t line, std::size_t from) const;
     // The advances and the measured widths follow the layout.
     void MeasureAsLaidOut() noexcept;
+    // Lays out about `bytes` bytes more of what is kept of the text.
+    void LayOutMore(std::size_t bytes) const;
     // The text is empty or ends with a line break: its last line is empty.
     bool LastLineEmpty() const;
     const Row& SeekRow(std::size_t j);
@@ -276,8 +306,10 @@ private:
 
     TextBuffer text_;
     LineIndex index_;
-    LineWidths widths_;
-    RowLayout layout_;
+    // What is worked out of the text and kept, laid out further by const
+    // calls too (LayOutThrough).
+    mutable LineWidths widths_;
+    mutable RowLayout layout_;
     UndoHistory history_;
     std::vector<TextListener*> listeners_;
     std::exception_ptr listenerFailure_;
@@ -288,7 +320,7 @@ private:
     bool appendAfterBreak_ = true;
 
     // The row the commands read last, to read on from.
-    std::uint64_t layoutChanges_ = 0;
+    mutable std::uint64_t layoutChanges_ = 0;
     // LinesVersion() when the row was read.
     std::uint64_t readVersion_ = ~std::uint64_t{0};
     std::size_t readRow_ = 0;
