@@ -110,7 +110,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -122,6 +121,7 @@
 #include "tests/support/NaiveRows.h"
 #include "textmodel/Advances.h"
 #include "textmodel/CaretMoves.h"
+#include "textmodel/EBrokenRule.h"
 #include "textmodel/TextListener.h"
 #include "textmodel/TextModel.h"
 
@@ -635,7 +635,7 @@ private:
     {
         try {
             model_.CheckInvariants();
-        } catch (const std::logic_error& broken) {
+        } catch (const EBrokenRule& broken) {
             std::fprintf(stderr, "%s\n", broken.what());
             FUZZ_REQUIRE(false);
         }

@@ -1,26 +1,16 @@
 #include "textmodel/LineWidths.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "conversions/LineBreak.h"
+#include "textmodel/EBrokenRule.h"
 #include "textmodel/LineIndex.h"
 #include "textmodel/PenWalk.h"
 #include "textmodel/TextBuffer.h"
 
 namespace bytrow {
-
-namespace {
-
-void Require(bool rule, const char* what)
-{
-    if (!rule)
-        throw std::logic_error(std::string("LineWidths: ") + what);
-}
-
-} // namespace
 
 void LineWidths::Reset(const Advances& advances) noexcept
 {
@@ -215,17 +205,18 @@ std::size_t LineWidths::HeldBytes() const
 
 void LineWidths::CheckInvariants(const TextBuffer& text, const LineIndex& index) const
 {
-    Require(on_ || blocks_.empty(), "nothing is measured while the memo wraps");
-    Require(blocks_.size() <= index.Blocks(), "no more blocks are measured than the index has");
-    Require(xBefore_.size() == blocks_.size() + 1, "a place is kept for every measured block and the end");
-    Require(xKnown_ >= 1 && xKnown_ <= xBefore_.size(), "the places known are among those kept");
+    const auto require = [](bool holds, const char* rule) { EBrokenRule::Require(holds, "LineWidths", rule); };
+    require(on_ || blocks_.empty(), "nothing is measured while the memo wraps");
+    require(blocks_.size() <= index.Blocks(), "no more blocks are measured than the index has");
+    require(xBefore_.size() == blocks_.size() + 1, "a place is kept for every measured block and the end");
+    require(xKnown_ >= 1 && xKnown_ <= xBefore_.size(), "the places known are among those kept");
     std::int64_t x = 0;
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
-        Require(blocks_[b] == Measure(text, index, b), "a measured block is what measuring it again gives");
-        Require(b >= xKnown_ || xBefore_[b] == x, "a block's place known is where the blocks before put it");
+        require(blocks_[b] == Measure(text, index, b), "a measured block is what measuring it again gives");
+        require(b >= xKnown_ || xBefore_[b] == x, "a block's place known is where the blocks before put it");
         x = blocks_[b].breaks ? blocks_[b].trail.From(0, advances_) : blocks_[b].lead.From(x, advances_);
     }
-    Require(blocks_.size() >= xKnown_ || xBefore_[blocks_.size()] == x, "the place after the blocks is theirs");
+    require(blocks_.size() >= xKnown_ || xBefore_[blocks_.size()] == x, "the place after the blocks is theirs");
     if (widestKnown_) {
         std::int64_t widest = 0;
         std::int64_t at = 0;
@@ -239,7 +230,7 @@ void LineWidths::CheckInvariants(const TextBuffer& text, const LineIndex& index)
         }
         if (blocks_.size() >= index.Blocks())
             widest = std::max(widest, at);
-        Require(widest_ == widest, "the widest line kept is the widest of the measured lines");
+        require(widest_ == widest, "the widest line kept is the widest of the measured lines");
     }
 }
 

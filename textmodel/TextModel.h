@@ -151,7 +151,7 @@ public:
     // more of the layout worked out.
     std::uint64_t LinesVersion() const { return edits_ + layoutChanges_; }
 
-    // Throws std::logic_error naming the first rule of the lines' widths or
+    // Throws EBrokenRule naming the first rule of the lines' widths or
     // the rows that does not hold (for the tests: it reads the whole text).
     void CheckInvariants() const;
 

@@ -1,19 +1,14 @@
 #include "textmodel/WrappedLines.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "textmodel/EBrokenRule.h"
 
 namespace bytrow {
 
 namespace {
-
-void Require(bool rule, const char* what)
-{
-    if (!rule)
-        throw std::logic_error(std::string("WrappedLines: ") + what);
-}
 
 std::size_t Moved(std::size_t line, std::ptrdiff_t delta)
 {
@@ -32,7 +27,7 @@ WrappedLines::Chunk WrappedLines::MakeChunk()
 void WrappedLines::Know(std::size_t chunk) const
 {
     for (; known_ <= chunk && known_ < chunks_.size(); ++known_) {
-        Chunk& now = const_cast<Chunk&>(chunks_[known_]);
+        const Chunk& now = chunks_[known_];
         if (known_ == 0) {
             now.entriesBefore = 0;
             now.extraBefore = 0;
@@ -253,32 +248,33 @@ void WrappedLines::Clear() noexcept
 
 void WrappedLines::CheckInvariants() const
 {
+    const auto require = [](bool holds, const char* rule) { EBrokenRule::Require(holds, "WrappedLines", rule); };
     std::size_t entries = 0;
     std::size_t extra = 0;
     bool any = false;
     std::size_t lastLine = 0;
     for (std::size_t c = 0; c < chunks_.size(); ++c) {
         const Chunk& chunk = chunks_[c];
-        Require(!chunk.entries.empty(), "no chunk is empty");
-        Require(chunk.entries.size() <= ChunkLines, "a chunk holds at most ChunkLines lines");
-        Require(chunk.entries.capacity() >= ChunkLines, "a chunk has room for ChunkLines lines");
-        Require(chunk.entries.front().line == 0, "a chunk's base is its first line");
-        Require(c >= known_ || (chunk.entriesBefore == entries && chunk.extraBefore == extra),
+        require(!chunk.entries.empty(), "no chunk is empty");
+        require(chunk.entries.size() <= ChunkLines, "a chunk holds at most ChunkLines lines");
+        require(chunk.entries.capacity() >= ChunkLines, "a chunk has room for ChunkLines lines");
+        require(chunk.entries.front().line == 0, "a chunk's base is its first line");
+        require(c >= known_ || (chunk.entriesBefore == entries && chunk.extraBefore == extra),
             "the counts known before a chunk are those of the chunks before it");
         std::size_t inChunk = 0;
         for (const Kept& kept : chunk.entries) {
             const std::size_t line = chunk.base + kept.line;
-            Require(!any || line > lastLine, "lines are in strict order");
-            Require(kept.extraBefore == inChunk, "an entry knows the rows the entries before it in its chunk add");
+            require(!any || line > lastLine, "lines are in strict order");
+            require(kept.extraBefore == inChunk, "an entry knows the rows the entries before it in its chunk add");
             any = true;
             lastLine = line;
             inChunk += kept.starts.size();
         }
-        Require(chunk.extra == inChunk, "a chunk knows the rows its lines add");
+        require(chunk.extra == inChunk, "a chunk knows the rows its lines add");
         entries += chunk.entries.size();
         extra += inChunk;
     }
-    Require(known_ <= chunks_.size(), "no more chunks are known than there are");
+    require(known_ <= chunks_.size(), "no more chunks are known than there are");
 }
 
 } // namespace bytrow
