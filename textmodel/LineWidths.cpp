@@ -1,6 +1,7 @@
 #include "textmodel/LineWidths.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "textmodel/EBrokenRule.h"
 #include "textmodel/LineIndex.h"
 #include "textmodel/PenWalk.h"
+#include "textmodel/RoomFor.h"
 #include "textmodel/TextBuffer.h"
 
 namespace bytrow {
@@ -47,20 +49,59 @@ LineWidths::Block LineWidths::Measure(const TextBuffer& text, const LineIndex& i
     std::string scratch;
     const std::size_t start = index.BlockStart(b);
     const std::string_view bytes = text.Read(start, index.BlockEnd(b) - start, scratch);
+    // One pass over the block: the pen's way along the line being read goes
+    // into `x` (the run's lead until its first tab, then its tail, see
+    // PenRun); a tab and a line break are the only bytes that do more.
+    std::array<std::int64_t, 256> widths{};
+    for (unsigned c = 0; c < 256; ++c)
+        widths[c] = IsLineBreakByte(static_cast<char>(c)) || c == '\t' ? -1 : advances_.Width(0, static_cast<unsigned char>(c));
+    const std::int64_t stop = advances_.TabStop();
     Block block;
-    std::size_t line = 0; // where the line being read starts
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        if (!IsLineBreakByte(bytes[at]))
-            continue;
-        const PenRun run = PenRun::Of(bytes.substr(line, at - line), advances_);
-        if (!block.breaks)
-            block.lead = run;
-        else
-            block.inner = std::max(block.inner, run.From(0, advances_));
-        block.breaks = true;
-        line = at + 1;
+    bool tab = false;
+    std::int64_t lead = 0;
+    std::int64_t x = 0;
+    const auto run = [&] { return tab ? PenRun{true, lead, x} : PenRun{false, x, 0}; };
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = at + bytes.size();
+    while (at != end) {
+        // Ordinary bytes two at a time, into two sums, until a tab or a line
+        // break: most of any text.
+        std::int64_t odd = 0;
+        std::int64_t even = 0;
+        for (; end - at >= 2; at += 2) {
+            const std::int64_t first = widths[at[0]];
+            const std::int64_t second = widths[at[1]];
+            if ((first | second) < 0)
+                break;
+            odd += first;
+            even += second;
+        }
+        x += odd + even;
+        if (at == end)
+            break;
+        const unsigned char byte = *at++;
+        if (widths[byte] >= 0) {
+            x += widths[byte];
+        } else if (byte == '\t') {
+            if (tab) {
+                x = (x / stop + 1) * stop;
+            } else {
+                tab = true;
+                lead = x;
+                x = 0;
+            }
+        } else {
+            if (!block.breaks)
+                block.lead = run();
+            else
+                block.inner = std::max(block.inner, run().From(0, advances_));
+            block.breaks = true;
+            tab = false;
+            lead = 0;
+            x = 0;
+        }
     }
-    block.trail = PenRun::Of(bytes.substr(line), advances_);
+    block.trail = run();
     if (!block.breaks)
         block.lead = block.trail;
     return block;
@@ -74,8 +115,8 @@ bool LineWidths::Advance(const TextBuffer& text, const LineIndex& index, std::si
         if (bytes == 0)
             return false;
         const Block block = Measure(text, index, b);
-        blocks_.reserve(b + 1);
-        xBefore_.reserve(b + 2);
+        RoomFor(blocks_, b + 1);
+        RoomFor(xBefore_, b + 2);
         blocks_.push_back(block);
         xBefore_.push_back(0);
         widestKnown_ = false;
@@ -88,7 +129,10 @@ LineWidths::Edit LineWidths::Edited(const TextBuffer& text, const LineIndex& ind
     std::size_t removed, std::size_t added)
 {
     const std::size_t measured = blocks_.size();
-    if (!on_ || first >= measured)
+    // A text measured to its end stays so: what an edit adds at the end is
+    // measured at once too.
+    const bool done = measured + added == index.Blocks() + removed;
+    if (!on_ || (first >= measured && !done))
         return {first, 0, {}};
     // Blocks past the measured ones are measured in their turn: an edit
     // that reaches past them leaves its own blocks for then too.
@@ -104,8 +148,8 @@ LineWidths::Edit LineWidths::Edited(const TextBuffer& text, const LineIndex& ind
         std::vector<Block>(blocks_.begin() + static_cast<std::ptrdiff_t>(first),
             blocks_.begin() + static_cast<std::ptrdiff_t>(first + gone))};
     const std::size_t blocks = measured - gone + made.size();
-    blocks_.reserve(blocks);
-    xBefore_.reserve(blocks + 1);
+    RoomFor(blocks_, blocks);
+    RoomFor(xBefore_, blocks + 1);
     // Nothing below needs memory.
     const auto at = blocks_.begin() + static_cast<std::ptrdiff_t>(first);
     blocks_.erase(at, at + static_cast<std::ptrdiff_t>(gone));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "conversions/FileIo.h"
+#include "textmodel/RoomFor.h"
 
 namespace bytrow {
 
@@ -127,7 +128,7 @@ UndoHistory::Pending UndoHistory::Prepare(Change change, EditKind kind)
     if (target == nullptr) {
         pending.fresh.kind = kind;
         pending.fresh.changes.reserve(1);
-        undo_.reserve(undo_.size() + 1);
+        RoomFor(undo_, undo_.size() + 1);
         pending.into = Pending::Into::NewStep;
         return pending;
     }
@@ -141,7 +142,7 @@ UndoHistory::Pending UndoHistory::Prepare(Change change, EditKind kind)
     } else {
         // Its bytes are kept with a whole text of its own: beside the last
         // change, in the same step.
-        target->changes.reserve(target->changes.size() + 1);
+        RoomFor(target->changes, target->changes.size() + 1);
         pending.into = Pending::Into::Beside;
     }
     if (inGroup_)
@@ -196,7 +197,7 @@ void UndoHistory::Trim() noexcept
 void UndoHistory::BeginGroup()
 {
     // Room for the group's step, so that ending it needs none.
-    undo_.reserve(undo_.size() + 1);
+    RoomFor(undo_, undo_.size() + 1);
     inGroup_ = true;
     group_ = Step();
     group_.bytes = BytesOf(group_);
@@ -232,6 +233,16 @@ std::vector<UndoHistory::Change> UndoHistory::CancelGroup() noexcept
     redo_ = std::move(redoBeforeGroup_);
     redoBeforeGroup_.clear();
     return changes;
+}
+
+void UndoHistory::MakeRoomToUndo()
+{
+    RoomFor(redo_, redo_.size() + 1);
+}
+
+void UndoHistory::MakeRoomToRedo()
+{
+    RoomFor(undo_, undo_.size() + 1);
 }
 
 void UndoHistory::Undone() noexcept

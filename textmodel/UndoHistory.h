@@ -124,10 +124,10 @@ public:
     // kept for Redo; and the other way round. MakeRoomToUndo and
     // MakeRoomToRedo come first: they may throw, with nothing changed, and
     // Undone and Redone then need no memory.
-    void MakeRoomToUndo() { redo_.reserve(redo_.size() + 1); }
+    void MakeRoomToUndo();
     Step& ToUndo() { return undo_.back(); }
     void Undone() noexcept;
-    void MakeRoomToRedo() { undo_.reserve(undo_.size() + 1); }
+    void MakeRoomToRedo();
     Step& ToRedo() { return redo_.back(); }
     void Redone() noexcept;
 

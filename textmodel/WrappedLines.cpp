@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "textmodel/EBrokenRule.h"
+#include "textmodel/RoomFor.h"
 
 namespace bytrow {
 
@@ -132,7 +133,7 @@ void WrappedLines::PushBack(Entry entry)
     if (chunks_.empty() || chunks_.back().entries.size() == ChunkLines) {
         Chunk chunk = MakeChunk();
         chunk.base = entry.line;
-        chunks_.reserve(chunks_.size() + 1);
+        RoomFor(chunks_, chunks_.size() + 1);
         chunks_.push_back(std::move(chunk));
     }
     // In the room the chunk was made with.
@@ -159,9 +160,8 @@ void WrappedLines::AddStarts(const Starts& more, bool whole, std::size_t resume)
     Kept& kept = chunk.entries.back();
     const std::size_t needed = kept.starts.size() + more.size();
     // Room for the starts of a long line laid out a slice at a time grows
-    // by halves, not a slice at a time.
-    if (kept.starts.capacity() < needed)
-        kept.starts.reserve(std::max(needed, kept.starts.capacity() + kept.starts.capacity() / 2));
+    // by doubling, not a slice at a time.
+    RoomFor(kept.starts, needed);
     kept.starts.insert(kept.starts.end(), more.begin(), more.end());
     kept.whole = whole;
     kept.resume = resume;
@@ -204,7 +204,7 @@ void WrappedLines::Replace(std::size_t first, std::size_t after, std::vector<Ent
     fresh.reserve(pieces);
     for (std::size_t i = 0; i < pieces; ++i)
         fresh.push_back(MakeChunk());
-    chunks_.reserve(chunks_.size() - replaced + pieces);
+    RoomFor(chunks_, chunks_.size() - replaced + pieces);
 
     // The entries in order, into chunks of even sizes, in the room made.
     std::size_t placed = 0;
