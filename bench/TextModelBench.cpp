@@ -261,6 +261,33 @@ void BM_AppendRows(benchmark::State& state)
 }
 BENCHMARK(BM_AppendRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Memo2 holding about 100 MB of rows (1.3 million), measured: a key typed at
+// its top, then the widest row, as the scroll range asks for it after the
+// key (every block's place is worked out again), then Backspace and the
+// widest again.
+void BM_ManyRowsWidestAfterAKeyAtTheTop(benchmark::State& state)
+{
+    static const std::unique_ptr<TextModel> model = [] {
+        auto made = std::make_unique<TextModel>();
+        made->SetLayout(FontWidths(), 0);
+        made->BeginAppend();
+        for (const LineList& rows : RowBatches(std::size_t{20} << 20))
+            made->AppendLines(rows);
+        made->EndAppend();
+        made->CompleteLayout();
+        return made;
+    }();
+    for (auto _ : state) {
+        model->Replace(0, 0, "x", EditKind::Typing);
+        benchmark::DoNotOptimize(model->WidestRow());
+        model->Replace(0, 1, "", EditKind::Delete);
+        benchmark::DoNotOptimize(model->WidestRow());
+    }
+    model->StopJoining();
+    state.counters["rows"] = static_cast<double>(model->Rows());
+}
+BENCHMARK(BM_ManyRowsWidestAfterAKeyAtTheTop)->Unit(benchmark::kMicrosecond);
+
 double ResidentMb()
 {
     long pages = 0;

@@ -262,12 +262,23 @@ std::size_t TextModel::SwapAll(std::vector<UndoHistory::Change>& changes, bool l
     const std::size_t count = changes.size();
     const auto at = [&](std::size_t i) -> UndoHistory::Change& { return changes[lastFirst ? count - 1 - i : i]; };
     std::size_t done = 0;
+    // Where the changes swapped so far end: past the bytes the last one put
+    // in, or, where it changed bytes before that end, the end moved with it
+    // (Delete after Delete: each puts its bytes back before the next one's).
     std::size_t caret = 0;
+    bool any = false;
     try {
         for (; done < count; ++done) {
             UndoHistory::Change& change = at(done);
             Swap(change);
-            caret = change.whole ? 0 : change.pos + change.inText;
+            if (change.whole) {
+                caret = 0;
+                any = false;
+                continue;
+            }
+            const std::size_t after = change.pos + change.outLength;
+            caret = any && caret >= after ? caret - change.outLength + change.inText : change.pos + change.inText;
+            any = true;
         }
     } catch (...) {
         // Out of memory half way: the changes swapped go back, and the step

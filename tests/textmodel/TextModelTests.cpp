@@ -204,8 +204,27 @@ INSTANTIATE_TEST_SUITE_P(Steps, ModelTypedSteps,
             {"abcd"}},
         TypedRow{"DeletesAreOneStep", "abcd", {{1, 1, "", Delete}, {1, 1, "", Delete}}, {"abcd"}},
         TypedRow{"TypingThenBackspaceAreTwo", "", {{0, 0, "ab", Typing}, {1, 1, "", Backspace}}, {"ab", ""}},
-        TypedRow{"OtherEditsNeverJoin", "", {{0, 0, "a", Other}, {1, 0, "b", Other}}, {"a", ""}}),
+        TypedRow{"OtherEditsNeverJoin", "", {{0, 0, "a", Other}, {1, 0, "b", Other}}, {"a", ""}},
+        TypedRow{"ADeleteOfMostOfTheTextJoinsTheDeletesBefore", "abcdef",
+            {{1, 1, "", Delete}, {1, 4, "", Delete}}, {"abcdef"}},
+        TypedRow{"ABackspaceOfMostOfTheTextJoinsTheBackspacesBefore", "abcdef",
+            {{5, 1, "", Backspace}, {1, 4, "", Backspace}}, {"abcdef"}}),
     RowName);
+
+TEST(ModelUndo, PutsTheCaretAfterAllTheBytesAStepOfDeletesPutsBack)
+{
+    // The second Delete takes most of what is left: the step keeps it with
+    // the whole text, beside the first, and Undo puts both back.
+    TextModel model;
+    model.SetText("abcdefgh");
+    model.Replace(2, 1, "", EditKind::Delete);
+    model.Replace(2, 4, "", EditKind::Delete);
+    EXPECT_EQ(model.Text(), "abh");
+    EXPECT_EQ(*model.Undo(), 7u);
+    EXPECT_EQ(model.Text(), "abcdefgh");
+    EXPECT_EQ(*model.Redo(), 2u);
+    EXPECT_EQ(model.Text(), "abh");
+}
 
 TEST(ModelUndo, CancelledGroupLeavesTextAndHistoryAsTheyWere)
 {
