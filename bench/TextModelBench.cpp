@@ -113,6 +113,21 @@ void BM_LongRowKeyAtEnd(benchmark::State& state)
 }
 BENCHMARK(BM_LongRowKeyAtEnd)->Unit(benchmark::kMicrosecond);
 
+// The widest row after a key typed at the end of the long row, as the
+// scroll range asks for it: the first question after an edit.
+void BM_LongRowWidestAfterAKey(benchmark::State& state)
+{
+    TextModel& model = LongRowModel();
+    for (auto _ : state) {
+        model.Replace(model.Size(), 0, "x", EditKind::Typing);
+        benchmark::DoNotOptimize(model.WidestRow());
+        model.Replace(model.Size() - 1, 1, "", EditKind::Backspace);
+        benchmark::DoNotOptimize(model.WidestRow());
+    }
+    model.StopJoining();
+}
+BENCHMARK(BM_LongRowWidestAfterAKey)->Unit(benchmark::kMicrosecond);
+
 // Shift+Home at the end of the row: the row's start, the selection's two
 // edges, and the place at the view's left edge while it shows the end.
 void BM_LongRowShiftHome(benchmark::State& state)
@@ -246,6 +261,33 @@ void BM_AppendRows(benchmark::State& state)
 }
 BENCHMARK(BM_AppendRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Memo2 holding about 100 MB of rows (1.3 million), measured: a key typed at
+// its top, then the widest row, as the scroll range asks for it after the
+// key (every block's place is worked out again), then Backspace and the
+// widest again.
+void BM_ManyRowsWidestAfterAKeyAtTheTop(benchmark::State& state)
+{
+    static const std::unique_ptr<TextModel> model = [] {
+        auto made = std::make_unique<TextModel>();
+        made->SetLayout(FontWidths(), 0);
+        made->BeginAppend();
+        for (const LineList& rows : RowBatches(std::size_t{20} << 20))
+            made->AppendLines(rows);
+        made->EndAppend();
+        made->CompleteLayout();
+        return made;
+    }();
+    for (auto _ : state) {
+        model->Replace(0, 0, "x", EditKind::Typing);
+        benchmark::DoNotOptimize(model->WidestRow());
+        model->Replace(0, 1, "", EditKind::Delete);
+        benchmark::DoNotOptimize(model->WidestRow());
+    }
+    model->StopJoining();
+    state.counters["rows"] = static_cast<double>(model->Rows());
+}
+BENCHMARK(BM_ManyRowsWidestAfterAKeyAtTheTop)->Unit(benchmark::kMicrosecond);
+
 double ResidentMb()
 {
     long pages = 0;
@@ -259,15 +301,18 @@ double ResidentMb()
 }
 
 // Five rounds of a 100 MB load into Memo1 and its rows appended to Memo2,
-// each an undo step of its memo: the memory resident after each round.
+// each an undo step of its memo: the memory resident after each round, with
+// the system's undo budget (0) or one of the given megabytes.
 void BM_FiveRounds(benchmark::State& state)
 {
     const std::string text = ValuesText(LoadValues);
     const std::vector<LineList> batches = RowBatches(LoadValues);
     const std::size_t bytes = BatchesBytes(batches);
+    const std::size_t budget = state.range(0) == 0 ? UndoHistory::SystemBudget
+                                                   : static_cast<std::size_t>(state.range(0)) << 20;
     for (auto _ : state) {
-        TextModel memo1;
-        TextModel memo2;
+        TextModel memo1(TextModel::EditLayoutBytes, budget);
+        TextModel memo2(TextModel::EditLayoutBytes, budget);
         memo1.SetLayout(FontWidths(), Memo1Width);
         memo2.SetLayout(FontWidths(), 0);
         for (int round = 1; round <= 5; ++round) {
@@ -281,9 +326,11 @@ void BM_FiveRounds(benchmark::State& state)
             memo2.CompleteLayout();
             state.counters["round" + std::to_string(round) + "_MB"] = ResidentMb();
         }
+        state.counters["undo_held_MB"] = static_cast<double>(memo1.UndoHeldBytes() + memo2.UndoHeldBytes()) / 1e6;
+        state.counters["texts_MB"] = static_cast<double>(memo1.Size() + memo2.Size()) / 1e6;
     }
 }
-BENCHMARK(BM_FiveRounds)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FiveRounds)->Arg(0)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

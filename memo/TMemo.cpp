@@ -337,7 +337,7 @@ void TMemo::LayOutShown(std::size_t pos) const
         return;
     // Two pages of rows past the place, at the most bytes a row holds.
     const std::size_t page = LinesOnScreen() * model_.Layout().MostBytesPerRow();
-    const_cast<TextModel&>(model_).LayOutThrough(std::max(pos, topPos_) + 2 * page);
+    model_.LayOutThrough(std::max(pos, topPos_) + 2 * page);
 }
 
 std::size_t TMemo::TopRow() const

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "conversions/LineBreak.h"
+#include "textmodel/RoomFor.h"
 #include "textmodel/TextBuffer.h"
 
 namespace bytrow {
@@ -140,9 +141,9 @@ LineIndex::Edit LineIndex::Update(const TextBuffer& text, std::size_t pos, std::
         std::vector<Block>(blocks_.begin() + static_cast<std::ptrdiff_t>(first),
             blocks_.begin() + static_cast<std::ptrdiff_t>(through))};
     const std::size_t blocks = blocks_.size() - edit.removed.size() + cut.size();
-    blocks_.reserve(blocks);
-    bytesBefore_.reserve(blocks + 1);
-    breaksBefore_.reserve(blocks + 1);
+    RoomFor(blocks_, blocks);
+    RoomFor(bytesBefore_, blocks + 1);
+    RoomFor(breaksBefore_, blocks + 1);
     Splice(first, edit.removed.size(), cut);
     return edit;
 }

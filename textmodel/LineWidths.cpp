@@ -1,26 +1,18 @@
 #include "textmodel/LineWidths.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "conversions/LineBreak.h"
+#include "textmodel/EBrokenRule.h"
 #include "textmodel/LineIndex.h"
 #include "textmodel/PenWalk.h"
+#include "textmodel/RoomFor.h"
 #include "textmodel/TextBuffer.h"
 
 namespace bytrow {
-
-namespace {
-
-void Require(bool rule, const char* what)
-{
-    if (!rule)
-        throw std::logic_error(std::string("LineWidths: ") + what);
-}
-
-} // namespace
 
 void LineWidths::Reset(const Advances& advances) noexcept
 {
@@ -57,20 +49,59 @@ LineWidths::Block LineWidths::Measure(const TextBuffer& text, const LineIndex& i
     std::string scratch;
     const std::size_t start = index.BlockStart(b);
     const std::string_view bytes = text.Read(start, index.BlockEnd(b) - start, scratch);
+    // One pass over the block: the pen's way along the line being read goes
+    // into `x` (the run's lead until its first tab, then its tail, see
+    // PenRun); a tab and a line break are the only bytes that do more.
+    std::array<std::int64_t, 256> widths{};
+    for (unsigned c = 0; c < 256; ++c)
+        widths[c] = IsLineBreakByte(static_cast<char>(c)) || c == '\t' ? -1 : advances_.Width(0, static_cast<unsigned char>(c));
+    const std::int64_t stop = advances_.TabStop();
     Block block;
-    std::size_t line = 0; // where the line being read starts
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        if (!IsLineBreakByte(bytes[at]))
-            continue;
-        const PenRun run = PenRun::Of(bytes.substr(line, at - line), advances_);
-        if (!block.breaks)
-            block.lead = run;
-        else
-            block.inner = std::max(block.inner, run.From(0, advances_));
-        block.breaks = true;
-        line = at + 1;
+    bool tab = false;
+    std::int64_t lead = 0;
+    std::int64_t x = 0;
+    const auto run = [&] { return tab ? PenRun{true, lead, x} : PenRun{false, x, 0}; };
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = at + bytes.size();
+    while (at != end) {
+        // Ordinary bytes two at a time, into two sums, until a tab or a line
+        // break: most of any text.
+        std::int64_t odd = 0;
+        std::int64_t even = 0;
+        for (; end - at >= 2; at += 2) {
+            const std::int64_t first = widths[at[0]];
+            const std::int64_t second = widths[at[1]];
+            if ((first | second) < 0)
+                break;
+            odd += first;
+            even += second;
+        }
+        x += odd + even;
+        if (at == end)
+            break;
+        const unsigned char byte = *at++;
+        if (widths[byte] >= 0) {
+            x += widths[byte];
+        } else if (byte == '\t') {
+            if (tab) {
+                x = (x / stop + 1) * stop;
+            } else {
+                tab = true;
+                lead = x;
+                x = 0;
+            }
+        } else {
+            if (!block.breaks)
+                block.lead = run();
+            else
+                block.inner = std::max(block.inner, run().From(0, advances_));
+            block.breaks = true;
+            tab = false;
+            lead = 0;
+            x = 0;
+        }
     }
-    block.trail = PenRun::Of(bytes.substr(line), advances_);
+    block.trail = run();
     if (!block.breaks)
         block.lead = block.trail;
     return block;
@@ -84,8 +115,8 @@ bool LineWidths::Advance(const TextBuffer& text, const LineIndex& index, std::si
         if (bytes == 0)
             return false;
         const Block block = Measure(text, index, b);
-        blocks_.reserve(b + 1);
-        xBefore_.reserve(b + 2);
+        RoomFor(blocks_, b + 1);
+        RoomFor(xBefore_, b + 2);
         blocks_.push_back(block);
         xBefore_.push_back(0);
         widestKnown_ = false;
@@ -98,7 +129,10 @@ LineWidths::Edit LineWidths::Edited(const TextBuffer& text, const LineIndex& ind
     std::size_t removed, std::size_t added)
 {
     const std::size_t measured = blocks_.size();
-    if (!on_ || first >= measured)
+    // A text measured to its end stays so: what an edit adds at the end is
+    // measured at once too.
+    const bool done = measured + added == index.Blocks() + removed;
+    if (!on_ || (first >= measured && !done))
         return {first, 0, {}};
     // Blocks past the measured ones are measured in their turn: an edit
     // that reaches past them leaves its own blocks for then too.
@@ -114,8 +148,8 @@ LineWidths::Edit LineWidths::Edited(const TextBuffer& text, const LineIndex& ind
         std::vector<Block>(blocks_.begin() + static_cast<std::ptrdiff_t>(first),
             blocks_.begin() + static_cast<std::ptrdiff_t>(first + gone))};
     const std::size_t blocks = measured - gone + made.size();
-    blocks_.reserve(blocks);
-    xBefore_.reserve(blocks + 1);
+    RoomFor(blocks_, blocks);
+    RoomFor(xBefore_, blocks + 1);
     // Nothing below needs memory.
     const auto at = blocks_.begin() + static_cast<std::ptrdiff_t>(first);
     blocks_.erase(at, at + static_cast<std::ptrdiff_t>(gone));
@@ -215,17 +249,18 @@ std::size_t LineWidths::HeldBytes() const
 
 void LineWidths::CheckInvariants(const TextBuffer& text, const LineIndex& index) const
 {
-    Require(on_ || blocks_.empty(), "nothing is measured while the memo wraps");
-    Require(blocks_.size() <= index.Blocks(), "no more blocks are measured than the index has");
-    Require(xBefore_.size() == blocks_.size() + 1, "a place is kept for every measured block and the end");
-    Require(xKnown_ >= 1 && xKnown_ <= xBefore_.size(), "the places known are among those kept");
+    const auto require = [](bool holds, const char* rule) { EBrokenRule::Require(holds, "LineWidths", rule); };
+    require(on_ || blocks_.empty(), "nothing is measured while the memo wraps");
+    require(blocks_.size() <= index.Blocks(), "no more blocks are measured than the index has");
+    require(xBefore_.size() == blocks_.size() + 1, "a place is kept for every measured block and the end");
+    require(xKnown_ >= 1 && xKnown_ <= xBefore_.size(), "the places known are among those kept");
     std::int64_t x = 0;
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
-        Require(blocks_[b] == Measure(text, index, b), "a measured block is what measuring it again gives");
-        Require(b >= xKnown_ || xBefore_[b] == x, "a block's place known is where the blocks before put it");
+        require(blocks_[b] == Measure(text, index, b), "a measured block is what measuring it again gives");
+        require(b >= xKnown_ || xBefore_[b] == x, "a block's place known is where the blocks before put it");
         x = blocks_[b].breaks ? blocks_[b].trail.From(0, advances_) : blocks_[b].lead.From(x, advances_);
     }
-    Require(blocks_.size() >= xKnown_ || xBefore_[blocks_.size()] == x, "the place after the blocks is theirs");
+    require(blocks_.size() >= xKnown_ || xBefore_[blocks_.size()] == x, "the place after the blocks is theirs");
     if (widestKnown_) {
         std::int64_t widest = 0;
         std::int64_t at = 0;
@@ -239,7 +274,7 @@ void LineWidths::CheckInvariants(const TextBuffer& text, const LineIndex& index)
         }
         if (blocks_.size() >= index.Blocks())
             widest = std::max(widest, at);
-        Require(widest_ == widest, "the widest line kept is the widest of the measured lines");
+        require(widest_ == widest, "the widest line kept is the widest of the measured lines");
     }
 }
 

@@ -98,7 +98,7 @@ public:
     // The memory it holds.
     std::size_t HeldBytes() const;
 
-    // Throws std::logic_error naming the rule broken, when the measured
+    // Throws EBrokenRule naming the rule broken, when the measured
     // blocks are not what measuring them again gives, or the places of the
     // blocks kept are not where the blocks before put them.
     void CheckInvariants(const TextBuffer& text, const LineIndex& index) const;

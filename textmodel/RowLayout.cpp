@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "conversions/LineBreak.h"
+#include "textmodel/EBrokenRule.h"
 #include "textmodel/TextBuffer.h"
 
 namespace bytrow {
@@ -18,11 +18,6 @@ constexpr bool IsBlank(unsigned char c)
     return c == ' ' || c == '\t';
 }
 
-void Require(bool rule, const char* what)
-{
-    if (!rule)
-        throw std::logic_error(std::string("RowLayout: ") + what);
-}
 
 } // namespace
 
@@ -289,30 +284,31 @@ void RowLayout::Edited(const TextBuffer& text, const LineIndex& index, std::size
 
 void RowLayout::CheckInvariants(const TextBuffer& text, const LineIndex& index) const
 {
+    const auto require = [](bool holds, const char* rule) { EBrokenRule::Require(holds, "RowLayout", rule); };
     wrapped_.CheckInvariants();
     if (!Wraps()) {
-        Require(wrapped_.Empty(), "a layout that wraps nothing keeps no wrapped line");
+        require(wrapped_.Empty(), "a layout that wraps nothing keeps no wrapped line");
         return;
     }
-    Require(frontier_.line <= index.Lines(), "the frontier is a line of the text or the end");
-    Require(frontier_.start == (frontier_.line < index.Lines() ? index.LineStart(frontier_.line, text) : text.Size()),
+    require(frontier_.line <= index.Lines(), "the frontier is a line of the text or the end");
+    require(frontier_.start == (frontier_.line < index.Lines() ? index.LineStart(frontier_.line, text) : text.Size()),
         "the frontier stands where its line starts");
     const std::size_t size = wrapped_.Size();
     for (std::size_t e = 0; e < size; ++e) {
         const std::size_t line = wrapped_.LineOf(e);
         const Starts& starts = wrapped_.StartsOf(e);
-        Require(line < index.Lines(), "a wrapped line is a line of the text");
-        Require(line <= frontier_.line, "no line past the frontier is laid out");
-        Require(!starts.empty(), "a wrapped line has a later row");
+        require(line < index.Lines(), "a wrapped line is a line of the text");
+        require(line <= frontier_.line, "no line past the frontier is laid out");
+        require(!starts.empty(), "a wrapped line has a later row");
         if (line < frontier_.line) {
-            Require(wrapped_.Whole(e), "a line before the frontier is laid out whole");
+            require(wrapped_.Whole(e), "a line before the frontier is laid out whole");
         } else {
-            Require(!wrapped_.Whole(e) && e + 1 == size, "the line at the frontier is the last, half laid out");
-            Require(wrapped_.Resume(e) == starts.back(), "a half laid out line goes on from its last row start");
+            require(!wrapped_.Whole(e) && e + 1 == size, "the line at the frontier is the last, half laid out");
+            require(wrapped_.Resume(e) == starts.back(), "a half laid out line goes on from its last row start");
         }
         const std::size_t length = index.LineEnd(line, text) - index.LineStart(line, text);
         for (std::size_t r = 0; r < starts.size(); ++r) {
-            Require(starts[r] > (r > 0 ? starts[r - 1] : 0) && starts[r] < length,
+            require(starts[r] > (r > 0 ? starts[r - 1] : 0) && starts[r] < length,
                 "a line's row starts lie inside it, each after the one before");
         }
     }
@@ -326,7 +322,7 @@ void RowLayout::CheckInvariants(const TextBuffer& text, const LineIndex& index) 
             break;
         while (e < size && wrapped_.LineOf(e) < place.line) {
             ++e;
-            Require(false, "a wrapped line is longer than a row can be");
+            require(false, "a wrapped line is longer than a row can be");
         }
         Starts fresh;
         std::size_t budget = std::numeric_limits<std::size_t>::max();
@@ -335,9 +331,9 @@ void RowLayout::CheckInvariants(const TextBuffer& text, const LineIndex& index) 
         const Starts none;
         const Starts& kept = listed ? wrapped_.StartsOf(e) : none;
         if (place.line < frontier_.line) {
-            Require(kept == fresh, "a line's rows are where wrapping it afresh puts them");
+            require(kept == fresh, "a line's rows are where wrapping it afresh puts them");
         } else {
-            Require(kept.size() <= fresh.size() && std::equal(kept.begin(), kept.end(), fresh.begin()),
+            require(kept.size() <= fresh.size() && std::equal(kept.begin(), kept.end(), fresh.begin()),
                 "the rows laid out of the line at the frontier are where wrapping it afresh puts them");
         }
         if (listed)
@@ -347,7 +343,7 @@ void RowLayout::CheckInvariants(const TextBuffer& text, const LineIndex& index) 
         const std::size_t end = place.start + wrapped.end;
         place = {place.line + 1, end + text.LineBreakLength(end)};
     }
-    Require(e == size, "every wrapped line is a line that wraps");
+    require(e == size, "every wrapped line is a line that wraps");
 }
 
 } // namespace bytrow

@@ -89,7 +89,7 @@ public:
 
     // The rules of the layout, each checked, for the tests and the fuzz
     // target (it wraps every long line of the text again); throws
-    // std::logic_error naming the first that does not hold:
+    // EBrokenRule naming the first that does not hold:
     // - the wrapped lines are in order, each a line of the text, each before
     //   the first line not laid out whole (the frontier), and the line at
     //   the frontier is the last of them when it is half laid out;

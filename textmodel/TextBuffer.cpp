@@ -147,6 +147,13 @@ void TextBuffer::Insert(std::size_t pos, std::string_view bytes)
     gapStart_ += bytes.size();
 }
 
+void TextBuffer::MakeRoom(std::size_t pos, std::size_t removed, std::size_t inserted)
+{
+    // The gap swallows the bytes removed first.
+    if (gapEnd_ - gapStart_ + removed < inserted)
+        Grow(inserted, pos, {});
+}
+
 void TextBuffer::Remove(std::size_t pos, std::size_t length)
 {
     if (length == 0)

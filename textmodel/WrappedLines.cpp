@@ -1,19 +1,15 @@
 #include "textmodel/WrappedLines.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "textmodel/EBrokenRule.h"
+#include "textmodel/RoomFor.h"
 
 namespace bytrow {
 
 namespace {
-
-void Require(bool rule, const char* what)
-{
-    if (!rule)
-        throw std::logic_error(std::string("WrappedLines: ") + what);
-}
 
 std::size_t Moved(std::size_t line, std::ptrdiff_t delta)
 {
@@ -32,7 +28,7 @@ WrappedLines::Chunk WrappedLines::MakeChunk()
 void WrappedLines::Know(std::size_t chunk) const
 {
     for (; known_ <= chunk && known_ < chunks_.size(); ++known_) {
-        Chunk& now = const_cast<Chunk&>(chunks_[known_]);
+        const Chunk& now = chunks_[known_];
         if (known_ == 0) {
             now.entriesBefore = 0;
             now.extraBefore = 0;
@@ -137,7 +133,7 @@ void WrappedLines::PushBack(Entry entry)
     if (chunks_.empty() || chunks_.back().entries.size() == ChunkLines) {
         Chunk chunk = MakeChunk();
         chunk.base = entry.line;
-        chunks_.reserve(chunks_.size() + 1);
+        RoomFor(chunks_, chunks_.size() + 1);
         chunks_.push_back(std::move(chunk));
     }
     // In the room the chunk was made with.
@@ -164,9 +160,8 @@ void WrappedLines::AddStarts(const Starts& more, bool whole, std::size_t resume)
     Kept& kept = chunk.entries.back();
     const std::size_t needed = kept.starts.size() + more.size();
     // Room for the starts of a long line laid out a slice at a time grows
-    // by halves, not a slice at a time.
-    if (kept.starts.capacity() < needed)
-        kept.starts.reserve(std::max(needed, kept.starts.capacity() + kept.starts.capacity() / 2));
+    // by doubling, not a slice at a time.
+    RoomFor(kept.starts, needed);
     kept.starts.insert(kept.starts.end(), more.begin(), more.end());
     kept.whole = whole;
     kept.resume = resume;
@@ -209,7 +204,7 @@ void WrappedLines::Replace(std::size_t first, std::size_t after, std::vector<Ent
     fresh.reserve(pieces);
     for (std::size_t i = 0; i < pieces; ++i)
         fresh.push_back(MakeChunk());
-    chunks_.reserve(chunks_.size() - replaced + pieces);
+    RoomFor(chunks_, chunks_.size() - replaced + pieces);
 
     // The entries in order, into chunks of even sizes, in the room made.
     std::size_t placed = 0;
@@ -253,32 +248,33 @@ void WrappedLines::Clear() noexcept
 
 void WrappedLines::CheckInvariants() const
 {
+    const auto require = [](bool holds, const char* rule) { EBrokenRule::Require(holds, "WrappedLines", rule); };
     std::size_t entries = 0;
     std::size_t extra = 0;
     bool any = false;
     std::size_t lastLine = 0;
     for (std::size_t c = 0; c < chunks_.size(); ++c) {
         const Chunk& chunk = chunks_[c];
-        Require(!chunk.entries.empty(), "no chunk is empty");
-        Require(chunk.entries.size() <= ChunkLines, "a chunk holds at most ChunkLines lines");
-        Require(chunk.entries.capacity() >= ChunkLines, "a chunk has room for ChunkLines lines");
-        Require(chunk.entries.front().line == 0, "a chunk's base is its first line");
-        Require(c >= known_ || (chunk.entriesBefore == entries && chunk.extraBefore == extra),
+        require(!chunk.entries.empty(), "no chunk is empty");
+        require(chunk.entries.size() <= ChunkLines, "a chunk holds at most ChunkLines lines");
+        require(chunk.entries.capacity() >= ChunkLines, "a chunk has room for ChunkLines lines");
+        require(chunk.entries.front().line == 0, "a chunk's base is its first line");
+        require(c >= known_ || (chunk.entriesBefore == entries && chunk.extraBefore == extra),
             "the counts known before a chunk are those of the chunks before it");
         std::size_t inChunk = 0;
         for (const Kept& kept : chunk.entries) {
             const std::size_t line = chunk.base + kept.line;
-            Require(!any || line > lastLine, "lines are in strict order");
-            Require(kept.extraBefore == inChunk, "an entry knows the rows the entries before it in its chunk add");
+            require(!any || line > lastLine, "lines are in strict order");
+            require(kept.extraBefore == inChunk, "an entry knows the rows the entries before it in its chunk add");
             any = true;
             lastLine = line;
             inChunk += kept.starts.size();
         }
-        Require(chunk.extra == inChunk, "a chunk knows the rows its lines add");
+        require(chunk.extra == inChunk, "a chunk knows the rows its lines add");
         entries += chunk.entries.size();
         extra += inChunk;
     }
-    Require(known_ <= chunks_.size(), "no more chunks are known than there are");
+    require(known_ <= chunks_.size(), "no more chunks are known than there are");
 }
 
 } // namespace bytrow

@@ -63,7 +63,7 @@ public:
     void Replace(std::size_t first, std::size_t after, std::vector<Entry> made, std::ptrdiff_t delta);
     void Clear() noexcept;
 
-    // Throws std::logic_error naming the rule of the chunks that does not
+    // Throws EBrokenRule naming the rule of the chunks that does not
     // hold: sizes, bases, the rows added, the counts before each chunk, and
     // lines in strict order.
     void CheckInvariants() const;
