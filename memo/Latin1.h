@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "conversions/Step.h"
+
 namespace bytrow {
 
 // The memos' bytes as text, and text as the memos' bytes: each byte is the
@@ -26,7 +28,10 @@ std::string Latin1Bytes(const QString& text);
 std::string TypedBytes(const QString& text);
 
 // The bytes text pasted or dropped into a memo gives: as Latin1Bytes, with
-// every line break (a lone CR or LF too) as CR LF, as Enter types it.
-std::string PastedBytes(const QString& text);
+// every line break (a lone CR or LF too) as CR LF, as Enter types it. Big
+// text is made a piece at a time, with `step` between the pieces.
+std::string PastedBytes(const QString& text, const Step& step = {});
+// The same for a memo's own bytes (see TMemoMimeData).
+std::string PastedBytes(std::string_view bytes, const Step& step = {});
 
 } // namespace bytrow

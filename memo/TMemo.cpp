@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
@@ -39,6 +41,9 @@ namespace {
 // short lines on a quiet one.
 constexpr std::size_t IdleLayoutBytes = std::size_t{1} << 18;
 constexpr qint64 IdleLayoutMs = 4;
+
+// Long work on the memo handles the window's events this often.
+constexpr qint64 EventsEveryMs = 10;
 
 double Pixels(std::int64_t units)
 {
@@ -322,6 +327,18 @@ void TMemo::LayOutWhileIdle()
         layout_.stop();
     UpdateScrollBars();
     viewport()->update();
+}
+
+Step TMemo::EventsBetween()
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    return [clock] {
+        if (clock->elapsed() < EventsEveryMs)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        clock->restart();
+    };
 }
 
 void TMemo::ResumeLayout()

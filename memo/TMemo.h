@@ -259,6 +259,9 @@ private:
     // The caret as it is drawn, in the viewport.
     QRect CaretRect() const;
     void ShowCaret(bool on);
+    // Handles the window's events every 10 ms between the pieces of a long
+    // piece of work on the memo, which holds it from other edits (Hold).
+    static Step EventsBetween();
     void StopLayout() { layout_.stop(); }
     void ResumeLayout();
 

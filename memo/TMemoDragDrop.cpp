@@ -4,7 +4,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 
-#include "memo/Latin1.h"
 #include "memo/TMemo.h"
 #include "memo/TMemoEditor.h"
 
@@ -18,10 +17,8 @@ void TMemoDragDrop::DragSelection()
 {
     const std::size_t start = editor_.SelectionStart();
     const std::size_t end = editor_.SelectionEnd();
-    auto* data = new QMimeData;
-    data->setText(editor_.SelectedText());
     auto* drag = new QDrag(&memo_);
-    drag->setMimeData(data);
+    drag->setMimeData(editor_.SelectionData());
     dragged_ = {start, end};
     droppedHere_ = false;
     const Qt::DropAction action = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
@@ -67,7 +64,7 @@ void TMemoDragDrop::Drop(QDropEvent* e)
     const std::size_t at = dropPlace_->pos;
     Leave();
     if (!dragged_) {
-        editor_.InsertAt(at, PastedBytes(e->mimeData()->text()));
+        editor_.InsertAt(at, TMemoEditor::Incoming(*e->mimeData(), {}));
         return;
     }
     // From this memo: moved or copied in one undo step; dropped on itself,

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
 
 #include "memo/Latin1.h"
 #include "memo/PlaceAfterChange.h"
 #include "memo/TMemo.h"
+#include "memo/TMemoMimeData.h"
 #include "textmodel/TextModel.h"
 
 namespace bytrow {
@@ -16,6 +18,15 @@ namespace {
 
 // The most bytes a selection offers other programs (the X selection).
 constexpr std::size_t OfferedSelectionBytes = std::size_t{16} << 20;
+
+// A paste of this many bytes or more has room made for it first.
+constexpr std::size_t SteppedPaste = std::size_t{1} << 20;
+
+// A big paste goes in pieces of this many bytes.
+constexpr std::size_t PastePiece = std::size_t{1} << 20;
+
+// What stops a paste whose clipboard changed while it was being made.
+struct ClipboardChanged {};
 
 } // namespace
 
@@ -31,6 +42,74 @@ TMemoEditor::TMemoEditor(TMemo& memo) : memo_(memo), model_(memo.Model())
 QString TMemoEditor::SelectedText() const
 {
     return Latin1Text(model_.Copy(SelectionStart(), SelectionEnd() - SelectionStart()));
+}
+
+QMimeData* TMemoEditor::SelectionData() const
+{
+    return new TMemoMimeData(model_.Copy(SelectionStart(), SelectionEnd() - SelectionStart()));
+}
+
+std::string TMemoEditor::Incoming(const QMimeData& data, const Step& step)
+{
+    if (const auto* memo = qobject_cast<const TMemoMimeData*>(&data))
+        return PastedBytes(memo->Bytes(), step);
+    return PastedBytes(data.text(), step);
+}
+
+void TMemoEditor::PasteAt(const QMimeData* data, std::size_t start, std::size_t end)
+{
+    if (memo_.Busy() || data == nullptr)
+        return;
+    std::string bytes;
+    const Step events = memo_.EventsBetween();
+    try {
+        const TMemo::Hold hold(memo_);
+        // The clipboard may change while the window's events are handled:
+        // then the paste is given up.
+        const QPointer<const QMimeData> still(data);
+        const Step between = [&] {
+            events();
+            if (still.isNull())
+                throw ClipboardChanged();
+        };
+        bytes = Incoming(*data, between);
+        if (bytes.size() >= SteppedPaste) {
+            // Room made ahead, and half the text again, as the text grows
+            // when it has to, so the keys typed after it find room.
+            model_.Reserve(bytes.size() + (model_.Size() + bytes.size()) / 2, between);
+        }
+    } catch (const ClipboardChanged&) {
+        return;
+    }
+    if (bytes.size() < SteppedPaste) {
+        Edit(start, end - start, bytes, EditKind::Other);
+        return;
+    }
+    // A big paste goes in a piece at a time, one undo step, with the window's
+    // events handled between.
+    {
+        const TMemo::Hold hold(memo_);
+        model_.BeginGroup();
+        try {
+            std::size_t at = start;
+            for (std::size_t done = 0; done < bytes.size(); done += PastePiece) {
+                const std::string_view piece = std::string_view(bytes).substr(done, PastePiece);
+                model_.Replace(at, done == 0 ? end - start : 0, piece, EditKind::Other);
+                at += piece.size();
+                events();
+            }
+        } catch (...) {
+            model_.CancelGroup();
+            memo_.AfterEdit();
+            throw;
+        }
+        model_.EndGroup();
+    }
+    caret_ = {start + bytes.size(), false};
+    anchor_ = caret_.pos;
+    stickyX_ = -1;
+    memo_.EnsureCaretVisible();
+    memo_.AfterEdit();
 }
 
 void TMemoEditor::SetSelection(std::size_t anchor, std::size_t caret)
@@ -142,22 +221,19 @@ void TMemoEditor::Cut()
 void TMemoEditor::Copy()
 {
     if (HasSelection())
-        QApplication::clipboard()->setText(SelectedText());
+        QApplication::clipboard()->setMimeData(SelectionData());
 }
 
 void TMemoEditor::Paste()
 {
-    ReplaceSelection(PastedBytes(QApplication::clipboard()->text()), EditKind::Other);
+    PasteAt(QApplication::clipboard()->mimeData(), SelectionStart(), SelectionEnd());
 }
 
 void TMemoEditor::PasteSelection(std::size_t pos)
 {
     QClipboard* clipboard = QApplication::clipboard();
-    if (!clipboard->supportsSelection())
-        return;
-    anchor_ = pos;
-    caret_ = {pos, false};
-    ReplaceSelection(PastedBytes(clipboard->text(QClipboard::Selection)), EditKind::Other);
+    if (clipboard->supportsSelection())
+        PasteAt(clipboard->mimeData(QClipboard::Selection), pos, pos);
 }
 
 void TMemoEditor::InsertAt(std::size_t pos, std::string_view bytes)
@@ -219,7 +295,7 @@ void TMemoEditor::OfferNow()
 {
     QClipboard* clipboard = QApplication::clipboard();
     if (HasSelection() && clipboard->supportsSelection() && SelectionEnd() - SelectionStart() <= OfferedSelectionBytes)
-        clipboard->setText(SelectedText(), QClipboard::Selection);
+        clipboard->setMimeData(SelectionData(), QClipboard::Selection);
 }
 
 } // namespace bytrow

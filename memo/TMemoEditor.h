@@ -10,9 +10,11 @@
 
 #include <QTimer>
 
+#include "conversions/Step.h"
 #include "textmodel/CaretMoves.h"
 #include "textmodel/UndoHistory.h"
 
+class QMimeData;
 class QString;
 
 namespace bytrow {
@@ -35,6 +37,12 @@ public:
     std::size_t SelectionEnd() const { return std::max(anchor_, caret_.pos); }
     bool HasSelection() const { return anchor_ != caret_.pos; }
     QString SelectedText() const;
+    // The selection as the clipboard, the X selection or a drag carry it.
+    QMimeData* SelectionData() const;
+    // The bytes `data` gives when pasted or dropped (see PastedBytes): a
+    // memo's own as they are, text as Latin-1; with `step` between the
+    // pieces of a big one.
+    static std::string Incoming(const QMimeData& data, const Step& step);
 
     // Selects [anchor, caret), the caret at `caret`, as a program asks.
     void SetSelection(std::size_t anchor, std::size_t caret);
@@ -80,6 +88,10 @@ public:
     void OfferSelection();
 
 private:
+    // What `data` gives put in for [start, end): a big text made into bytes,
+    // and room made for it, with the window's events handled between the
+    // pieces while nothing else edits the memo.
+    void PasteAt(const QMimeData* data, std::size_t start, std::size_t end);
     // Puts the caret where Undo or Redo made its last change, if it made one.
     void PlaceCaretAfter(std::optional<std::size_t> change);
     void OfferNow();

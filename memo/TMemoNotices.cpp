@@ -38,6 +38,20 @@ void TMemoNotices::Changed(const TextChange& change)
 {
     if (appending_ > 0 || !QAccessible::isActive())
         return;
+    // Bytes put in right after those of the change before are told with
+    // them (a paste that goes in a piece at a time).
+    if (!notices_.empty() && change.removed == 0 && !change.whole) {
+        Notice& last = notices_.back();
+        if (last.pos + last.inserted.size == change.pos) {
+            const std::size_t told = ToldSize(last.inserted.size + change.inserted);
+            if (told > last.inserted.text.size())
+                last.inserted.text += memo_.Model().Copy(change.pos, told - last.inserted.text.size());
+            else
+                last.inserted.text.resize(told);
+            last.inserted.size += change.inserted;
+            return;
+        }
+    }
     // Bytes an earlier change of the same edit put in move with this one.
     for (Notice& earlier : notices_)
         earlier.pos = PlaceAfterChange(change, earlier.pos);

@@ -710,6 +710,44 @@ TEST_F(MemoTest, PastedLineBreaksBecomeCrLf)
     EXPECT_EQ(none_->Text(), "\r\n\r\n\r\n\r\n");
 }
 
+TEST_F(MemoTest, BytesCopiedFromAMemoPasteAsTheyAreButForLineBreaks)
+{
+    // Every byte value, NUL and high bytes among them, from memo to memo; a
+    // lone LF and a lone CR go in as CR LF, as pasted text's do.
+    words_->SetText(AllByteValues());
+    words_->SelectAll();
+    words_->Copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromLatin1(AllByteValues()));
+    none_->Paste();
+    std::string expected;
+    for (const char byte : AllByteValues())
+        expected += byte == '\n' || byte == '\r' ? std::string("\r\n") : std::string(1, byte);
+    EXPECT_EQ(none_->Text(), expected);
+}
+
+TEST_F(MemoTest, BigPasteIsOneUndoStep)
+{
+    // Megabytes go in a piece at a time, with the window's events handled
+    // between: still one step to undo.
+    std::string lines;
+    while (lines.size() < 3'000'000)
+        lines += "55 8B\n";
+    QApplication::clipboard()->setText(QString::fromLatin1(lines));
+    none_->SetText("ab");
+    none_->SetCaret(1);
+    none_->Paste();
+    std::string expected = "a";
+    for (std::size_t i = 0; i < lines.size() / 6; ++i)
+        expected += "55 8B\r\n";
+    expected += "b";
+    EXPECT_TRUE(none_->Text() == expected);
+    EXPECT_EQ(none_->Caret(), expected.size() - 1);
+    none_->Undo();
+    EXPECT_EQ(none_->Text(), "ab");
+    none_->Redo();
+    EXPECT_TRUE(none_->Text() == expected);
+}
+
 // Font -----------------------------------------------------------------------
 
 TEST_F(MemoTest, TextTakesTheWidgetFont)
