@@ -348,13 +348,26 @@ void TMemo::ResumeLayout()
     layout_.start();
 }
 
-void TMemo::LayOutShown(std::size_t pos) const
+std::size_t TMemo::ShownThrough(std::size_t pos) const
 {
-    if (model_.LayoutDone())
-        return;
     // Two pages of rows past the place, at the most bytes a row holds.
     const std::size_t page = LinesOnScreen() * model_.Layout().MostBytesPerRow();
-    model_.LayOutThrough(std::max(pos, topPos_) + 2 * page);
+    return std::max(pos, topPos_) + 2 * page;
+}
+
+void TMemo::LayOutShown(std::size_t pos) const
+{
+    if (!model_.LayoutDone())
+        model_.LayOutThrough(ShownThrough(pos));
+}
+
+void TMemo::LayOutShown(std::size_t pos, const Step& step)
+{
+    const std::size_t through = ShownThrough(pos);
+    while (!model_.LayoutDone() && model_.LaidOutTo() <= through) {
+        model_.AdvanceLayout(IdleLayoutBytes);
+        step();
+    }
 }
 
 std::size_t TMemo::TopRow() const

@@ -244,6 +244,10 @@ private:
     // Lays out the rows from the top of the memo, or from `pos`, to a page
     // past the bottom: what is shown and what keys move over.
     void LayOutShown(std::size_t pos) const;
+    // The same a slice at a time, with `step` between.
+    void LayOutShown(std::size_t pos, const Step& step);
+    // How far the rows are to be laid out to show `pos`.
+    std::size_t ShownThrough(std::size_t pos) const;
     void UpdateScrollBars();
     void SetTopRow(std::size_t row);
     void SetHorizontalOffset(int x);

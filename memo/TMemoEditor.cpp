@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QPointer>
 
+#include "conversions/BigBuffer.h"
 #include "memo/Latin1.h"
 #include "memo/PlaceAfterChange.h"
 #include "memo/TMemo.h"
@@ -22,8 +23,10 @@ constexpr std::size_t OfferedSelectionBytes = std::size_t{16} << 20;
 // A paste of this many bytes or more has room made for it first.
 constexpr std::size_t SteppedPaste = std::size_t{1} << 20;
 
-// A big paste goes in pieces of this many bytes.
+// A big paste goes in pieces of this many bytes; a big selection is copied
+// in pieces of this many.
 constexpr std::size_t PastePiece = std::size_t{1} << 20;
+constexpr std::size_t CopyPiece = std::size_t{4} << 20;
 
 // What stops a paste whose clipboard changed while it was being made.
 struct ClipboardChanged {};
@@ -46,7 +49,22 @@ QString TMemoEditor::SelectedText() const
 
 QMimeData* TMemoEditor::SelectionData() const
 {
-    return new TMemoMimeData(model_.Copy(SelectionStart(), SelectionEnd() - SelectionStart()));
+    const std::size_t start = SelectionStart();
+    const std::size_t length = SelectionEnd() - start;
+    std::string bytes;
+    if (length < CopyPiece) {
+        bytes = model_.Copy(start, length);
+    } else {
+        const TMemo::Hold hold(memo_);
+        const Step between = memo_.EventsBetween();
+        ReserveBig(bytes, length, between);
+        for (std::size_t done = 0; done < length; done += CopyPiece) {
+            for (const std::string_view piece : model_.Range(start + done, std::min(CopyPiece, length - done)))
+                bytes.append(piece);
+            between();
+        }
+    }
+    return new TMemoMimeData(std::move(bytes));
 }
 
 std::string TMemoEditor::Incoming(const QMimeData& data, const Step& step)
@@ -104,6 +122,9 @@ void TMemoEditor::PasteAt(const QMimeData* data, std::size_t start, std::size_t 
             throw;
         }
         model_.EndGroup();
+        // The rows through the caret laid out a slice at a time too, so
+        // showing it holds nothing up.
+        memo_.LayOutShown(start + bytes.size(), events);
     }
     caret_ = {start + bytes.size(), false};
     anchor_ = caret_.pos;

@@ -37,7 +37,9 @@ public:
     std::size_t SelectionEnd() const { return std::max(anchor_, caret_.pos); }
     bool HasSelection() const { return anchor_ != caret_.pos; }
     QString SelectedText() const;
-    // The selection as the clipboard, the X selection or a drag carry it.
+    // The selection as the clipboard, the X selection or a drag carry it; a
+    // big one copied a piece at a time with the window's events handled
+    // between, while nothing else edits the memo.
     QMimeData* SelectionData() const;
     // The bytes `data` gives when pasted or dropped (see PastedBytes): a
     // memo's own as they are, text as Latin-1; with `step` between the
