@@ -180,7 +180,8 @@ struct Input {
     const char* label;
     std::function<std::string()> text;
     std::vector<Step> steps;
-    // Each row notes how much memory the process holds after the step.
+    // Each row notes how much memory the process holds after the step, and
+    // how much text the memos hold.
     bool notesMemory = false;
 };
 
@@ -905,8 +906,11 @@ private:
         row.stretchTo = reading.stretchTo;
         row.rawMs = reading.rawMs;
         row.progress = watch_.ProgressShown() - progressBefore_;
-        if (input_.notesMemory)
-            row.note = "resident " + std::to_string(ResidentMb()) + " MB";
+        if (input_.notesMemory) {
+            const std::size_t held = form_.Memo1->Model().Size() + form_.Memo2->Model().Size();
+            row.note = "resident " + std::to_string(ResidentMb()) + " MB, the memos' text "
+                + std::to_string(held >> 20) + " MB";
+        }
         const std::string failures = watch_.TakeFailures();
         if (!failures.empty())
             row.note = Join(row.note, "failure box: " + failures);
