@@ -472,8 +472,8 @@ private:
             const std::size_t size = mirror_.text.size();
             const std::size_t head = std::min<std::size_t>(in_.TakeByte() % 32, size);
             const std::size_t tail = std::min<std::size_t>(in_.TakeByte() % 32, size - head);
-            static constexpr std::array<EditKind, 4> Kinds{
-                EditKind::Other, EditKind::Typing, EditKind::Backspace, EditKind::Delete};
+            static constexpr std::array<EditKind, 4> Kinds{EditKind::Other, EditKind::Typing, EditKind::Backspace,
+                EditKind::Delete};
             const EditKind kind = Kinds[in_.TakeByte() % 4];
             std::string bytes = TakeBytes();
             // Backspace and Delete put nothing in.

@@ -54,7 +54,9 @@ LineWidths::Block LineWidths::Measure(const TextBuffer& text, const LineIndex& i
     // PenRun); a tab and a line break are the only bytes that do more.
     std::array<std::int64_t, 256> widths{};
     for (unsigned c = 0; c < 256; ++c)
-        widths[c] = IsLineBreakByte(static_cast<char>(c)) || c == '\t' ? -1 : advances_.Width(0, static_cast<unsigned char>(c));
+        widths[c] = IsLineBreakByte(static_cast<char>(c)) || c == '\t'
+            ? -1
+            : advances_.Width(0, static_cast<unsigned char>(c));
     const std::int64_t stop = advances_.TabStop();
     Block block;
     bool tab = false;
@@ -167,8 +169,7 @@ void LineWidths::Revert(const Edit& edit) noexcept
     const auto at = blocks_.begin() + static_cast<std::ptrdiff_t>(edit.first);
     blocks_.erase(at, at + static_cast<std::ptrdiff_t>(edit.added));
     // The blocks were this many before: the vectors have the room.
-    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(edit.first), edit.removed.begin(),
-        edit.removed.end());
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(edit.first), edit.removed.begin(), edit.removed.end());
     xBefore_.resize(blocks_.size() + 1);
     xKnown_ = std::min(xKnown_, edit.first + 1);
     widestKnown_ = false;

@@ -24,7 +24,11 @@ class TextBuffer;
 //   (PlaceAt): a search over the blocks and a walk of part of one block,
 //   16 KB at the most;
 // - the widest line (Widest): exact, a pass over the blocks' own widest
-//   lines (N / 16 KB of them) the first time after an edit, then kept;
+//   lines (N / 16 KB of them) the first time after an edit, then kept. A
+//   tree of maxima would cost less per question, but more per edit, and
+//   the pass is cheap: after a key at the top of 1.3 million rows (107 MB,
+//   6,600 blocks) it took about 35 µs, after one at the end of a line of
+//   20 MB about 5 µs (textmodel_bench);
 // - an edit: the blocks it touched are measured again (what the line index
 //   reads anyway), and the places of the blocks after it are worked out
 //   again when next asked, a step per block.

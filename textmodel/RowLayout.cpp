@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <string>
 #include <string_view>
 
 #include "conversions/LineBreak.h"
@@ -17,7 +16,6 @@ constexpr bool IsBlank(unsigned char c)
 {
     return c == ' ' || c == '\t';
 }
-
 
 } // namespace
 
@@ -228,7 +226,8 @@ RowLayout::Rewrapped RowLayout::WrapAgain(const TextBuffer& text, const LineInde
             // From two rows before the row of the edit: a row's end may look
             // at the first bytes of the next row.
             const std::size_t editAt = pos - place.start;
-            const auto row = static_cast<std::size_t>(std::upper_bound(old->begin(), old->end(), editAt) - old->begin());
+            const auto row = static_cast<std::size_t>(
+                std::upper_bound(old->begin(), old->end(), editAt) - old->begin());
             const std::size_t kept = row >= 2 ? row - 2 : 0;
             entry.starts.assign(old->begin(), old->begin() + static_cast<std::ptrdiff_t>(kept));
             from = kept > 0 ? entry.starts.back() : 0;

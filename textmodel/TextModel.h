@@ -15,12 +15,12 @@
 #include "textmodel/LineWidths.h"
 #include "textmodel/RowLayout.h"
 #include "textmodel/TextBuffer.h"
-#include "textmodel/TextListener.h"
 #include "textmodel/UndoHistory.h"
 
 namespace bytrow {
 
 class TextListener;
+struct TextChange;
 
 // A memo's text and everything worked out of it, with no window: the bytes,
 // held once; the lines; the rows the memo shows them in; and the edits to
@@ -65,8 +65,8 @@ public:
 
     // `undoBudget`: the bytes the undo history may hold (see UndoHistory);
     // by default a quarter of the memory the system can still give.
-    explicit TextModel(
-        std::size_t editLayoutBytes = EditLayoutBytes, std::size_t undoBudget = UndoHistory::SystemBudget);
+    explicit TextModel(std::size_t editLayoutBytes = EditLayoutBytes,
+        std::size_t undoBudget = UndoHistory::SystemBudget);
     TextModel(const TextModel&) = delete;
     TextModel& operator=(const TextModel&) = delete;
 
@@ -90,12 +90,15 @@ public:
     // what goes is copied or moved, so Ctrl+A and Delete, and its Undo and
     // Redo, cost what stays and what comes in, not what goes.
     //
-    // Every edit (Replace, SetText, Undo, Redo, the appends, CancelGroup)
-    // that runs out of memory throws std::bad_alloc with the text, its
-    // lines, widths and rows and the history as they were; an Undo or Redo
-    // of a step of many changes that cannot even be taken back leaves the
-    // text as it stands and forgets the history. A listener that throws
-    // does so once the edit is done and every listener has heard of it.
+    // Every edit (Replace, SetText, Undo, Redo, the appends) that runs out
+    // of memory throws std::bad_alloc with the text, its lines, widths and
+    // rows and the history as they were; an Undo or Redo of a step of many
+    // changes taken back half way has the rows of what it took back laid
+    // out again. Where even taking back finds no memory, and for a
+    // CancelGroup that finds none, the text stays as it then stands and the
+    // history, whose steps no longer fit it, is forgotten. A listener that
+    // throws does so once the edit is done and every listener has heard of
+    // it.
     void Replace(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind = EditKind::Other);
 
     // The whole text becomes `text`, taken without a copy: one undo step that
@@ -274,8 +277,8 @@ private:
     void SwapWhole(UndoHistory::Change& change) noexcept;
     // Swaps the text with the whole text a change keeps on its other side.
     void SwapSides(UndoHistory::Change& change);
-    // Swaps `changes`, last first or first first, and returns where the last
-    // one swapped ends; when memory runs out, swaps back those swapped
+    // Swaps `changes`, last first or first first, and returns where the
+    // changes swapped end; when memory runs out, swaps back those swapped
     // (`takeBack`), or forgets the history (see SwapAll's body).
     std::size_t SwapAll(std::vector<UndoHistory::Change>& changes, bool lastFirst, bool takeBack);
     // The row `piece` of the line at `lineStart`.

@@ -35,9 +35,7 @@ UndoHistory::Change UndoHistory::Change::At(std::size_t pos, std::size_t inText,
     return change;
 }
 
-UndoHistory::UndoHistory(std::size_t budget)
-    : systemBudget_(budget == SystemBudget)
-    , budget_(budget)
+UndoHistory::UndoHistory(std::size_t budget) : systemBudget_(budget == SystemBudget), budget_(budget)
 {
 }
 
@@ -91,9 +89,7 @@ void UndoHistory::Merge(Change& last, Change& change, EditKind kind) noexcept
     // taken away with it already.
     switch (kind) {
     case EditKind::Other:
-    case EditKind::Typing:
-        last.inText += change.inText;
-        return;
+    case EditKind::Typing: last.inText += change.inText; return;
     case EditKind::Backspace:
         if (!last.other)
             last.outOfText.insert(0, change.outOfText);

@@ -1,7 +1,6 @@
 #include "textmodel/WrappedLines.h"
 
 #include <algorithm>
-#include <string>
 #include <utility>
 
 #include "textmodel/EBrokenRule.h"

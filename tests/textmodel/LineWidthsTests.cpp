@@ -66,8 +66,8 @@ void ExpectWidths(const TextModel& model, const std::string& text, const Advance
             if (pos == end)
                 break;
         }
-        for (const std::int64_t x : {std::int64_t{-3}, std::int64_t{0}, xs.back() / 3, xs.back() / 2 + 1,
-                 xs.back() - 1, xs.back() + 7}) {
+        for (const std::int64_t x :
+            {std::int64_t{-3}, std::int64_t{0}, xs.back() / 3, xs.back() / 2 + 1, xs.back() - 1, xs.back() + 7}) {
             ASSERT_EQ(model.PlaceInRow(row, x), start + NaiveNearest(xs, x)) << "row " << r << ", x " << x;
         }
         // Bytes' two edges and the middle between them.
@@ -240,8 +240,8 @@ TEST(PenRun, TheRunOfTwoPiecesIsOneAfterTheOther)
             bytes += random() % 4 == 0 ? '\t' : static_cast<char>('a' + random() % 26);
         const std::size_t cut = bytes.empty() ? 0 : random() % (bytes.size() + 1);
         const PenRun whole = PenRun::Of(bytes, advances);
-        const PenRun joined = PenRun::Of(bytes.substr(0, cut), advances).Then(PenRun::Of(bytes.substr(cut), advances),
-            advances);
+        const PenRun joined = PenRun::Of(bytes.substr(0, cut), advances)
+                                  .Then(PenRun::Of(bytes.substr(cut), advances), advances);
         ASSERT_EQ(joined, whole) << bytes << " cut at " << cut;
         const std::int64_t from = static_cast<std::int64_t>(random() % 5000);
         std::int64_t x = from;

@@ -242,9 +242,9 @@ TEST_P(ManyWrappedLines, FollowEditsAcrossTheirChunks)
         const auto lines = NaiveRows(text, widths, 0);
         const std::size_t line = std::min(edit.line, lines.size() - 1);
         const std::size_t pos = std::min(lines[line].first + edit.offset, text.size());
-        const std::size_t removed
-            = edit.removedLines > 0 ? lines[std::min(line + edit.removedLines, lines.size() - 1)].first - pos
-                                    : edit.removed;
+        const std::size_t removed = edit.removedLines > 0
+            ? lines[std::min(line + edit.removedLines, lines.size() - 1)].first - pos
+            : edit.removed;
         const std::string inserted = edit.copied > 0 ? text.substr(0, edit.copied) : edit.inserted;
         model.Replace(pos, removed, inserted);
         text.replace(pos, removed, inserted);
