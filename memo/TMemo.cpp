@@ -42,6 +42,11 @@ namespace {
 constexpr std::size_t IdleLayoutBytes = std::size_t{1} << 18;
 constexpr qint64 IdleLayoutMs = 4;
 
+// Showing the caret lays out the rows up to it a slice at a time, with the
+// window's events handled between, when they reach this far past the rows
+// laid out.
+constexpr std::size_t SteppedLayoutBytes = std::size_t{1} << 20;
+
 // Long work on the memo handles the window's events this often.
 constexpr qint64 EventsEveryMs = 10;
 
@@ -468,6 +473,13 @@ void TMemo::ScrollToShow(std::size_t from, std::size_t to)
 void TMemo::EnsureCaretVisible()
 {
     const std::size_t caret = editor_->Caret().pos;
+    // Rows far past those laid out (the caret at the end of a text Undo
+    // just brought back, Ctrl+End while a big text is laid out) are laid
+    // out a slice at a time first, the window's events handled between.
+    if (!busy_ && !model_.LayoutDone() && ShownThrough(caret) > model_.LaidOutTo() + SteppedLayoutBytes) {
+        const Hold hold(*this);
+        LayOutShown(caret, EventsBetween());
+    }
     ScrollToShow(caret, caret);
 }
 
