@@ -1,14 +1,14 @@
 #include "app/Application.h"
 
 #include "app/ApplicationTitle.h"
-#include "memo/TMemoAccessible.h"
+#include "memo/SetUpMemos.h"
 
 namespace bytrow {
 
 void SetUpApplication()
 {
     SetApplicationTitle();
-    TMemoAccessible::Install();
+    SetUpMemos();
 }
 
 } // namespace bytrow

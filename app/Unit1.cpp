@@ -5,6 +5,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include <QCloseEvent>
 #include <QFont>
@@ -15,7 +16,6 @@
 #include "app/Dialogs.h"
 #include "app/EAbort.h"
 #include "memo/TMemo.h"
-#include "memo/TMemoLines.h"
 #include "memo/TMemoRows.h"
 #include "conversions/ByteImage.h"
 #include "conversions/EConvertError.h"
@@ -23,6 +23,7 @@
 #include "conversions/FileIo.h"
 #include "conversions/LiteralRows.h"
 #include "conversions/SourceSplitting.h"
+#include "textmodel/DisplayLineSource.h"
 #include "textmodel/TextBuffer.h"
 
 namespace bytrow {
@@ -49,6 +50,20 @@ constexpr std::array<DesignedPlace, 7> Layout{{
 }};
 
 enum Place { Form1Place, Memo1Place, Memo2Place, Button1Place, Button2Place, Button3Place, Button4Place };
+
+// What the failure box says when there is no memory for what was asked.
+constexpr std::string_view OutOfMemory = "Out of memory";
+
+// Tells the user something failed; that can fail as well (out of memory),
+// and then there is nothing more to do, and still nothing may reach the
+// event loop.
+void ShowFailureQuietly(std::string_view message)
+{
+    try {
+        ShowFailure(message);
+    } catch (...) {
+    }
+}
 
 // The stand-in for "MS Sans Serif" 8 points at 96 pixels per inch, where the
 // system has none of that name.
@@ -117,6 +132,10 @@ TForm1::TForm1(QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    // What a person or a screen reader asked of a memo that found no memory
+    // was left undone: said once the memo has returned.
+    for (TMemo* memo : {Memo1, Memo2})
+        connect(memo, &TMemo::OutOfMemory, this, [] { ShowFailureQuietly(OutOfMemory); }, Qt::QueuedConnection);
 }
 
 void TForm1::Button1Click()
@@ -147,7 +166,7 @@ void TForm1::Button3Click()
         CommandPump pump(this, closing_, progressDelayMs_);
         const Step making = pump.Phase(QStringLiteral("Making rows"));
         const TMemo::Hold hold(*Memo1);
-        TMemoLines lines(*Memo1, making);
+        DisplayLineSource lines(Memo1->Model(), making);
         TMemoRows rows(*Memo2, making);
         AppendLiteralRows(lines, rows, making);
         rows.Commit();
@@ -161,7 +180,7 @@ void TForm1::Button4Click()
     std::optional<std::size_t> badLine;
     RunCommand([&] {
         CommandPump pump(this, closing_, progressDelayMs_);
-        TMemoLines lines(*Memo1, pump.Phase(QStringLiteral("Reading the lines")));
+        DisplayLineSource lines(Memo1->Model(), pump.Phase(QStringLiteral("Reading the lines")));
         try {
             SaveByteImage(lines, "b.bin", pump.Phase(QStringLiteral("Making b.bin"), true),
                 pump.Phase(QStringLiteral("Saving b.bin")));
@@ -179,27 +198,18 @@ void TForm1::Button4Click()
 
 void TForm1::RunCommand(const std::function<void()>& command)
 {
-    // Telling the user can fail as well (out of memory); then there is
-    // nothing more to do, and still nothing may reach the event loop.
-    const auto quietly = [](const auto& step) {
-        try {
-            step();
-        } catch (...) {
-        }
-    };
-
     try {
         command();
     } catch (const EAbort&) {
         // Stopped on purpose: Cancel, or the window closed during the run.
     } catch (const Exception& failure) {
-        quietly([&] { ShowFailure(failure.Message()); });
+        ShowFailureQuietly(failure.Message());
     } catch (const std::bad_alloc&) {
-        quietly([] { ShowFailure("Out of memory"); });
+        ShowFailureQuietly(OutOfMemory);
     } catch (const std::exception& failure) {
-        quietly([&] { ShowFailure(failure.what()); });
+        ShowFailureQuietly(failure.what());
     } catch (...) {
-        quietly([] { ShowFailure("Unexpected failure"); });
+        ShowFailureQuietly("Unexpected failure");
     }
 }
 

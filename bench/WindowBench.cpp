@@ -52,13 +52,13 @@
 #include "TempDirectory.h"
 #include "app/Application.h"
 #include "memo/TMemo.h"
-#include "memo/TMemoLines.h"
 #include "app/Unit1.h"
 #include "conversions/ByteImage.h"
 #include "conversions/Exception.h"
 #include "conversions/FileIo.h"
 #include "conversions/LiteralRows.h"
 #include "conversions/RowSink.h"
+#include "textmodel/DisplayLineSource.h"
 
 extern char** environ;
 
@@ -345,7 +345,7 @@ int RunTimes(std::size_t n, const std::string& sourceFile, int repetitions)
         session.form.Button2->click();
         Drain();
         memo1Text = session.form.Memo1->Text();
-        TMemoLines lines(*session.form.Memo1);
+        DisplayLineSource lines(session.form.Memo1->Model());
         AppendLiteralRows(lines, made);
     }
 
@@ -448,7 +448,7 @@ int RunTimes(std::size_t n, const std::string& sourceFile, int repetitions)
             },
             [&] {
                 timed("sqve_floor", [&] {
-                    TMemoLines lines(*floor1);
+                    DisplayLineSource lines(floor1->Model());
                     image = BuildByteImage(lines);
                 });
             });

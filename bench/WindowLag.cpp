@@ -16,7 +16,14 @@
 // directory, and the commands' buttons are clicked one after the other: each
 // as soon as the window has been idle for a while after the one before, or,
 // where the input says so, a second after the one before has returned. After
-// the load of the one long line, a key is typed in the middle of it.
+// the load of the one long line, a key is typed in the middle of it. Then,
+// for the long line in either memo and for 100 MB of values in Memo1, what a
+// person does in a memo, each a step of its own: the keys that move and
+// select, a key typed, a click, a drag, a wheel turned down (and sideways in
+// Memo2), clicks on the scroll bars and their thumbs dragged, Select All and
+// Delete from the context menu, Ctrl+C, Undo and Redo, and a paste of 20 MB.
+// "rounds-100mb" clicks the four buttons five times over and notes the
+// process's resident memory after each.
 //
 // What is measured, inside the program, from the event dispatcher:
 //   work      from the click until the window is idle again: the dispatcher
@@ -57,7 +64,8 @@
 //   LAG_QUIET_MS  idle time that ends a command's work (default 300)
 //   LAG_CASES     comma-separated names of the inputs to run (default all):
 //                 hex-819200, hex-3276800, hex-33554432, plain-hex-1mb,
-//                 random-20mb, line-20mb
+//                 random-20mb, line-20mb, line-20mb-memo2,
+//                 hex-33554432-memo1, rounds-100mb
 
 #include <algorithm>
 #include <atomic>
@@ -77,15 +85,23 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "BenchData.h"
 #include "TempDirectory.h"
@@ -117,8 +133,9 @@ double EnvNumber(const char* name, double fallback)
 
 // ---- The inputs -------------------------------------------------------------------
 
-// The four buttons, and a key typed in the middle of Memo1's text.
-enum class Command { Load, Rows, SaveText, SaveBinary, Key };
+// The four buttons, a key typed in the middle of Memo1's text, and what a
+// person does in a memo (an Act).
+enum class Command { Load, Rows, SaveText, SaveBinary, Key, Act };
 
 const char* CommandLabel(Command command)
 {
@@ -128,6 +145,7 @@ const char* CommandLabel(Command command)
     case Command::SaveText: return "Save B.txt";
     case Command::SaveBinary: return "Sqve B.bin";
     case Command::Key: return "key in the middle";
+    case Command::Act: return "?";
     }
     return "?";
 }
@@ -135,21 +153,243 @@ const char* CommandLabel(Command command)
 // The longest a typed key may take to show.
 constexpr double KeyShownLimitMs = 50;
 
+// What a person does on the window, run on the window's thread and
+// delivered as input from the display is.
+using Act = std::function<void(TForm1&)>;
+
 struct Step {
     Command command;
     // Clicked a second after the step before has returned, busy or not;
     // otherwise once the window is idle after it.
     bool secondAfterPrevious = false;
+    // For Command::Act: its name and what it does.
+    std::string label{};
+    Act act{};
+    // Done before the step, on the window's thread, and not measured (the
+    // clipboard filled by another program, say); the window is idle after.
+    Act prepare{};
 };
+
+std::string StepLabel(const Step& step)
+{
+    return step.command == Command::Act ? step.label : CommandLabel(step.command);
+}
 
 struct Input {
     const char* name;
     const char* label;
     std::function<std::string()> text;
     std::vector<Step> steps;
+    // Each row notes how much memory the process holds after the step, and
+    // how much text the memos hold.
+    bool notesMemory = false;
 };
 
 constexpr std::size_t Mb = std::size_t{1} << 20;
+
+// ---- What a person does in a memo -------------------------------------------------------
+
+// The resident memory of this process, in MB.
+long ResidentMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6) / 1024;
+    return -1;
+}
+
+TMemo* MemoOf(TForm1& form, int memo)
+{
+    return memo == 1 ? form.Memo1 : form.Memo2;
+}
+
+Step Do(std::string label, Act act, Act prepare = {})
+{
+    return {Command::Act, false, std::move(label), std::move(act), std::move(prepare)};
+}
+
+// A key with its modifiers, in memo 1 or 2, which has the focus.
+Act Key(int memo, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [=](TForm1& form) {
+        TMemo* target = MemoOf(form, memo);
+        target->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(target, key, modifiers);
+    };
+}
+
+// A click at a place of the memo's view, as fractions of its width and height.
+Act ClickIn(int memo, double x, double y)
+{
+    return [=](TForm1& form) {
+        QWidget* view = MemoOf(form, memo)->viewport();
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier,
+            QPoint(static_cast<int>(view->width() * x), static_cast<int>(view->height() * y)));
+    };
+}
+
+// A drag that selects across the memo's view, from its top left to the
+// right of its middle.
+Act DragIn(int memo)
+{
+    return [=](TForm1& form) {
+        QWidget* view = MemoOf(form, memo)->viewport();
+        const QPoint from(view->width() / 10, view->height() / 4);
+        const QPoint to(view->width() * 9 / 10, view->height() * 3 / 5);
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(view, from + (to - from) * i / 4);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+    };
+}
+
+// A wheel turned one notch: down (negative y) or to the right (negative x).
+Act Wheel(int memo, QPoint angle)
+{
+    return [=](TForm1& form) {
+        QWidget* view = MemoOf(form, memo)->viewport();
+        const QPoint at = view->rect().center();
+        QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+            false);
+        QApplication::sendEvent(view, &wheel);
+    };
+}
+
+// Where a part of a scroll bar is: an arrow, the groove beside the thumb,
+// the thumb.
+QPoint BarPart(QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
+
+QScrollBar* BarOf(TForm1& form, int memo, Qt::Orientation orientation)
+{
+    TMemo* target = MemoOf(form, memo);
+    return orientation == Qt::Vertical ? target->verticalScrollBar() : target->horizontalScrollBar();
+}
+
+// A click on a part of a memo's scroll bar.
+Act Bar(int memo, Qt::Orientation orientation, QStyle::SubControl part)
+{
+    return [=](TForm1& form) {
+        QScrollBar* bar = BarOf(form, memo, orientation);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, BarPart(bar, part));
+    };
+}
+
+// The thumb of a memo's scroll bar dragged `by` pixels along it.
+Act Thumb(int memo, Qt::Orientation orientation, int by)
+{
+    return [=](TForm1& form) {
+        QScrollBar* bar = BarOf(form, memo, orientation);
+        const QPoint from = BarPart(bar, QStyle::SC_ScrollBarSlider);
+        const QPoint step = orientation == Qt::Vertical ? QPoint(0, by / 4) : QPoint(by / 4, 0);
+        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(bar, from + step * i);
+        QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, from + step * 4);
+    };
+}
+
+// The memo's context menu opened in the middle of its view and `action`
+// picked in it with the keys.
+Act Menu(int memo, QString action)
+{
+    return [=](TForm1& form) {
+        TMemo* target = MemoOf(form, memo);
+        QWidget* view = target->viewport();
+        QTimer::singleShot(0, target, [action] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            for (QAction* item : menu->actions())
+                if (item->text().remove('&') == action)
+                    menu->setActiveAction(item);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        const QPoint at = view->rect().center();
+        QContextMenuEvent open(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view, &open);
+    };
+}
+
+// The clipboard filled with `bytes` as text, as another program does.
+Act Clipboard(std::function<std::string()> bytes)
+{
+    return [=](TForm1&) {
+        const std::string text = bytes();
+        QApplication::clipboard()->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    };
+}
+
+// A button clicked, in a round of its own.
+Act Button(Command command);
+
+// What is done in a memo holding `what`: the keys that move and select,
+// typing, the mouse, the wheel, the scroll bars and the menu; Memo2 scrolls
+// sideways too.
+std::vector<Step> InMemo(int memo, const std::string& what)
+{
+    const std::string in = " (" + what + ")";
+    std::vector<Step> steps{Do("Ctrl+End" + in, Key(memo, Qt::Key_End, Qt::ControlModifier)),
+        Do("Shift+Home" + in, Key(memo, Qt::Key_Home, Qt::ShiftModifier)), Do("Right" + in, Key(memo, Qt::Key_Right)),
+        Do("a key typed" + in, Key(memo, Qt::Key_Y)), Do("Home" + in, Key(memo, Qt::Key_Home)),
+        Do("End" + in, Key(memo, Qt::Key_End)), Do("Page Up" + in, Key(memo, Qt::Key_PageUp)),
+        Do("click" + in, ClickIn(memo, 0.5, 0.5)), Do("drag" + in, DragIn(memo)),
+        Do("wheel down" + in, Wheel(memo, {0, -120})),
+        Do("bar: groove below the thumb" + in, Bar(memo, Qt::Vertical, QStyle::SC_ScrollBarAddPage)),
+        Do("bar: arrow up" + in, Bar(memo, Qt::Vertical, QStyle::SC_ScrollBarSubLine)),
+        Do("bar: thumb dragged" + in, Thumb(memo, Qt::Vertical, 40))};
+    if (memo == 2) {
+        steps.push_back(Do("wheel to the right" + in, Wheel(memo, {-120, 0})));
+        steps.push_back(Do("bar: arrow right" + in, Bar(memo, Qt::Horizontal, QStyle::SC_ScrollBarAddLine)));
+        steps.push_back(Do("bar: groove right" + in, Bar(memo, Qt::Horizontal, QStyle::SC_ScrollBarAddPage)));
+        steps.push_back(Do("bar: thumb dragged right" + in, Thumb(memo, Qt::Horizontal, 40)));
+    }
+    for (Step step :
+        {Do("menu: Select All" + in, Menu(memo, QStringLiteral("Select All"))),
+            Do("Ctrl+C" + in, Key(memo, Qt::Key_C, Qt::ControlModifier)),
+            Do("menu: Delete" + in, Menu(memo, QStringLiteral("Delete"))),
+            Do("Ctrl+Z" + in, Key(memo, Qt::Key_Z, Qt::ControlModifier)),
+            Do("Ctrl+Y" + in, Key(memo, Qt::Key_Y, Qt::ControlModifier)),
+            Do("Ctrl+Z again" + in, Key(memo, Qt::Key_Z, Qt::ControlModifier)),
+            Do("Ctrl+A" + in, Key(memo, Qt::Key_A, Qt::ControlModifier)), Do("Delete" + in, Key(memo, Qt::Key_Delete))})
+        steps.push_back(std::move(step));
+    return steps;
+}
+
+// The steps of `first`, then those of each list after it.
+std::vector<Step> Then(std::vector<Step> first, const std::vector<std::vector<Step>>& more)
+{
+    for (const std::vector<Step>& steps : more)
+        first.insert(first.end(), steps.begin(), steps.end());
+    return first;
+}
+
+// Five rounds of the four commands.
+std::vector<Step> Rounds()
+{
+    std::vector<Step> steps;
+    for (int round = 1; round <= 5; ++round) {
+        const std::string of = ", round " + std::to_string(round);
+        for (Command command : {Command::Load, Command::Rows, Command::SaveText, Command::SaveBinary})
+            steps.push_back(Do(CommandLabel(command) + of, Button(command)));
+    }
+    return steps;
+}
 
 const std::vector<Input>& Inputs()
 {
@@ -168,7 +408,22 @@ const std::vector<Input>& Inputs()
         {"random-20mb", "20 MB random bytes, no NUL", [] { return bench::RandomBytesWithoutNul(20 * Mb); },
             {{Command::Load}, {Command::Rows, true}}},
         {"line-20mb", "20 MB in one line, no space", [] { return bench::OneLongLine(20 * Mb); },
-            {{Command::Load}, {Command::Key}}},
+            Then({{Command::Load}, {Command::Key}}, {InMemo(1, "Memo1")})},
+        // The line pasted into Memo2, which does not wrap it.
+        {"line-20mb-memo2", "20 MB in one line, pasted into Memo2", [] { return bench::OneLongLine(20 * Mb); },
+            Then({{Command::Load}, Do("Ctrl+A (Memo1)", Key(1, Qt::Key_A, Qt::ControlModifier)),
+                     Do("Ctrl+C (Memo1)", Key(1, Qt::Key_C, Qt::ControlModifier)),
+                     Do("Ctrl+V (20 MB into Memo2)", Key(2, Qt::Key_V, Qt::ControlModifier))},
+                {InMemo(2, "Memo2")})},
+        {"hex-33554432-memo1", "33,554,432 values, then the keys and the mouse in Memo1",
+            [] { return bench::SourceText(bench::RandomValues(33'554'432)); },
+            Then({{Command::Load}, {Command::Rows}},
+                {InMemo(1, "Memo1"),
+                    {Do("Ctrl+V (20 MB of values)", Key(1, Qt::Key_V, Qt::ControlModifier),
+                         Clipboard([] { return bench::SourceText(bench::RandomValues(20 * Mb / 3)); })),
+                        Do("Ctrl+Z (the paste)", Key(1, Qt::Key_Z, Qt::ControlModifier))}})},
+        {"rounds-100mb", "33,554,432 values, five rounds of the four buttons",
+            [] { return bench::SourceText(bench::RandomValues(33'554'432)); }, Rounds(), true},
     };
     return inputs;
 }
@@ -402,6 +657,7 @@ QPushButton* ButtonOf(TForm1& form, Command command)
     case Command::SaveText: return form.Button1;
     case Command::SaveBinary: return form.Button4;
     case Command::Key: return nullptr;
+    case Command::Act: return nullptr;
     }
     return nullptr;
 }
@@ -412,6 +668,11 @@ QPushButton* ButtonOf(TForm1& form, Command command)
 void Click(QPushButton& button)
 {
     QTest::mouseClick(&button, Qt::LeftButton);
+}
+
+Act Button(Command command)
+{
+    return [command](TForm1& form) { Click(*ButtonOf(form, command)); };
 }
 
 struct Row {
@@ -497,6 +758,8 @@ public:
             }
             if (input_.steps[i].command == Command::Key)
                 PlaceCaret();
+            if (input_.steps[i].prepare)
+                Prepare(input_.steps[i].prepare);
             const auto now = Clock::now();
             const EventWatch::Reading reading = watch_.TakeAndRestart(now);
             if (previousOpen) {
@@ -532,7 +795,9 @@ private:
             [this, button, memo, i] {
                 if (i == 0)
                     accessibleAtFirstClick_ = QAccessible::isActive() ? 1 : 0;
-                if (button != nullptr) {
+                if (input_.steps[i].command == Command::Act) {
+                    input_.steps[i].act(form_);
+                } else if (button != nullptr) {
                     bytrow::Click(*button);
                 } else {
                     watch_.WatchPaint(memo->viewport(), &memo->Model(), memo->Model().Edits());
@@ -580,6 +845,31 @@ private:
         caretNote_ = text;
     }
 
+    // Runs `prepare` on the window's thread, then lets the window be idle;
+    // none of it is measured.
+    void Prepare(const Act& prepare)
+    {
+        std::atomic<bool> done{false};
+        QMetaObject::invokeMethod(
+            form_.Memo1,
+            [&] {
+                prepare(form_);
+                done.store(true);
+            },
+            Qt::QueuedConnection);
+        const auto postedAt = Clock::now();
+        const auto check = [&](Clock::time_point now) {
+            if (now - postedAt > std::chrono::seconds(120))
+                throw std::runtime_error("the window did not become idle after a step was prepared");
+        };
+        while (!done.load()) {
+            check(Clock::now());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        WaitIdle(SIZE_MAX, check);
+        watch_.TakeIdleAndRestart(Clock::now());
+    }
+
     // Until the window has been idle for the quiet time, step `step` having
     // returned (when there is one); idleSince_ is when that idle time began.
     // `check` runs on every look and may throw or end the process.
@@ -605,7 +895,7 @@ private:
     Row RowOf(std::size_t i, double workMs, const EventWatch::Reading& reading)
     {
         Row row;
-        row.command = CommandLabel(input_.steps[i].command);
+        row.command = StepLabel(input_.steps[i]);
         if (input_.steps[i].secondAfterPrevious)
             row.command += " (1 s after)";
         if (returned_[i].load())
@@ -616,9 +906,14 @@ private:
         row.stretchTo = reading.stretchTo;
         row.rawMs = reading.rawMs;
         row.progress = watch_.ProgressShown() - progressBefore_;
+        if (input_.notesMemory) {
+            const std::size_t held = form_.Memo1->Model().Size() + form_.Memo2->Model().Size();
+            row.note = "resident " + std::to_string(ResidentMb()) + " MB, the memos' text "
+                + std::to_string(held >> 20) + " MB";
+        }
         const std::string failures = watch_.TakeFailures();
         if (!failures.empty())
-            row.note = "failure box: " + failures;
+            row.note = Join(row.note, "failure box: " + failures);
         if (input_.steps[i].command == Command::Key) {
             const EventWatch::KeyShown shown = watch_.TakeShown();
             char text[200];
@@ -650,7 +945,7 @@ private:
         PrintRow(input_, row);
         for (std::size_t j = i + 1; j < input_.steps.size(); ++j) {
             Row skipped;
-            skipped.command = CommandLabel(input_.steps[j].command);
+            skipped.command = StepLabel(input_.steps[j]);
             skipped.workFlag.assign(1, '-');
             skipped.note = "not run";
             PrintRow(input_, skipped);

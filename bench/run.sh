@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (build-release/, the "release" preset), runs
-# them, and times xxd on the same data in the same run as the outside
-# reference:
+# them (the conversions, the text model alone, the window), and times xxd on
+# the same data in the same run as the outside reference:
 #   xxd -r -p a.txt       hex text to bytes, against SplitSourceText + BuildByteImage
 #   xxd -i values.bin     bytes to C literals, against BuildLiteralRows
 # Prints the medians, the xxd times and the ratios against the targets. Last,
@@ -25,7 +25,7 @@ sizes=(819200 8388608)
 "$root/scripts/setup.sh"
 cd "$root"
 cmake --preset release >/dev/null
-targets=(conversions_bench make_bench_data)
+targets=(conversions_bench textmodel_bench make_bench_data)
 # window_bench comes with the window (BYTROW_BUILD_APP). The list is read
 # whole first: grep -q stops reading at the first match, and ninja, writing
 # into the closed pipe, would fail the test under pipefail.
@@ -123,8 +123,18 @@ for n in "${sizes[@]}"; do
 done
 echo
 
+# ---- Text model ------------------------------------------------------------------
+# The model alone: places in a 20 MB row, Ctrl+A and Delete on 134 MB with its
+# Undo and Redo, 100 MB of rows appended, five rounds of loads (resident
+# memory after each). Its own table, as Google Benchmark prints it.
+echo "Text model (textmodel_bench)"
+if ! "$build/bench/textmodel_bench" --benchmark_counters_tabular=true; then
+  status_model=1
+fi
+echo
+
 # ---- Targets --------------------------------------------------------------------
-status=0
+status=${status_model:-0}
 # label ours reference [limit]: prints ours / reference, and against the
 # limit when there is one (returns 1 when it is not met).
 ratio_line() {

@@ -34,6 +34,7 @@
 //   g H L K             reads displayed lines 256 * H + L on, K mod 8 of them
 //                       and one more, without completing the layout
 //   j                   StopJoining
+//   k B                 SetUndoBudget: 64 * B bytes, or for 0 the system's
 //   l layout            SetLayout
 //   p S                 the full check (below), samples picked by S; at
 //                       most 32 of them an input, besides the last
@@ -42,6 +43,9 @@
 //   t place k bytes     Replace, EditKind::Typing
 //   u                   Undo
 //   v K                 Reserve(64 * K)
+//   w H T K bytes       Replace of all the text but its first H mod 32 and
+//                       last T mod 32 bytes (most of it, as Ctrl+A and
+//                       typing, pasting or Delete), of EditKind K mod 4
 //   y                   Redo
 // An edit that would make the text longer than 72 KB (a few blocks of the
 // line index) is left out. The plain text joins typed edits into one undo
@@ -51,6 +55,12 @@
 // Redo, an append).
 //
 // Properties, after every operation:
+// - CheckInvariants() holds: the rules of the rows and of the lines' widths;
+// - the undo history holds no more than its budget, and no more steps to
+//   undo or redo than the plain history; the plain history then forgets its
+//   oldest steps (and its redo steps furthest from now) down to the
+//   model's, and Undo and Redo must go back and forth exactly through those;
+//   with the system's budget no step goes;
 // - Text() and Size() are the plain text, and so is a copy kept by a
 //   listener from the changes it hears (each change's removed bytes are the
 //   bytes that were there, and the lines already follow it); Edits() counts
@@ -89,11 +99,16 @@
 // - AtX(row, x) is a place of the row, the one nearest x, RowOf of it is the
 //   row and XOf of it within the row's width; RowStart and RowEnd keep the
 //   caret in its row; RowsAway lands the right number of rows away, stopped
-//   by the first and last rows.
+//   by the first and last rows;
+// - RowWidth of a row is the pen walked to its end, and the widest row of a
+//   memo that wraps nothing is the widest walked (0 for one that wraps);
+//   before the layout is done, places and widths are already right and the
+//   widest is at most the widest walked.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,10 +121,12 @@
 #include "tests/support/NaiveRows.h"
 #include "textmodel/Advances.h"
 #include "textmodel/CaretMoves.h"
+#include "textmodel/EBrokenRule.h"
 #include "textmodel/TextListener.h"
 #include "textmodel/TextModel.h"
 
 using namespace bytrow;
+using bytrow::test::NaivePlaces;
 using bytrow::test::NaiveRows;
 using bytrow::test::RowRange;
 
@@ -191,16 +208,6 @@ std::size_t PlainRowOf(const std::vector<RowRange>& rows, std::size_t pos, bool 
     if (atRowEnd && r > 0 && rows[r].first == pos && rows[r - 1].second == pos)
         --r;
     return r;
-}
-
-// Where the pen stands at each place of [start, end), from the row's start:
-// one more entry than bytes.
-std::vector<std::int64_t> Places(std::string_view text, std::size_t start, std::size_t end, const Advances& advances)
-{
-    std::vector<std::int64_t> xs{0};
-    for (std::size_t p = start; p < end; ++p)
-        xs.push_back(advances.Next(xs.back(), static_cast<unsigned char>(text[p])));
-    return xs;
 }
 
 std::int64_t Distance(std::int64_t a, std::int64_t b)
@@ -435,6 +442,12 @@ private:
             model_.StopJoining();
             mirror_.joinable = false;
             return;
+        case 'k' % 32: {
+            const std::size_t budget = in_.TakeByte();
+            budget_ = budget == 0 ? UndoHistory::SystemBudget : 64 * budget;
+            model_.SetUndoBudget(budget_);
+            return;
+        }
         case 'l' % 32: SetLayout(); return;
         case 'p' % 32: {
             const unsigned seed = in_.TakeByte();
@@ -455,6 +468,21 @@ private:
         }
         case 'u' % 32: UndoRedo(true); return;
         case 'v' % 32: model_.Reserve(std::size_t{64} * in_.TakeByte()); return;
+        case 'w' % 32: {
+            const std::size_t size = mirror_.text.size();
+            const std::size_t head = std::min<std::size_t>(in_.TakeByte() % 32, size);
+            const std::size_t tail = std::min<std::size_t>(in_.TakeByte() % 32, size - head);
+            static constexpr std::array<EditKind, 4> Kinds{EditKind::Other, EditKind::Typing, EditKind::Backspace,
+                EditKind::Delete};
+            const EditKind kind = Kinds[in_.TakeByte() % 4];
+            std::string bytes = TakeBytes();
+            // Backspace and Delete put nothing in.
+            if (kind == EditKind::Backspace || kind == EditKind::Delete)
+                bytes.clear();
+            Replace(head, size - head - tail, bytes, kind);
+            caret_ = head + bytes.size();
+            return;
+        }
         case 'y' % 32: UndoRedo(false); return;
         default: {
             const std::size_t place = TakePlace();
@@ -605,6 +633,23 @@ private:
 
     void CheckText()
     {
+        try {
+            model_.CheckInvariants();
+        } catch (const EBrokenRule& broken) {
+            std::fprintf(stderr, "%s\n", broken.what());
+            FUZZ_REQUIRE(false);
+        }
+        // Steps past the budget went, the oldest first: the plain history
+        // forgets as many, and must then be the model's.
+        if (budget_ != UndoHistory::SystemBudget)
+            FUZZ_REQUIRE(model_.UndoHeldBytes() <= budget_);
+        FUZZ_REQUIRE(model_.UndoSteps() <= mirror_.undo.size() && model_.RedoSteps() <= mirror_.redo.size());
+        if (budget_ == UndoHistory::SystemBudget)
+            FUZZ_REQUIRE(model_.UndoSteps() == mirror_.undo.size() && model_.RedoSteps() == mirror_.redo.size());
+        mirror_.undo.erase(mirror_.undo.begin(),
+            mirror_.undo.begin() + static_cast<std::ptrdiff_t>(mirror_.undo.size() - model_.UndoSteps()));
+        mirror_.redo.erase(mirror_.redo.begin(),
+            mirror_.redo.begin() + static_cast<std::ptrdiff_t>(mirror_.redo.size() - model_.RedoSteps()));
         FUZZ_REQUIRE(model_.Size() == mirror_.text.size());
         FUZZ_REQUIRE(model_.Text() == mirror_.text);
         FUZZ_REQUIRE(shadow_.Text() == mirror_.text);
@@ -626,8 +671,14 @@ private:
         const std::vector<RowRange> rows = NaiveRows(text, advances_, wrapWidth_);
         // Lines not laid out yet count as one row each.
         FUZZ_REQUIRE(model_.Rows() >= model_.TextLines() && model_.Rows() <= rows.size());
+        const std::int64_t widest = Widest(rows);
+        FUZZ_REQUIRE(model_.WidestRow() <= widest);
+        if (wrapWidth_ == 0)
+            CheckWidths(rows, pick);
         model_.CompleteLayout();
         FUZZ_REQUIRE(model_.LayoutDone());
+        FUZZ_REQUIRE(model_.WidestRow() == (wrapWidth_ == 0 ? widest : 0));
+        CheckWidths(rows, pick);
         CheckLines(lines, pick);
         CheckRows(lines, rows, pick);
         CheckDisplayLines(rows, pick);
@@ -635,6 +686,34 @@ private:
         CheckCharacters(windows);
         CheckWords(windows, lines, pick);
         CheckCaretRows(rows, pick);
+    }
+
+    // The widest row, walked.
+    std::int64_t Widest(const std::vector<RowRange>& rows) const
+    {
+        std::int64_t widest = 0;
+        for (const auto& [start, end] : rows)
+            widest = std::max(widest, NaivePlaces(mirror_.text, start, end, advances_).back());
+        return widest;
+    }
+
+    // Rows' widths and places in them, against the pen walked: the rows at
+    // the ends and some picked, while the layout may be half done (a memo
+    // that wraps nothing has its rows whole however far it is laid out).
+    void CheckWidths(const std::vector<RowRange>& rows, Picker& pick)
+    {
+        for (int i = 0; i < Samples(8); ++i) {
+            const std::size_t r = i == 0 ? 0 : i == 1 ? rows.size() - 1 : pick.Below(rows.size());
+            const auto [start, end] = rows[r];
+            const std::vector<std::int64_t> xs = NaivePlaces(mirror_.text, start, end, advances_);
+            const TextModel::Row row = model_.RowAt(r);
+            FUZZ_REQUIRE(row.start == start && row.end == end);
+            FUZZ_REQUIRE(model_.RowWidth(row) == xs.back());
+            const std::size_t pos = start + pick.Below(end - start + 1);
+            FUZZ_REQUIRE(model_.XInRow(row, pos) == xs[pos - start]);
+            const auto x = static_cast<std::int64_t>(pick.Below(static_cast<std::size_t>(xs.back()) + 64)) - 32;
+            FUZZ_REQUIRE(model_.PlaceInRow(row, x) == start + bytrow::test::NaiveNearest(xs, x));
+        }
     }
 
     void CheckLines(const std::vector<PlainLine>& lines, Picker& pick)
@@ -722,7 +801,7 @@ private:
             for (const bool atRowEnd : {false, true}) {
                 const std::size_t r = PlainRowOf(rows, pos, atRowEnd);
                 FUZZ_REQUIRE(model_.RowOf(pos, atRowEnd) == r);
-                const std::vector<std::int64_t> xs = Places(text, rows[r].first,
+                const std::vector<std::int64_t> xs = NaivePlaces(text, rows[r].first,
                     std::max(rows[r].first, std::min(pos, rows[r].second)), advances_);
                 FUZZ_REQUIRE(CaretMoves::XOf(model_, {pos, atRowEnd}) == xs.back());
             }
@@ -883,7 +962,7 @@ private:
         for (int i = 0; i < Samples(4); ++i) {
             const std::size_t r = i == 0 ? rows.size() - 1 : pick.Below(rows.size());
             const auto [start, end] = rows[r];
-            const std::vector<std::int64_t> xs = Places(text, start, end, advances_);
+            const std::vector<std::int64_t> xs = NaivePlaces(text, start, end, advances_);
             const std::int64_t width = xs.back();
             for (const std::int64_t x : {std::int64_t{-5}, std::int64_t{0},
                      static_cast<std::int64_t>(pick.Below(static_cast<std::size_t>(width) + 200)) - 100, width + 1,
@@ -919,6 +998,7 @@ private:
     Mirror mirror_;
     Advances advances_;
     std::int64_t wrapWidth_ = 0;
+    std::size_t budget_ = UndoHistory::SystemBudget;
     // Where the last change ended.
     std::size_t caret_ = 0;
     int fullChecks_ = 0;

@@ -3,13 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include <QAbstractScrollArea>
-#include <QElapsedTimer>
-#include <QPoint>
 #include <QTimer>
 
 #include "conversions/LineList.h"
@@ -19,6 +17,10 @@
 #include "textmodel/TextModel.h"
 
 class QContextMenuEvent;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFocusEvent;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -29,7 +31,13 @@ class QWheelEvent;
 
 namespace bytrow {
 
+class TMemoDragDrop;
+class TMemoEditor;
 class TMemoFont;
+class TMemoKeys;
+class TMemoMouse;
+class TMemoNotices;
+class TMemoPainter;
 
 // A plain multi-line memo over a text model of its own: 8-bit text held byte
 // for byte (any byte 0x00 to 0xFF), shown one byte a place (see TMemoFont),
@@ -41,7 +49,15 @@ class TMemoFont;
 // after blanks (see RowLayout); the other scrolls sideways. Besides the whole
 // text it gives its lines as it displays them (a wrapped line counts once
 // per row), which is what the commands read.
-class TMemo : public QAbstractScrollArea, private TextListener {
+//
+// The memo itself is the scroll area: which rows show and how far it is
+// scrolled sideways, the scroll bars, the rows laid out while idle, the
+// caret's blink, and the events, each handed to the part whose job it is:
+// the caret, the selection and the edits (TMemoEditor), the keys and input
+// methods (TMemoKeys), the mouse (TMemoMouse), drag and drop (TMemoDragDrop),
+// the paint
+// (TMemoPainter) and what a screen reader is told (TMemoNotices).
+class TMemo : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
@@ -91,18 +107,21 @@ public:
 
     // Caret and selection, as byte places ------------------------------------
 
-    std::size_t Caret() const { return caret_.pos; }
-    std::size_t Anchor() const { return anchor_; }
-    std::size_t SelectionStart() const { return std::min(anchor_, caret_.pos); }
-    std::size_t SelectionEnd() const { return std::max(anchor_, caret_.pos); }
+    std::size_t Caret() const;
+    std::size_t Anchor() const;
+    std::size_t SelectionStart() const;
+    std::size_t SelectionEnd() const;
     void SetSelection(std::size_t anchor, std::size_t caret);
     void SetCaret(std::size_t pos) { SetSelection(pos, pos); }
-    bool hasSelectedText() const { return anchor_ != caret_.pos; }
-    QString selectedText() const;
+    bool HasSelectedText() const { return SelectionStart() != SelectionEnd(); }
+    QString SelectedText() const;
     // Replaces the selection with `bytes`, as typing or a paste does.
     void ReplaceSelection(std::string_view bytes);
     // Replaces `length` bytes at `pos` with `bytes`: one undo step.
     void Replace(std::size_t pos, std::size_t length, std::string_view bytes);
+
+    bool CanUndo() const { return model_.CanUndo(); }
+    bool CanRedo() const { return model_.CanRedo(); }
 
     // While busy, a command changes the memo: nothing else may.
     void SetBusy(bool busy) { busy_ = busy; }
@@ -121,37 +140,59 @@ public:
         bool was_;
     };
 
+    // The view ---------------------------------------------------------------
+
     // The first row shown, and how many rows the memo shows whole.
-    std::size_t firstVisibleLine() const;
+    std::size_t FirstVisibleLine() const;
     std::size_t LinesOnScreen() const;
+    // How far the memo is scrolled sideways, in pixels.
+    int HorizontalOffset() const { return xOffset_; }
     // Where the byte at `pos` stands, in the viewport's coordinates.
     QRect CharacterRect(std::size_t pos) const;
     // The byte place nearest to a point of the viewport.
     std::size_t PositionAt(const QPoint& point) const;
-    // Scrolls so that [from, to) shows, as far as it fits.
+    // Scrolls so that [from, to) shows, as far as it fits; sideways, a place
+    // out of sight comes to the middle.
     void ScrollToShow(std::size_t from, std::size_t to);
 
-public slots:
-    void undo();
-    void redo();
-    void cut();
-    void copy();
-    void paste();
-    void selectAll();
-    void DeleteSelection();
+    // Runs `work`, which a person or a screen reader asked for; when it finds
+    // no memory, it is left undone (the memo's model keeps the text as it
+    // was), the memo shows itself as it stands and tells OutOfMemory.
+    template <class Work>
+    void Guarded(Work&& work)
+    {
+        try {
+            work();
+        } catch (const std::bad_alloc&) {
+            FailedForMemory();
+        }
+    }
 
-public:
-    bool isUndoAvailable() const { return model_.CanUndo(); }
+public slots:
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void SelectAll();
+    void DeleteSelection();
 
 signals:
     // The text changed; and the number of its rows did too.
-    void textChanged();
-    void linesChanged();
+    void TextChanged();
+    void LinesChanged();
+    // Something a person or a screen reader asked of the memo found no memory
+    // and was left undone: the window says so.
+    void OutOfMemory();
 
 protected:
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
@@ -167,92 +208,93 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    void TextChanged(const TextChange& change) override;
+    // The parts work on the memo as its own code does.
+    friend class TMemoDragDrop;
+    friend class TMemoEditor;
+    friend class TMemoKeys;
+    friend class TMemoMouse;
+    friend class TMemoNotices;
+    friend class TMemoPainter;
 
-    // Edits made through the memo, each followed by what an edit changes:
-    // the caret, the scroll bars, the view, the notices.
-    void Edit(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind);
+    // Room between the memo's edge and its text, in pixels.
+    static constexpr int SideMargin = 2;
+    static constexpr int TopMargin = 1;
+    static constexpr int CaretWidth = 1;
+
+    // Hears the model's changes for the memo.
+    class ModelListener : public TextListener {
+    public:
+        explicit ModelListener(TMemo& memo) : memo_(memo) {}
+        void TextChanged(const TextChange& change) override { memo_.Follow(change); }
+
+    private:
+        TMemo& memo_;
+    };
+
+    // A change of the model, followed by every part that keeps places.
+    void Follow(const TextChange& change);
+    // What a change made through the memo changes besides: the scroll bars,
+    // the view, the caret's blink, the signals, the notices.
     void AfterEdit();
-    // Puts the caret where Undo or Redo made its last change, if it made one.
-    void PlaceCaretAfter(std::optional<std::size_t> change);
+    void FailedForMemory();
+
     void ApplyFont();
     void Relayout();
     void LayOutWhileIdle();
-    void UpdateScrollBars();
     // Lays out the rows from the top of the memo, or from `pos`, to a page
     // past the bottom: what is shown and what keys move over.
     void LayOutShown(std::size_t pos) const;
-    void MoveCaret(CaretMoves::Caret caret, bool select, bool keepX = false);
-    void EnsureCaretVisible();
+    // The same a slice at a time, with `step` between.
+    void LayOutShown(std::size_t pos, const Step& step);
+    // How far the rows are to be laid out to show `pos`.
+    std::size_t ShownThrough(std::size_t pos) const;
+    void UpdateScrollBars();
     void SetTopRow(std::size_t row);
+    void SetHorizontalOffset(int x);
     std::size_t TopRow() const;
     std::int64_t WrapWidth() const;
-    std::size_t PlaceAt(const QPoint& point, bool* atRowEnd) const;
+    // How wide the text is, in pixels: its widest row, the margins and the
+    // caret after the row's end.
+    int ContentWidth() const;
+    void EnsureCaretVisible();
+    // The place at a point of the viewport, and whether it is the end of a
+    // row that goes on in the next.
+    CaretMoves::Caret PlaceAt(const QPoint& point) const;
     // The caret as it is drawn, in the viewport.
     QRect CaretRect() const;
     void ShowCaret(bool on);
-    bool HandleKey(QKeyEvent* e);
-    bool MoveByKey(QKeyEvent* e);
-    void SetXSelection();
-    void OfferXSelection();
-    std::string FromClipboardText(const QString& text) const;
-    // The word (a double click) or line (a triple click) at `pos`, and
-    // selecting it as the unit a drag goes by.
-    std::pair<std::size_t, std::size_t> UnitAt(std::size_t pos) const;
-    void SelectUnit(std::size_t pos);
-    void NoticeCaret();
-    void SendNotices();
+    // Handles the window's events every 10 ms between the pieces of a long
+    // piece of work on the memo, which holds it from other edits (Hold).
+    static Step EventsBetween();
+    void StopLayout() { layout_.stop(); }
+    void ResumeLayout();
 
     const Wrapping wrapping_;
     TextModel model_;
+    ModelListener listener_;
     std::unique_ptr<TMemoFont> font_;
-
-    CaretMoves::Caret caret_;
-    std::size_t anchor_ = 0;
-    // Where a move up or down keeps to, in 64ths of a pixel; -1 for none.
-    std::int64_t stickyX_ = -1;
+    std::unique_ptr<TMemoEditor> editor_;
+    std::unique_ptr<TMemoKeys> keys_;
+    std::unique_ptr<TMemoDragDrop> dragDrop_;
+    std::unique_ptr<TMemoMouse> mouse_;
+    std::unique_ptr<TMemoPainter> painter_;
+    std::unique_ptr<TMemoNotices> notices_;
 
     // The first row shown, as the place it starts at, so that edits above
     // and the layout going on keep it where it is.
     std::size_t topPos_ = 0;
     int xOffset_ = 0;
-    std::int64_t widest_ = 0;
     bool syncingBars_ = false;
 
     bool busy_ = false;
     bool shown_ = false;
-    QTimer xSelection_;
     bool caretShown_ = true;
     QTimer blink_;
     QTimer layout_;
-    QTimer autoScroll_;
-    QPoint dragPoint_;
-    bool dragging_ = false;
-    // Clicks in a row: 2 selects a word, 3 a line.
-    int clicks_ = 0;
-    QElapsedTimer lastClick_;
-    QPoint lastClickPoint_;
-    std::pair<std::size_t, std::size_t> clickUnit_{0, 0};
 
-    // What happened since the last notices went out.
+    // What happened since the last signals went out.
     std::size_t rowsBefore_ = 0;
     bool changed_ = false;
-    int appending_ = 0;
-    std::size_t appendStart_ = 0;
-    // Changes waiting to be told to a screen reader: what was removed (a
-    // copy, or for a whole text replaced the text as the undo history keeps
-    // it), and how many bytes came in, read from the text as it goes out.
-    struct Notice {
-        std::size_t pos = 0;
-        std::string removed;
-        TextBuffer::Pieces replaced;
-        std::size_t inserted = 0;
-    };
-    std::vector<Notice> notices_;
-    // Set while this memo's notices go out, with events handled between.
-    bool sendingNotices_ = false;
-    std::size_t noticedCaret_ = ~std::size_t{0};
-    std::pair<std::size_t, std::size_t> noticedSelection_{~std::size_t{0}, ~std::size_t{0}};
 };
 
 } // namespace bytrow

@@ -74,7 +74,7 @@ void TMemoAccessible::selection(int selectionIndex, int* startOffset, int* endOf
 
 int TMemoAccessible::selectionCount() const
 {
-    return Memo()->hasSelectedText() ? 1 : 0;
+    return Memo()->HasSelectedText() ? 1 : 0;
 }
 
 void TMemoAccessible::addSelection(int startOffset, int endOffset)
@@ -108,8 +108,10 @@ QString TMemoAccessible::text(int startOffset, int endOffset) const
 {
     const std::size_t start = Place(std::max(startOffset, 0));
     const std::size_t end = std::max(start, Place(endOffset));
-    // Only the range asked for is read.
-    return Latin1Text(Memo()->Model().Copy(start, end - start));
+    // Only the range asked for is read; without the memory for it, nothing.
+    QString text;
+    Memo()->Guarded([&] { text = Latin1Text(Memo()->Model().Copy(start, end - start)); });
+    return text;
 }
 
 std::pair<std::size_t, std::size_t> TMemoAccessible::Unit(std::size_t pos, QAccessible::TextBoundaryType type) const
@@ -119,17 +121,27 @@ std::pair<std::size_t, std::size_t> TMemoAccessible::Unit(std::size_t pos, QAcce
     switch (type) {
     case QAccessible::CharBoundary:
         return pos < size ? std::pair{pos, CaretMoves::NextCharacter(model, pos)} : std::pair{pos, pos};
-    case QAccessible::WordBoundary:
-        return CaretMoves::WordAt(model, pos);
+    case QAccessible::WordBoundary: return CaretMoves::WordAt(model, pos);
+    case QAccessible::LineBoundary: return RowAt(pos);
     case QAccessible::SentenceBoundary:
     case QAccessible::ParagraphBoundary:
-    case QAccessible::LineBoundary:
-        // A memo's line is its sentence and its paragraph.
+        // A line of the text is its sentence and its paragraph.
         return CaretMoves::LineAt(model, pos);
-    case QAccessible::NoBoundary:
-        return {0, size};
+    case QAccessible::NoBoundary: return {0, size};
     }
     return {pos, pos};
+}
+
+std::pair<std::size_t, std::size_t> TMemoAccessible::RowAt(std::size_t pos) const
+{
+    // The row as the memo shows it, and as the commands read it as a line,
+    // with its line break where it ends a line of the text; a place where a
+    // wrapped line goes on is in the row that starts there.
+    TextModel& model = Memo()->Model();
+    model.LayOutThrough(pos);
+    const TextModel::Row row = model.RowAt(model.RowOf(pos));
+    const std::size_t end = row.lastPiece ? row.end + model.Buffer().LineBreakLength(row.end) : row.end;
+    return {row.start, end};
 }
 
 QString TMemoAccessible::Range(std::pair<std::size_t, std::size_t> range, int* startOffset, int* endOffset) const
@@ -152,7 +164,10 @@ QString TMemoAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryT
 {
     *startOffset = *endOffset = -1;
     const std::size_t pos = Place(offset);
-    const std::size_t start = pos < Memo()->Model().Size() ? Unit(pos, boundaryType).first : pos;
+    // The unit at the offset; at the end, a line is the last row, and a
+    // character or a word the one that ends there.
+    const bool inUnit = pos < Memo()->Model().Size() || boundaryType == QAccessible::LineBoundary;
+    const std::size_t start = inUnit ? Unit(pos, boundaryType).first : pos;
     if (start == 0)
         return QString();
     const auto unit = Unit(CaretMoves::PreviousCharacter(Memo()->Model(), start), boundaryType);
@@ -223,7 +238,7 @@ void TMemoAccessible::replaceText(int startOffset, int endOffset, const QString&
     // Refused while a command changes the memo.
     const std::size_t start = Place(std::max(startOffset, 0));
     const std::size_t end = std::max(start, Place(endOffset));
-    Memo()->Replace(start, end - start, Latin1Bytes(text));
+    Memo()->Guarded([&] { Memo()->Replace(start, end - start, Latin1Bytes(text)); });
 }
 
 } // namespace bytrow

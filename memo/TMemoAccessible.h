@@ -62,6 +62,8 @@ private:
     // The unit of text around `pos`, as [first, second); empty when there is
     // none of that kind.
     std::pair<std::size_t, std::size_t> Unit(std::size_t pos, QAccessible::TextBoundaryType type) const;
+    // The row that holds `pos`, with its line break where it ends its line.
+    std::pair<std::size_t, std::size_t> RowAt(std::size_t pos) const;
     QString Range(std::pair<std::size_t, std::size_t> range, int* startOffset, int* endOffset) const;
     std::size_t Place(int offset) const;
 };

@@ -6,12 +6,12 @@
 #
 # Optional groups, on top of the packages every build needs:
 #   a11y     a virtual X display with a D-Bus session, the accessibility
-#            (AT-SPI) bus and a window manager, for the window tests on a real
-#            X server (scripts/a11y-session.sh, run by scripts/test.sh).
+#            (AT-SPI) bus, its Python client and a window manager, for the
+#            memo and window tests on a real X server (scripts/a11y-session.sh,
+#            run by scripts/test.sh).
 #   desktop  a virtual X desktop and what drives and watches a real window on
-#            it: Xvfb, a window manager, xdotool, ImageMagick, the X utilities,
-#            a D-Bus session bus, the accessibility (AT-SPI) bus and its Python
-#            client, and perf (scripts/screenshot.sh, bench/lag.sh).
+#            it: everything of a11y, xdotool, ImageMagick and perf
+#            (scripts/screenshot.sh, bench/lag.sh).
 #   windows  the MinGW-w64 cross compiler and its tools, wine with its fonts,
 #            and what fetches Debian's source packages
 #            (scripts/setup-windows.sh).
@@ -24,11 +24,11 @@ packages=(
   clang libclang-rt-14-dev xxd
 )
 a11y=(
-  xvfb dbus at-spi2-core openbox x11-utils
+  xvfb dbus at-spi2-core python3-pyatspi openbox x11-utils
 )
 desktop=(
   "${a11y[@]}"
-  xdotool imagemagick python3-pyatspi
+  xdotool imagemagick
   linux-perf
 )
 

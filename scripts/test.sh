@@ -3,8 +3,8 @@
 # directory (see CMakePresets.json):
 #   test  builds the program as scripts/start.sh does (build/), then
 #         everything in build-test/, and runs every test;
-#   a11y  runs the window tests (built by "test" in build-test/) on a
-#         virtual X display with the accessibility bus up
+#   a11y  runs the memo tests and the window tests (built by "test" in
+#         build-test/) on a virtual X display with the accessibility bus up
 #         (scripts/a11y-session.sh), as a person with a screen reader runs the
 #         program; then the tests of the window's place and its boxes again
 #         with a window manager;
@@ -49,7 +49,8 @@ for stage in "${stages[@]}"; do
     asan) build_and_test asan ;;
     a11y)
       "$root/scripts/setup.sh" a11y
-      configure_and_build test --target window_tests
+      configure_and_build test --target memo_tests window_tests
+      "$root/scripts/a11y-session.sh" "$root/build-test/tests/memo/memo_tests"
       "$root/scripts/a11y-session.sh" "$root/build-test/tests/window/window_tests"
       "$root/scripts/a11y-session.sh" --window-manager "$root/build-test/tests/window/window_tests" \
         --gtest_filter='TForm1Layout.*:SqveBBin.*:*ShownBox*'

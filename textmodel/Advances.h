@@ -29,10 +29,15 @@ public:
     // The width of a byte drawn at `x`.
     std::int64_t Width(std::int64_t x, unsigned char byte) const { return Next(x, byte) - x; }
 
+    // How far apart the tab stops are.
+    std::int64_t TabStop() const { return widths_['\t']; }
+
     // The most and the least any byte can move the pen (a tab at least one
     // 64th).
     std::int64_t Widest() const { return widest_; }
     std::int64_t Narrowest() const { return narrowest_; }
+
+    bool operator==(const Advances&) const = default;
 
 private:
     std::array<std::int32_t, 256> widths_{};

@@ -119,36 +119,14 @@ CaretMoves::Caret CaretMoves::RowEnd(const TextModel& text, Caret caret)
 
 std::int64_t CaretMoves::XOf(const TextModel& text, Caret caret)
 {
-    const TextModel::Row row = text.RowAt(RowOf(text, caret));
-    const Advances& widths = text.Layout().Widths();
-    const TextBuffer::Pieces pieces = text.Range(row.start, std::min(caret.pos, row.end) - row.start);
-    std::int64_t x = 0;
-    for (const std::string_view piece : pieces) {
-        for (const char byte : piece)
-            x = widths.Next(x, static_cast<unsigned char>(byte));
-    }
-    return x;
+    return text.XOf(caret.pos, caret.atRowEnd);
 }
 
 CaretMoves::Caret CaretMoves::AtX(const TextModel& text, std::size_t rowNumber, std::int64_t x)
 {
     const TextModel::Row row = text.RowAt(std::min(rowNumber, text.Rows() - 1));
-    const Advances& widths = text.Layout().Widths();
-    const TextBuffer::Pieces pieces = text.Range(row.start, row.end - row.start);
-    std::size_t pos = row.start;
-    std::int64_t left = 0;
-    for (const std::string_view piece : pieces) {
-        for (const char byte : piece) {
-            const std::int64_t right = widths.Next(left, static_cast<unsigned char>(byte));
-            // Nearer the byte's left edge than its right one: before it
-            // (x - left < right - x, worked out so that no x overflows).
-            if (x < left + (right - left + 1) / 2)
-                return {pos, false};
-            left = right;
-            ++pos;
-        }
-    }
-    return {row.end, !row.lastPiece};
+    const std::size_t pos = text.PlaceInRow(row, x);
+    return {pos, pos == row.end && !row.lastPiece};
 }
 
 CaretMoves::Caret CaretMoves::RowsAway(const TextModel& text, Caret caret, std::int64_t x, std::ptrdiff_t rows)

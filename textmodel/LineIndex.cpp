@@ -4,6 +4,7 @@
 #include <string>
 
 #include "conversions/LineBreak.h"
+#include "textmodel/RoomFor.h"
 #include "textmodel/TextBuffer.h"
 
 namespace bytrow {
@@ -81,12 +82,15 @@ void LineIndex::Build(const TextBuffer& text, const Step& step)
     std::vector<Block> blocks;
     blocks.reserve(text.Size() / BlockBytes + 1);
     Cut(text, 0, text.Size(), blocks, step);
+    bytesBefore_.reserve(blocks.size() + 1);
+    breaksBefore_.reserve(blocks.size() + 1);
     blocks_.swap(blocks);
     Totals(0);
 }
 
-void LineIndex::Totals(std::size_t from)
+void LineIndex::Totals(std::size_t from) noexcept
 {
+    // In the room the vectors have: resizing them makes no new room.
     bytesBefore_.resize(blocks_.size() + 1);
     breaksBefore_.resize(blocks_.size() + 1);
     for (std::size_t b = from; b < blocks_.size(); ++b) {
@@ -103,33 +107,63 @@ std::size_t LineIndex::BlockAt(std::size_t pos) const
     return static_cast<std::size_t>(after - bytesBefore_.begin()) - 1;
 }
 
-void LineIndex::Update(const TextBuffer& text, std::size_t pos, std::size_t removed, std::size_t inserted)
+std::size_t LineIndex::HeldBytes() const
+{
+    return blocks_.capacity() * sizeof(Block)
+        + (bytesBefore_.capacity() + breaksBefore_.capacity()) * sizeof(std::size_t);
+}
+
+LineIndex::Edit LineIndex::Update(const TextBuffer& text, std::size_t pos, std::size_t removed, std::size_t inserted)
 {
     const std::size_t size = text.Size();
-    if (blocks_.empty()) {
-        Build(text);
-        return;
-    }
     // The blocks the edit touched, up to the one that holds the byte after
     // it; and the block before, when the edit is at its end, where a CR
     // there may meet an LF from the edit.
-    std::size_t first = BlockAt(pos);
-    const std::size_t last = BlockAt(std::min(pos + removed, bytesBefore_.back()));
-    if (first > 0 && pos == bytesBefore_[first])
-        --first;
-    const std::size_t start = bytesBefore_[first];
-    std::size_t end = bytesBefore_[last + 1] + inserted - removed;
-    // A CR at the end now meets the LF that starts the next block.
-    std::size_t through = last;
-    while (end < size && IsCrLf(text.At(end - 1), text.At(end))) {
-        ++through;
-        end += blocks_[through].bytes;
+    std::size_t first = 0;
+    std::size_t through = 0; // one past the last block touched
+    std::size_t start = 0;
+    std::size_t end = size;
+    if (!blocks_.empty()) {
+        first = BlockAt(pos);
+        through = BlockAt(std::min(pos + removed, bytesBefore_.back())) + 1;
+        if (first > 0 && pos == bytesBefore_[first])
+            --first;
+        start = bytesBefore_[first];
+        end = bytesBefore_[through] + inserted - removed;
+        // A CR at the end now meets the LF that starts the next block.
+        while (end < size && IsCrLf(text.At(end - 1), text.At(end)))
+            end += blocks_[through++].bytes;
     }
+    // Whatever needs memory comes first, the index unchanged meanwhile.
     std::vector<Block> cut;
     Cut(text, start, end, cut, {});
-    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(first),
-        blocks_.begin() + static_cast<std::ptrdiff_t>(through + 1));
-    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(first), cut.begin(), cut.end());
+    Edit edit{first, cut.size(),
+        std::vector<Block>(blocks_.begin() + static_cast<std::ptrdiff_t>(first),
+            blocks_.begin() + static_cast<std::ptrdiff_t>(through))};
+    const std::size_t blocks = blocks_.size() - edit.removed.size() + cut.size();
+    RoomFor(blocks_, blocks);
+    RoomFor(bytesBefore_, blocks + 1);
+    RoomFor(breaksBefore_, blocks + 1);
+    Splice(first, edit.removed.size(), cut);
+    return edit;
+}
+
+void LineIndex::Revert(const Edit& edit) noexcept
+{
+    // The blocks were this many before: the vectors have the room.
+    Splice(edit.first, edit.added, edit.removed);
+}
+
+void LineIndex::Splice(std::size_t first, std::size_t count, const std::vector<Block>& with) noexcept
+{
+    const auto at = blocks_.begin() + static_cast<std::ptrdiff_t>(first);
+    const std::size_t common = std::min(count, with.size());
+    std::copy(with.begin(), with.begin() + static_cast<std::ptrdiff_t>(common), at);
+    if (count > common)
+        blocks_.erase(at + static_cast<std::ptrdiff_t>(common), at + static_cast<std::ptrdiff_t>(count));
+    else
+        blocks_.insert(at + static_cast<std::ptrdiff_t>(common), with.begin() + static_cast<std::ptrdiff_t>(common),
+            with.end());
     Totals(first);
 }
 

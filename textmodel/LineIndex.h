@@ -28,9 +28,16 @@ public:
     // the step throws, the index stays as it was.
     void Build(const TextBuffer& text, const Step& step = {});
 
+    struct Edit;
+
     // Follows an edit already made in `text`: `removed` bytes at `pos` gave
-    // way to `inserted` bytes.
-    void Update(const TextBuffer& text, std::size_t pos, std::size_t removed, std::size_t inserted);
+    // way to `inserted` bytes. Returns what it did to the blocks, which
+    // Revert takes back. When memory runs out, it throws with the index as
+    // it was.
+    Edit Update(const TextBuffer& text, std::size_t pos, std::size_t removed, std::size_t inserted);
+    // Takes back the edit Update returned, the text being again as it was
+    // before that edit. Needs no memory.
+    void Revert(const Edit& edit) noexcept;
 
     std::size_t Breaks() const { return breaksBefore_.back(); }
     std::size_t Lines() const { return Breaks() + 1; }
@@ -55,6 +62,19 @@ public:
     // them.
     LinePlace NextLineLongerThan(LinePlace from, std::size_t bytes, const TextBuffer& text) const;
 
+    // The blocks, for what is kept by block beside the lines (LineWidths):
+    // how many, where block b starts and ends, whether it holds a line
+    // break, and the block that holds `pos` (the last one at the very end;
+    // there is none in an empty text).
+    std::size_t Blocks() const { return blocks_.size(); }
+    std::size_t BlockStart(std::size_t b) const { return bytesBefore_[b]; }
+    std::size_t BlockEnd(std::size_t b) const { return bytesBefore_[b + 1]; }
+    bool BlockBreaks(std::size_t b) const { return blocks_[b].breaks > 0; }
+    std::size_t BlockAt(std::size_t pos) const;
+
+    // The memory the index holds.
+    std::size_t HeldBytes() const;
+
 private:
     struct Block {
         std::uint32_t bytes = 0;
@@ -66,12 +86,25 @@ private:
         std::uint32_t trail = 0;
     };
 
+public:
+    // The blocks from `first` on: `added` of them took the place of
+    // `removed`.
+    struct Edit {
+        std::size_t first = 0;
+        std::size_t added = 0;
+        std::vector<Block> removed;
+    };
+
+private:
+    // Puts `with` in place of blocks [first, first + count) and adds up the
+    // totals again, in the room the vectors have.
+    void Splice(std::size_t first, std::size_t count, const std::vector<Block>& with) noexcept;
+
     static Block Scan(std::string_view bytes);
     // Cuts [start, end) of the text into blocks.
     static void Cut(const TextBuffer& text, std::size_t start, std::size_t end, std::vector<Block>& blocks,
         const Step& step);
-    void Totals(std::size_t from);
-    std::size_t BlockAt(std::size_t pos) const;
+    void Totals(std::size_t from) noexcept;
 
     std::vector<Block> blocks_;
     // Running totals: bytes and breaks before each block, and one entry more

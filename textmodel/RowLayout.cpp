@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "conversions/LineBreak.h"
+#include "textmodel/EBrokenRule.h"
 #include "textmodel/TextBuffer.h"
 
 namespace bytrow {
@@ -18,73 +19,50 @@ constexpr bool IsBlank(unsigned char c)
 
 } // namespace
 
-void RowLayout::Reset(const Advances& advances, std::int64_t wrapWidth)
+void RowLayout::Reset(const Advances& advances, std::int64_t wrapWidth) noexcept
 {
     advances_ = advances;
     wrapWidth_ = std::max<std::int64_t>(wrapWidth, 0);
     // A line of n bytes is at most n times the widest byte wide.
     shortLine_ = wrapWidth_ > 0 ? static_cast<std::size_t>((wrapWidth_ - 1) / advances_.Widest())
                                 : std::numeric_limits<std::size_t>::max();
-    wrapped_.clear();
-    Invalidate(0);
+    wrapped_.Clear();
     frontier_ = {0, 0};
-}
-
-std::size_t RowLayout::Extra(std::size_t entries) const
-{
-    extraBefore_.resize(wrapped_.size() + 1);
-    for (; extraValid_ < entries; ++extraValid_)
-        extraBefore_[extraValid_ + 1] = extraBefore_[extraValid_] + wrapped_[extraValid_].starts.size();
-    return extraBefore_[entries];
-}
-
-std::size_t RowLayout::EntryFrom(std::size_t line) const
-{
-    const auto at = std::lower_bound(wrapped_.begin(), wrapped_.end(), line,
-        [](const WrappedLine& entry, std::size_t l) { return entry.line < l; });
-    return static_cast<std::size_t>(at - wrapped_.begin());
 }
 
 std::size_t RowLayout::FirstRow(std::size_t line) const
 {
-    return line + Extra(EntryFrom(line));
+    return line + wrapped_.ExtraBefore(wrapped_.EntryFrom(line));
 }
 
 std::pair<std::size_t, std::size_t> RowLayout::LineOfRow(std::size_t row) const
 {
-    Extra(wrapped_.size());
     // The last wrapped line whose first row is at or before `row`.
-    std::size_t low = 0;
-    std::size_t high = wrapped_.size();
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (wrapped_[middle].line + extraBefore_[middle] <= row)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    if (low == 0)
+    const std::size_t through = wrapped_.EntriesThroughRow(row);
+    if (through == 0)
         return {row, 0};
-    const WrappedLine& entry = wrapped_[low - 1];
-    const std::size_t first = entry.line + extraBefore_[low - 1];
-    const std::size_t rows = entry.starts.size() + 1;
+    const std::size_t e = through - 1;
+    const std::size_t line = wrapped_.LineOf(e);
+    const std::size_t first = line + wrapped_.ExtraBefore(e);
+    const std::size_t rows = wrapped_.StartsOf(e).size() + 1;
     if (row < first + rows)
-        return {entry.line, row - first};
-    return {entry.line + 1 + (row - first - rows), 0};
+        return {line, row - first};
+    return {line + 1 + (row - first - rows), 0};
 }
 
 const RowLayout::Starts* RowLayout::StartsOf(std::size_t line) const
 {
-    const std::size_t entry = EntryFrom(line);
-    if (entry == wrapped_.size() || wrapped_[entry].line != line || wrapped_[entry].starts.empty())
+    const std::size_t e = wrapped_.EntryFrom(line);
+    if (e == wrapped_.Size() || wrapped_.LineOf(e) != line || wrapped_.StartsOf(e).empty())
         return nullptr;
-    return &wrapped_[entry].starts;
+    return &wrapped_.StartsOf(e);
 }
 
 std::size_t RowLayout::LaidOutTo() const
 {
-    if (!wrapped_.empty() && !wrapped_.back().whole && wrapped_.back().line == frontier_.line)
-        return frontier_.start + wrapped_.back().resume;
+    const std::size_t size = wrapped_.Size();
+    if (size > 0 && !wrapped_.Whole(size - 1) && wrapped_.LineOf(size - 1) == frontier_.line)
+        return frontier_.start + wrapped_.Resume(size - 1);
     return frontier_.start;
 }
 
@@ -97,8 +75,8 @@ std::size_t RowLayout::MostBytesPerRow() const
 
 std::size_t RowLayout::NextWrappedAfter(std::size_t line) const
 {
-    const std::size_t entry = EntryFrom(line + 1);
-    return entry < wrapped_.size() ? wrapped_[entry].line : std::numeric_limits<std::size_t>::max();
+    const std::size_t e = wrapped_.EntryFrom(line + 1);
+    return e < wrapped_.Size() ? wrapped_.LineOf(e) : std::numeric_limits<std::size_t>::max();
 }
 
 template <class Converged>
@@ -165,24 +143,28 @@ bool RowLayout::Advance(const TextBuffer& text, const LineIndex& index, std::siz
     while (frontier_.line < index.Lines()) {
         if (bytes == 0)
             return false;
-        if (wrapped_.empty() || wrapped_.back().whole || wrapped_.back().line != frontier_.line) {
+        const std::size_t size = wrapped_.Size();
+        const bool resuming = size > 0 && !wrapped_.Whole(size - 1) && wrapped_.LineOf(size - 1) == frontier_.line;
+        std::size_t from = 0;
+        if (resuming) {
+            from = wrapped_.Resume(size - 1);
+        } else {
             // Short lines are passed over: they cannot wrap.
             frontier_ = index.NextLineLongerThan(frontier_, shortLine_, text);
             if (frontier_.line >= index.Lines())
                 break;
-            wrapped_.push_back({frontier_.line, {}, false, 0});
         }
-        WrappedLine& entry = wrapped_.back();
-        Invalidate(wrapped_.size() - 1);
-        const Wrapped wrapped = Wrap(text, frontier_.start, entry.resume, bytes, entry.starts,
-            [](std::size_t) { return false; });
-        if (!wrapped.done) {
-            entry.resume = entry.starts.back();
+        // The rows found first, then kept: memory running out leaves the
+        // rows as they were.
+        Starts starts;
+        const Wrapped wrapped = Wrap(text, frontier_.start, from, bytes, starts, [](std::size_t) { return false; });
+        const std::size_t resume = wrapped.done ? 0 : starts.back();
+        if (resuming)
+            wrapped_.AddStarts(starts, wrapped.done, resume);
+        else if (!starts.empty())
+            wrapped_.PushBack({frontier_.line, std::move(starts), wrapped.done, resume});
+        if (!wrapped.done)
             return false;
-        }
-        entry.whole = true;
-        if (entry.starts.empty())
-            wrapped_.pop_back();
         const std::size_t end = frontier_.start + wrapped.end;
         frontier_.line += 1;
         frontier_.start = end + text.LineBreakLength(end);
@@ -190,79 +172,64 @@ bool RowLayout::Advance(const TextBuffer& text, const LineIndex& index, std::siz
     return true;
 }
 
-void RowLayout::Edited(const TextBuffer& text, const LineIndex& index, std::size_t pos, std::size_t removed,
-    std::size_t inserted, std::size_t oldLines, std::size_t bytes)
+RowLayout::Touched RowLayout::Touch(const TextBuffer& text, const LineIndex& index, std::size_t pos,
+    std::size_t inserted, std::size_t oldLines) const
 {
-    if (!Wraps())
-        return;
-    // The lines the edit touched: old lines [firstLine, oldLast] are now
-    // lines [firstLine, lastNew]; the lines after them keep their bytes and
-    // their rows, and move by `delta`. With no old line touched (an edit
-    // that only changed a line break), oldLast is firstLine - 1. An edit
-    // right after a CR may have taken its LF away, or brought one: the line
-    // that CR ends is touched too, though the edit starts the next one now.
-    const std::size_t firstLine = index.LineOf(pos > 0 && text.At(pos - 1) == '\r' ? pos - 1 : pos, text);
-    const std::size_t lastNew = index.LineOf(pos + inserted, text);
-    const auto delta = static_cast<std::ptrdiff_t>(index.Lines()) - static_cast<std::ptrdiff_t>(oldLines);
-    const std::ptrdiff_t oldLast = std::max(static_cast<std::ptrdiff_t>(lastNew) - delta,
-        static_cast<std::ptrdiff_t>(firstLine) - 1);
+    // Old lines [firstLine, oldLast] are now lines [firstLine, lastNew]; the
+    // lines after them keep their bytes and their rows, and move by `delta`.
+    // With no old line touched (an edit that only changed a line break),
+    // oldLast is firstLine - 1. An edit right after a CR may have taken its
+    // LF away, or brought one: the line that CR ends is touched too, though
+    // the edit starts the next one now.
+    Touched touched;
+    touched.firstLine = index.LineOf(pos > 0 && text.At(pos - 1) == '\r' ? pos - 1 : pos, text);
+    touched.lastNew = index.LineOf(pos + inserted, text);
+    touched.delta = static_cast<std::ptrdiff_t>(index.Lines()) - static_cast<std::ptrdiff_t>(oldLines);
+    touched.oldLast = std::max(static_cast<std::ptrdiff_t>(touched.lastNew) - touched.delta,
+        static_cast<std::ptrdiff_t>(touched.firstLine) - 1);
+    touched.first = wrapped_.EntryFrom(touched.firstLine);
+    touched.after = wrapped_.EntryFrom(static_cast<std::size_t>(touched.oldLast + 1));
+    return touched;
+}
 
-    const std::size_t first = EntryFrom(firstLine);
-    std::size_t after = first;
-    while (after < wrapped_.size() && static_cast<std::ptrdiff_t>(wrapped_[after].line) <= oldLast)
-        ++after;
+RowLayout::Rewrapped RowLayout::WrapAgain(const TextBuffer& text, const LineIndex& index, const Touched& touched,
+    std::size_t pos, std::size_t removed, std::size_t inserted, std::size_t bytes) const
+{
     // An edit inside one wrapped line: its rows before the edit stay, and
     // once a new row starts where an old one did, so do the rows after it.
-    WrappedLine old;
-    const bool converging = after == first + 1 && wrapped_[first].line == firstLine && wrapped_[first].whole
-        && lastNew == firstLine && oldLast == static_cast<std::ptrdiff_t>(firstLine);
-    if (converging)
-        old = std::move(wrapped_[first]);
-    wrapped_.erase(wrapped_.begin() + static_cast<std::ptrdiff_t>(first),
-        wrapped_.begin() + static_cast<std::ptrdiff_t>(after));
-    for (std::size_t e = first; e < wrapped_.size(); ++e)
-        wrapped_[e].line = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(wrapped_[e].line) + delta);
-    Invalidate(first);
+    const bool converging = touched.after == touched.first + 1 && wrapped_.LineOf(touched.first) == touched.firstLine
+        && wrapped_.Whole(touched.first) && touched.lastNew == touched.firstLine
+        && touched.oldLast == static_cast<std::ptrdiff_t>(touched.firstLine);
+    const Starts* old = converging ? &wrapped_.StartsOf(touched.first) : nullptr;
 
-    if (static_cast<std::ptrdiff_t>(frontier_.line) > oldLast) {
-        frontier_.line = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(frontier_.line) + delta);
-        frontier_.start = frontier_.start + inserted - removed;
-    } else {
-        // The edit reached the frontier or lies beyond it: Advance lays the
-        // lines out when it gets there.
-        if (frontier_.line >= firstLine)
-            frontier_ = {firstLine, index.LineStart(firstLine, text)};
-        return;
-    }
-
-    // The touched lines lie before the frontier: laid out now.
-    std::vector<WrappedLine> made;
-    LineIndex::LinePlace place{firstLine, index.LineStart(firstLine, text)};
+    Rewrapped again;
+    LineIndex::LinePlace place{touched.firstLine, index.LineStart(touched.firstLine, text)};
     for (;;) {
         place = index.NextLineLongerThan(place, shortLine_, text);
-        if (place.line > lastNew)
+        if (place.line > touched.lastNew)
             break;
-        WrappedLine entry{place.line, {}, false, 0};
+        Entry entry{place.line, {}, false, 0};
         std::size_t from = 0;
-        const std::size_t editAt = pos - place.start;
         const auto converged = [&](std::size_t start) {
-            if (!converging || start < editAt + inserted)
+            const std::size_t editAt = pos - place.start;
+            if (old == nullptr || start < editAt + inserted)
                 return false;
             const std::size_t was = start - inserted + removed;
-            const auto same = std::lower_bound(old.starts.begin(), old.starts.end(), was);
-            if (same == old.starts.end() || *same != was)
+            const auto same = std::lower_bound(old->begin(), old->end(), was);
+            if (same == old->end() || *same != was)
                 return false;
-            for (auto later = same + 1; later != old.starts.end(); ++later)
+            for (auto later = same + 1; later != old->end(); ++later)
                 entry.starts.push_back(*later - removed + inserted);
             return true;
         };
-        if (converging && place.line == firstLine) {
+        if (old != nullptr) {
             // From two rows before the row of the edit: a row's end may look
             // at the first bytes of the next row.
+            const std::size_t editAt = pos - place.start;
             const auto row = static_cast<std::size_t>(
-                std::upper_bound(old.starts.begin(), old.starts.end(), editAt) - old.starts.begin());
+                std::upper_bound(old->begin(), old->end(), editAt) - old->begin());
             const std::size_t kept = row >= 2 ? row - 2 : 0;
-            entry.starts.assign(old.starts.begin(), old.starts.begin() + static_cast<std::ptrdiff_t>(kept));
+            entry.starts.assign(old->begin(), old->begin() + static_cast<std::ptrdiff_t>(kept));
             from = kept > 0 ? entry.starts.back() : 0;
         }
         const Wrapped wrapped = Wrap(text, place.start, from, bytes, entry.starts, converged);
@@ -270,22 +237,112 @@ void RowLayout::Edited(const TextBuffer& text, const LineIndex& index, std::size
             // Out of time: the layout goes on from this row, later, and what
             // was laid out after it is laid out again then.
             entry.resume = entry.starts.back();
-            wrapped_.erase(wrapped_.begin() + static_cast<std::ptrdiff_t>(first), wrapped_.end());
-            wrapped_.insert(wrapped_.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
-            wrapped_.push_back(std::move(entry));
-            frontier_ = place;
-            return;
+            again.made.push_back(std::move(entry));
+            again.stopped = true;
+            again.at = place;
+            return again;
         }
         entry.whole = true;
         if (!entry.starts.empty())
-            made.push_back(std::move(entry));
-        if (place.line == lastNew)
+            again.made.push_back(std::move(entry));
+        if (place.line == touched.lastNew)
             break;
         const std::size_t end = place.start + wrapped.end;
         place = {place.line + 1, end + text.LineBreakLength(end)};
     }
-    wrapped_.insert(wrapped_.begin() + static_cast<std::ptrdiff_t>(first), std::make_move_iterator(made.begin()),
-        std::make_move_iterator(made.end()));
+    return again;
+}
+
+void RowLayout::Edited(const TextBuffer& text, const LineIndex& index, std::size_t pos, std::size_t removed,
+    std::size_t inserted, std::size_t oldLines, std::size_t bytes)
+{
+    if (!Wraps())
+        return;
+    const Touched touched = Touch(text, index, pos, inserted, oldLines);
+    if (static_cast<std::ptrdiff_t>(frontier_.line) <= touched.oldLast) {
+        // The edit reached the frontier or lies beyond it: Advance lays the
+        // lines out when it gets there.
+        if (frontier_.line >= touched.firstLine) {
+            wrapped_.Replace(touched.first, touched.after, {}, touched.delta);
+            frontier_ = {touched.firstLine, index.LineStart(touched.firstLine, text)};
+        }
+        return;
+    }
+    // Wrap again what the edit touched, with nothing changed yet; then the
+    // rows it did not touch shift with their lines.
+    Rewrapped again = WrapAgain(text, index, touched, pos, removed, inserted, bytes);
+    if (again.stopped) {
+        wrapped_.Replace(touched.first, wrapped_.Size(), std::move(again.made), touched.delta);
+        frontier_ = again.at;
+        return;
+    }
+    wrapped_.Replace(touched.first, touched.after, std::move(again.made), touched.delta);
+    frontier_.line = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(frontier_.line) + touched.delta);
+    frontier_.start = frontier_.start + inserted - removed;
+}
+
+void RowLayout::CheckInvariants(const TextBuffer& text, const LineIndex& index) const
+{
+    const auto require = [](bool holds, const char* rule) { EBrokenRule::Require(holds, "RowLayout", rule); };
+    wrapped_.CheckInvariants();
+    if (!Wraps()) {
+        require(wrapped_.Empty(), "a layout that wraps nothing keeps no wrapped line");
+        return;
+    }
+    require(frontier_.line <= index.Lines(), "the frontier is a line of the text or the end");
+    require(frontier_.start == (frontier_.line < index.Lines() ? index.LineStart(frontier_.line, text) : text.Size()),
+        "the frontier stands where its line starts");
+    const std::size_t size = wrapped_.Size();
+    for (std::size_t e = 0; e < size; ++e) {
+        const std::size_t line = wrapped_.LineOf(e);
+        const Starts& starts = wrapped_.StartsOf(e);
+        require(line < index.Lines(), "a wrapped line is a line of the text");
+        require(line <= frontier_.line, "no line past the frontier is laid out");
+        require(!starts.empty(), "a wrapped line has a later row");
+        if (line < frontier_.line) {
+            require(wrapped_.Whole(e), "a line before the frontier is laid out whole");
+        } else {
+            require(!wrapped_.Whole(e) && e + 1 == size, "the line at the frontier is the last, half laid out");
+            require(wrapped_.Resume(e) == starts.back(), "a half laid out line goes on from its last row start");
+        }
+        const std::size_t length = index.LineEnd(line, text) - index.LineStart(line, text);
+        for (std::size_t r = 0; r < starts.size(); ++r) {
+            require(starts[r] > (r > 0 ? starts[r - 1] : 0) && starts[r] < length,
+                "a line's row starts lie inside it, each after the one before");
+        }
+    }
+    // Every line before the frontier, and the line at it as far as it is
+    // laid out, wrapped afresh.
+    std::size_t e = 0;
+    LineIndex::LinePlace place{0, 0};
+    for (;;) {
+        place = index.NextLineLongerThan(place, shortLine_, text);
+        if (place.line > frontier_.line || place.line >= index.Lines())
+            break;
+        while (e < size && wrapped_.LineOf(e) < place.line) {
+            ++e;
+            require(false, "a wrapped line is longer than a row can be");
+        }
+        Starts fresh;
+        std::size_t budget = std::numeric_limits<std::size_t>::max();
+        const Wrapped wrapped = Wrap(text, place.start, 0, budget, fresh, [](std::size_t) { return false; });
+        const bool listed = e < size && wrapped_.LineOf(e) == place.line;
+        const Starts none;
+        const Starts& kept = listed ? wrapped_.StartsOf(e) : none;
+        if (place.line < frontier_.line) {
+            require(kept == fresh, "a line's rows are where wrapping it afresh puts them");
+        } else {
+            require(kept.size() <= fresh.size() && std::equal(kept.begin(), kept.end(), fresh.begin()),
+                "the rows laid out of the line at the frontier are where wrapping it afresh puts them");
+        }
+        if (listed)
+            ++e;
+        if (place.line + 1 >= index.Lines())
+            break;
+        const std::size_t end = place.start + wrapped.end;
+        place = {place.line + 1, end + text.LineBreakLength(end)};
+    }
+    require(e == size, "every wrapped line is a line that wraps");
 }
 
 } // namespace bytrow

@@ -8,6 +8,7 @@
 
 #include "textmodel/Advances.h"
 #include "textmodel/LineIndex.h"
+#include "textmodel/WrappedLines.h"
 
 namespace bytrow {
 
@@ -27,15 +28,17 @@ class TextBuffer;
 //
 // The layout is worked out lazily: from the first line on, a slice at a time
 // (Advance), and again only for the lines an edit touched (Edited). Lines
-// not laid out yet count as one row each.
+// not laid out yet count as one row each. The wrapped lines are kept in
+// chunks (WrappedLines), so that neither a layout that grows nor an edit
+// moves them all.
 class RowLayout {
 public:
     // Where the later rows of a line start, from the line's start.
-    using Starts = std::vector<std::size_t>;
+    using Starts = WrappedLines::Starts;
 
     // Lines as they wrap at `wrapWidth` (64ths of a pixel) with `advances`;
     // a width of 0 wraps nothing. Everything is to be laid out again.
-    void Reset(const Advances& advances, std::int64_t wrapWidth);
+    void Reset(const Advances& advances, std::int64_t wrapWidth) noexcept;
 
     bool Wraps() const { return wrapWidth_ > 0; }
     const Advances& Widths() const { return advances_; }
@@ -53,19 +56,22 @@ public:
 
     // Lays out lines for about `bytes` bytes more, and tells whether the
     // layout is done. A long line is laid out a row at a time, and may be
-    // left half done: the rest of it is one row until it is laid out.
+    // left half done: the rest of it is one row until it is laid out. When
+    // memory runs out it throws, with the rows laid out so far kept.
     bool Advance(const TextBuffer& text, const LineIndex& index, std::size_t bytes);
 
     // Follows an edit already made in `text` and `index` (which had `oldLines`
     // lines before it): `removed` bytes at `pos` gave way to `inserted`
-    // bytes. The lines it touched are laid out again at once, for about
-    // `bytes` bytes; what is left over waits for Advance.
+    // bytes. The lines it touched are wrapped again at once, for about
+    // `bytes` bytes, and what is left over waits for Advance; the lines it
+    // did not touch keep their rows and move with the lines before them.
+    // When memory runs out it throws with the layout as it was.
     void Edited(const TextBuffer& text, const LineIndex& index, std::size_t pos, std::size_t removed,
         std::size_t inserted, std::size_t oldLines, std::size_t bytes);
 
     // Every row of the text: a row for each line, and more for lines that
     // wrap.
-    std::size_t Rows(const LineIndex& index) const { return index.Lines() + Extra(wrapped_.size()); }
+    std::size_t Rows(const LineIndex& index) const { return index.Lines() + wrapped_.ExtraBefore(wrapped_.Size()); }
 
     // The first row of `line`.
     std::size_t FirstRow(std::size_t line) const;
@@ -81,22 +87,23 @@ public:
     // being laid out), or SIZE_MAX.
     std::size_t NextWrappedAfter(std::size_t line) const;
 
-private:
-    struct WrappedLine {
-        std::size_t line = 0;
-        Starts starts;
-        // False for the line at the frontier while it is laid out, which goes
-        // on from the row starting at `resume`.
-        bool whole = false;
-        std::size_t resume = 0;
-    };
+    // The rules of the layout, each checked, for the tests and the fuzz
+    // target (it wraps every long line of the text again); throws
+    // EBrokenRule naming the first that does not hold:
+    // - the wrapped lines are in order, each a line of the text, each before
+    //   the first line not laid out whole (the frontier), and the line at
+    //   the frontier is the last of them when it is half laid out;
+    // - a line laid out whole has at least one later row, a half laid out
+    //   one goes on from its last row start;
+    // - a line's row starts lie inside it, each after the one before;
+    // - the frontier stands where its line starts;
+    // - the rows of each line before the frontier, and the rows laid out of
+    //   the line at it, are where wrapping it afresh puts them;
+    // - the chunks of wrapped lines keep their own rules (WrappedLines).
+    void CheckInvariants(const TextBuffer& text, const LineIndex& index) const;
 
-    // Extra rows of the first `entries` wrapped lines.
-    std::size_t Extra(std::size_t entries) const;
-    // The running totals from entry `from` on are to be added up again.
-    void Invalidate(std::size_t from) const { extraValid_ = std::min(extraValid_, from); }
-    // The first entry of a line at or after `line`.
-    std::size_t EntryFrom(std::size_t line) const;
+private:
+    using Entry = WrappedLines::Entry;
 
     // How a line's layout ended: done (with the line's length), or stopped
     // for the budget at a row start.
@@ -112,6 +119,31 @@ private:
     Wrapped Wrap(const TextBuffer& text, std::size_t start, std::size_t from, std::size_t& bytes, Starts& starts,
         Converged converged) const;
 
+    // The lines an edit touched: old lines [firstLine, oldLast] are now
+    // lines [firstLine, lastNew], and the entries [first, after) were
+    // theirs; the lines after them move by `delta`.
+    struct Touched {
+        std::size_t firstLine = 0;
+        std::size_t lastNew = 0;
+        std::ptrdiff_t oldLast = 0;
+        std::ptrdiff_t delta = 0;
+        std::size_t first = 0;
+        std::size_t after = 0;
+    };
+    Touched Touch(const TextBuffer& text, const LineIndex& index, std::size_t pos, std::size_t inserted,
+        std::size_t oldLines) const;
+
+    // The touched lines wrapped again: the entries of those that wrap, and,
+    // when the budget ran out in one, where the layout stopped (`stopped`,
+    // its entry last in `made` and half done).
+    struct Rewrapped {
+        std::vector<Entry> made;
+        bool stopped = false;
+        LineIndex::LinePlace at{0, 0};
+    };
+    Rewrapped WrapAgain(const TextBuffer& text, const LineIndex& index, const Touched& touched, std::size_t pos,
+        std::size_t removed, std::size_t inserted, std::size_t bytes) const;
+
     Advances advances_;
     std::int64_t wrapWidth_ = 0;
     // Lines of at most this many bytes never wrap.
@@ -119,10 +151,7 @@ private:
 
     // Wrapped lines in order, the line at the frontier last when it is half
     // laid out.
-    std::vector<WrappedLine> wrapped_;
-    // Extra rows before each entry, valid for the first extraValid_ + 1.
-    mutable std::vector<std::size_t> extraBefore_{0};
-    mutable std::size_t extraValid_ = 0;
+    WrappedLines wrapped_;
 
     // The first line not laid out (whole) yet, and where it starts.
     LineIndex::LinePlace frontier_{0, 0};

@@ -55,7 +55,7 @@ std::size_t TextBuffer::CharacterBefore(std::size_t pos) const
     return pos >= 2 && LineBreakLength(pos - 2) == 2 ? pos - 2 : pos - 1;
 }
 
-std::size_t TextBuffer::FindLineBreak(std::size_t pos) const
+std::size_t TextBuffer::FindLineBreak(std::size_t pos, std::size_t most) const
 {
     // Searched for a byte value at a time, the way the C library searches
     // fastest: first the nearest LF, then a CR before it.
@@ -64,12 +64,13 @@ std::size_t TextBuffer::FindLineBreak(std::size_t pos) const
         const std::size_t cr = piece.substr(0, lf).find('\r');
         return cr != std::string_view::npos ? cr : lf;
     };
-    const Pieces pieces = Range(pos, Size() - pos);
+    const std::size_t length = std::min(most, Size() - pos);
+    const Pieces pieces = Range(pos, length);
     if (const std::size_t at = find(pieces[0]); at != std::string_view::npos)
         return pos + at;
     if (const std::size_t at = find(pieces[1]); at != std::string_view::npos)
         return pos + pieces[0].size() + at;
-    return Size();
+    return pos + length == Size() ? Size() : npos;
 }
 
 std::string TextBuffer::Copy(std::size_t pos, std::size_t length) const
@@ -144,6 +145,13 @@ void TextBuffer::Insert(std::size_t pos, std::string_view bytes)
     MoveGap(pos);
     std::memcpy(store_.data() + gapStart_, bytes.data(), bytes.size());
     gapStart_ += bytes.size();
+}
+
+void TextBuffer::MakeRoom(std::size_t pos, std::size_t removed, std::size_t inserted)
+{
+    // The gap swallows the bytes removed first.
+    if (gapEnd_ - gapStart_ + removed < inserted)
+        Grow(inserted, pos, {});
 }
 
 void TextBuffer::Remove(std::size_t pos, std::size_t length)

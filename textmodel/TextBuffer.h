@@ -39,13 +39,24 @@ public:
     std::size_t CharacterBefore(std::size_t pos) const;
 
     // The first CR or LF at or after `pos`, or Size() when none follows.
-    std::size_t FindLineBreak(std::size_t pos) const;
+    // With `most`, only the next `most` bytes are searched: npos when they
+    // hold none and the text goes on after them.
+    std::size_t FindLineBreak(std::size_t pos, std::size_t most = npos) const;
+
+    static constexpr std::size_t npos = std::string_view::npos;
 
     // A copy of [pos, pos + length).
     std::string Copy(std::size_t pos, std::size_t length) const;
 
+    // Insert makes room when the gap is too small; after MakeRoom for an
+    // edit, removing `removed` bytes at `pos` and inserting `inserted` there
+    // needs no memory, and taking the edit back neither.
     void Insert(std::size_t pos, std::string_view bytes);
     void Remove(std::size_t pos, std::size_t length);
+    void MakeRoom(std::size_t pos, std::size_t removed, std::size_t inserted);
+
+    // The memory the buffer holds.
+    std::size_t HeldBytes() const { return store_.capacity(); }
 
     // Takes `text` as the whole text, without copying it; its spare capacity
     // becomes the room for edits.

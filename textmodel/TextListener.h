@@ -20,7 +20,10 @@ struct TextChange {
 
 // Hears every change of a text model once the model has followed it (its
 // lines and rows are current), in the order they were made. A listener
-// makes no edit of its own while it is called.
+// makes no edit of its own while it is called. Should it throw (out of
+// memory), the others still hear of the change, and the edit that made it
+// lets the exception out once it is done: the model has changed whatever a
+// listener does.
 class TextListener {
 public:
     virtual ~TextListener() = default;

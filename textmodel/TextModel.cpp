@@ -1,11 +1,14 @@
 #include "textmodel/TextModel.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <utility>
 
+#include "conversions/BigBuffer.h"
 #include "conversions/LineBreak.h"
 #include "conversions/LineText.h"
+#include "textmodel/PenWalk.h"
 #include "textmodel/TextListener.h"
 
 namespace bytrow {
@@ -18,10 +21,18 @@ constexpr std::size_t LayoutSlice = std::size_t{1} << 18;
 
 } // namespace
 
-TextModel::TextModel(std::size_t editLayoutBytes) : editLayoutBytes_(editLayoutBytes)
+TextModel::TextModel(std::size_t editLayoutBytes, std::size_t undoBudget)
+    : history_(undoBudget)
+    , editLayoutBytes_(editLayoutBytes)
 {
     index_.Build(text_);
     layout_.Reset(Advances(), 0);
+}
+
+void TextModel::CheckInvariants() const
+{
+    widths_.CheckInvariants(text_, index_);
+    layout_.CheckInvariants(text_, index_);
 }
 
 void TextModel::AddListener(TextListener* listener)
@@ -34,23 +45,132 @@ void TextModel::RemoveListener(TextListener* listener)
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
-void TextModel::Changed(const TextChange& change)
+void TextModel::Changed(const TextChange& change) noexcept
 {
     ++edits_;
-    for (TextListener* listener : listeners_)
-        listener->TextChanged(change);
+    // A listener that fails does not stop the others hearing of the change:
+    // its failure goes out once the edit is done (Finish).
+    for (TextListener* listener : listeners_) {
+        try {
+            listener->TextChanged(change);
+        } catch (...) {
+            if (!listenerFailure_)
+                listenerFailure_ = std::current_exception();
+        }
+    }
 }
 
-std::string TextModel::Apply(std::size_t pos, std::size_t length, std::string_view bytes)
+void TextModel::Finish()
 {
+    if (listenerFailure_)
+        std::rethrow_exception(std::exchange(listenerFailure_, nullptr));
+}
+
+TextChange TextModel::Told(const UndoHistory::Change& change)
+{
+    const TextBuffer::Pieces removed = change.other ? change.other->text.Range(change.pos, change.outLength)
+                                                    : TextBuffer::Pieces{change.outOfText, {}};
+    return {change.pos, change.outLength, change.inText, removed, false};
+}
+
+UndoHistory::Change TextModel::ChangeFor(std::size_t pos, std::size_t length, std::size_t inserted) const
+{
+    UndoHistory::Change change = UndoHistory::Change::At(pos, inserted, length);
+    // Most of the text taken away: the new text is made beside it and the
+    // old one kept whole, rather than its bytes copied out and, for Undo,
+    // moved back in.
+    if (length > Size() / 2)
+        change.other = std::make_unique<UndoHistory::WholeText>();
+    else
+        change.outOfText = text_.Copy(pos, length);
+    return change;
+}
+
+void TextModel::Apply(UndoHistory::Change& change, std::string_view bytes)
+{
+    if (change.other) {
+        ApplyBeside(change, bytes);
+        return;
+    }
+    const std::size_t pos = change.pos;
+    const std::size_t length = change.outLength;
     const std::size_t oldLines = index_.Lines();
-    std::string removed = text_.Copy(pos, length);
+    text_.MakeRoom(pos, length, bytes.size());
     text_.Remove(pos, length);
     text_.Insert(pos, bytes);
-    index_.Update(text_, pos, length, bytes.size());
-    layout_.Edited(text_, index_, pos, length, bytes.size(), oldLines, editLayoutBytes_);
-    Changed({pos, length, bytes.size(), {removed, {}}, false});
-    return removed;
+    // From here each part either follows the text or throws with itself as
+    // it was; the parts before it are then taken back, the text last, in
+    // the room it already has.
+    const auto textBack = [&] {
+        text_.Remove(pos, bytes.size());
+        text_.Insert(pos, change.outOfText);
+    };
+    LineIndex::Edit blocks;
+    try {
+        blocks = index_.Update(text_, pos, length, bytes.size());
+    } catch (...) {
+        textBack();
+        throw;
+    }
+    LineWidths::Edit measured;
+    try {
+        measured = widths_.Edited(text_, index_, blocks.first, blocks.removed.size(), blocks.added);
+    } catch (...) {
+        index_.Revert(blocks);
+        textBack();
+        throw;
+    }
+    try {
+        layout_.Edited(text_, index_, pos, length, bytes.size(), oldLines, editLayoutBytes_);
+    } catch (...) {
+        widths_.Revert(measured);
+        index_.Revert(blocks);
+        textBack();
+        throw;
+    }
+}
+
+void TextModel::ApplyBeside(UndoHistory::Change& change, std::string_view bytes)
+{
+    const std::size_t pos = change.pos;
+    const std::size_t length = change.outLength;
+    const std::size_t oldLines = index_.Lines();
+    UndoHistory::WholeText& other = *change.other;
+    // The new text, its lines and widths, made beside the old ones: what
+    // stays of the old text is copied, the index and widths are the old
+    // ones with the blocks the edit touched made again.
+    const std::size_t size = Size() - length + bytes.size();
+    std::string fresh;
+    if (size > 0) {
+        ReserveBig(fresh, size);
+        for (const std::string_view piece : text_.Range(0, pos))
+            fresh.append(piece);
+        fresh.append(bytes);
+        for (const std::string_view piece : text_.Range(pos + length, Size() - pos - length))
+            fresh.append(piece);
+    }
+    other.text.Adopt(std::move(fresh));
+    other.index = index_;
+    const LineIndex::Edit blocks = other.index.Update(other.text, pos, length, bytes.size());
+    other.widths = widths_;
+    other.widths.Edited(other.text, other.index, blocks.first, blocks.removed.size(), blocks.added);
+    // The new text takes the old one's place, and the change keeps the old.
+    SwapTexts(other);
+    try {
+        layout_.Edited(text_, index_, pos, length, bytes.size(), oldLines, editLayoutBytes_);
+    } catch (...) {
+        SwapTexts(other);
+        throw;
+    }
+}
+
+void TextModel::SwapTexts(UndoHistory::WholeText& other) noexcept
+{
+    std::swap(text_, other.text);
+    std::swap(index_, other.index);
+    std::swap(widths_, other.widths);
+    // A text kept aside was measured with the advances of its time.
+    MeasureAsLaidOut();
 }
 
 void TextModel::Replace(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind)
@@ -59,18 +179,29 @@ void TextModel::Replace(std::size_t pos, std::size_t length, std::string_view by
     length = std::min(length, Size() - pos);
     if (length == 0 && bytes.empty())
         return;
-    std::string removed = Apply(pos, length, bytes);
-    history_.Add({pos, bytes.size(), std::move(removed), nullptr}, kind);
+    // Whatever needs memory comes first: a copy of the bytes taken away, the
+    // room in the history, then the text and all that follows it.
+    UndoHistory::Pending pending = history_.Prepare(ChangeFor(pos, length, bytes.size()), kind);
+    Apply(pending.change, bytes);
+    // The listeners hear of it while its bytes are where the change keeps
+    // them, before the history may join them to the step before.
+    Changed(Told(pending.change));
+    history_.Commit(std::move(pending));
+    Finish();
 }
 
 void TextModel::SetText(std::string text, const Step& step)
 {
-    auto incoming = std::make_unique<UndoHistory::WholeText>();
-    incoming->text.Adopt(std::move(text));
-    incoming->index.Build(incoming->text, step);
-    // What it replaces becomes `incoming`, kept for Undo.
-    SwapWhole(*incoming);
-    history_.Add({0, 0, {}, std::move(incoming)}, EditKind::Other);
+    UndoHistory::Change change = UndoHistory::Change::At(0, text.size(), Size());
+    change.whole = true;
+    change.other = std::make_unique<UndoHistory::WholeText>();
+    change.other->text.Adopt(std::move(text));
+    change.other->index.Build(change.other->text, step);
+    UndoHistory::Pending pending = history_.Prepare(std::move(change), EditKind::Other);
+    // What it replaces is kept for Undo.
+    SwapWhole(pending.change);
+    history_.Commit(std::move(pending));
+    Finish();
 }
 
 void TextModel::Reserve(std::size_t bytes, const Step& step)
@@ -78,43 +209,110 @@ void TextModel::Reserve(std::size_t bytes, const Step& step)
     text_.Reserve(bytes, step);
 }
 
-void TextModel::SwapWhole(UndoHistory::WholeText& other)
+void TextModel::SwapWhole(UndoHistory::Change& change) noexcept
 {
-    std::swap(text_, other.text);
-    std::swap(index_, other.index);
+    UndoHistory::WholeText& other = *change.other;
+    SwapTexts(other);
     layout_.Reset(layout_.Widths(), layout_.WrapWidth());
+    std::swap(change.inText, change.outLength);
     Changed({0, other.text.Size(), text_.Size(), other.text.All(), true});
+}
+
+void TextModel::SwapSides(UndoHistory::Change& change)
+{
+    // The text on the other side differs from this one only at the change:
+    // the rows follow as they follow an edit there.
+    UndoHistory::WholeText& other = *change.other;
+    const std::size_t pos = change.pos;
+    const std::size_t removed = change.inText;
+    const std::size_t inserted = other.text.Size() - (Size() - removed);
+    const std::size_t oldLines = index_.Lines();
+    SwapTexts(other);
+    try {
+        layout_.Edited(text_, index_, pos, removed, inserted, oldLines, editLayoutBytes_);
+    } catch (...) {
+        SwapTexts(other);
+        throw;
+    }
+    change.inText = inserted;
+    change.outLength = removed;
+    Changed(Told(change));
 }
 
 void TextModel::Swap(UndoHistory::Change& change)
 {
     if (change.whole) {
-        SwapWhole(*change.whole);
+        SwapWhole(change);
         return;
     }
-    std::string out = std::move(change.outOfText);
-    change.outOfText = Apply(change.pos, change.inText, out);
-    change.inText = out.size();
+    if (change.other) {
+        SwapSides(change);
+        return;
+    }
+    // Made the other way round: the bytes it put in give way to those it
+    // took away, as an edit (which may keep the text whole instead).
+    UndoHistory::Change back = ChangeFor(change.pos, change.inText, change.outOfText.size());
+    Apply(back, change.outOfText);
+    change = std::move(back);
+    Changed(Told(change));
+}
+
+std::size_t TextModel::SwapAll(std::vector<UndoHistory::Change>& changes, bool lastFirst, bool takeBack)
+{
+    const std::size_t count = changes.size();
+    const auto at = [&](std::size_t i) -> UndoHistory::Change& { return changes[lastFirst ? count - 1 - i : i]; };
+    std::size_t done = 0;
+    // Where the changes swapped so far end: past the bytes the last one put
+    // in, or, where it changed bytes before that end, the end moved with it
+    // (Delete after Delete: each puts its bytes back before the next one's).
+    std::size_t caret = 0;
+    bool any = false;
+    try {
+        for (; done < count; ++done) {
+            UndoHistory::Change& change = at(done);
+            Swap(change);
+            if (change.whole) {
+                caret = 0;
+                any = false;
+                continue;
+            }
+            const std::size_t after = change.pos + change.outLength;
+            caret = any && caret >= after ? caret - change.outLength + change.inText : change.pos + change.inText;
+            any = true;
+        }
+    } catch (...) {
+        // Out of memory half way: the changes swapped go back, and the step
+        // stays as it was. Where that finds no memory either, or nothing is
+        // to go back, the text stays as it now is, and the history, whose
+        // steps no longer fit it, is forgotten.
+        try {
+            if (!takeBack)
+                throw;
+            while (done-- > 0)
+                Swap(at(done));
+        } catch (...) {
+            history_.Clear();
+        }
+        throw;
+    }
+    return caret;
 }
 
 void TextModel::CancelGroup()
 {
     std::vector<UndoHistory::Change> changes = history_.CancelGroup();
-    for (auto change = changes.rbegin(); change != changes.rend(); ++change)
-        Swap(*change);
+    SwapAll(changes, true, false);
+    Finish();
 }
 
 std::optional<std::size_t> TextModel::Undo()
 {
     if (!history_.CanUndo())
         return std::nullopt;
-    UndoHistory::Step& step = history_.ToUndo();
-    std::size_t caret = 0;
-    for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
-        Swap(*change);
-        caret = change->whole ? 0 : change->pos + change->inText;
-    }
+    history_.MakeRoomToUndo();
+    const std::size_t caret = SwapAll(history_.ToUndo().changes, true, true);
     history_.Undone();
+    Finish();
     return caret;
 }
 
@@ -122,13 +320,10 @@ std::optional<std::size_t> TextModel::Redo()
 {
     if (!history_.CanRedo())
         return std::nullopt;
-    UndoHistory::Step& step = history_.ToRedo();
-    std::size_t caret = 0;
-    for (UndoHistory::Change& change : step.changes) {
-        Swap(change);
-        caret = change.whole ? 0 : change.pos + change.inText;
-    }
+    history_.MakeRoomToRedo();
+    const std::size_t caret = SwapAll(history_.ToRedo().changes, false, true);
     history_.Redone();
+    Finish();
     return caret;
 }
 
@@ -161,15 +356,40 @@ void TextModel::CancelAppend()
 void TextModel::SetLayout(const Advances& advances, std::int64_t wrapWidth)
 {
     layout_.Reset(advances, wrapWidth);
+    MeasureAsLaidOut();
     ++layoutChanges_;
+}
+
+void TextModel::MeasureAsLaidOut() noexcept
+{
+    // Only a memo that wraps nothing measures its lines, and a text kept
+    // aside was measured with the advances of its time.
+    if (layout_.Wraps())
+        widths_.Stop();
+    else if (!widths_.On() || widths_.Widths() != layout_.Widths())
+        widths_.Reset(layout_.Widths());
 }
 
 bool TextModel::AdvanceLayout(std::size_t bytes)
 {
+    LayOutMore(bytes);
+    return LayoutDone();
+}
+
+void TextModel::LayOutMore(std::size_t bytes) const
+{
     if (LayoutDone())
-        return true;
+        return;
     ++layoutChanges_;
-    return layout_.Advance(text_, index_, bytes);
+    if (!layout_.Done(index_))
+        layout_.Advance(text_, index_, bytes);
+    else
+        widths_.Advance(text_, index_, bytes);
+}
+
+std::size_t TextModel::LaidOutTo() const
+{
+    return layout_.Wraps() ? layout_.LaidOutTo() : widths_.MeasuredTo(index_);
 }
 
 void TextModel::CompleteLayout(const Step& step)
@@ -183,10 +403,10 @@ void TextModel::CompleteLayout(const Step& step)
     }
 }
 
-void TextModel::LayOutThrough(std::size_t pos)
+void TextModel::LayOutThrough(std::size_t pos) const
 {
-    while (!LayoutDone() && layout_.LaidOutTo() <= pos)
-        AdvanceLayout(LayoutSlice);
+    while (!LayoutDone() && LaidOutTo() <= pos)
+        LayOutMore(LayoutSlice);
 }
 
 TextModel::Row TextModel::MakeRow(std::size_t line, std::size_t lineStart, std::size_t piece) const
@@ -203,8 +423,17 @@ TextModel::Row TextModel::MakeRow(std::size_t line, std::size_t lineStart, std::
             return row;
         }
     }
-    row.end = text_.FindLineBreak(row.start);
+    row.end = LineEndFrom(line, row.start);
     return row;
+}
+
+std::size_t TextModel::LineEndFrom(std::size_t line, std::size_t from) const
+{
+    // Most lines are short; the index finds the end of a long one by its
+    // blocks, where a search would read the whole line.
+    constexpr std::size_t Look = 256;
+    const std::size_t end = text_.FindLineBreak(from, Look);
+    return end != TextBuffer::npos ? end : index_.LineEnd(line, text_);
 }
 
 TextModel::Row TextModel::RowAt(std::size_t row) const
@@ -245,6 +474,32 @@ std::size_t TextModel::RowOf(std::size_t pos, bool atRowEnd) const
     if (atRowEnd && piece > 0 && (*starts)[piece - 1] == offset)
         --piece;
     return first + piece;
+}
+
+std::int64_t TextModel::XOf(std::size_t pos, bool atRowEnd) const
+{
+    pos = std::min(pos, Size());
+    return XInRow(RowAt(RowOf(pos, atRowEnd)), pos);
+}
+
+std::int64_t TextModel::XInRow(const Row& row, std::size_t pos) const
+{
+    pos = std::clamp(pos, row.start, row.end);
+    if (widths_.On() && row.piece == 0 && row.lastPiece)
+        return widths_.XOf(text_, index_, row.start, pos);
+    return PenWalk::To(text_, row.start, pos, 0, layout_.Widths());
+}
+
+std::size_t TextModel::PlaceInRow(const Row& row, std::int64_t x) const
+{
+    if (widths_.On() && row.piece == 0 && row.lastPiece)
+        return widths_.PlaceAt(text_, index_, row.start, row.end, x);
+    return PenWalk::Nearest(text_, row.start, row.end, 0, x, layout_.Widths());
+}
+
+std::int64_t TextModel::WidestRow() const
+{
+    return widths_.On() ? widths_.Widest(index_) : 0;
 }
 
 bool TextModel::LastLineEmpty() const

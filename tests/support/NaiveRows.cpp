@@ -1,5 +1,8 @@
 #include "tests/support/NaiveRows.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace bytrow::test {
 
 namespace {
@@ -59,6 +62,28 @@ std::vector<RowRange> NaiveRows(std::string_view text, const Advances& advances,
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
     return rows;
+}
+
+std::vector<std::int64_t> NaivePlaces(std::string_view text, std::size_t start, std::size_t end,
+    const Advances& advances)
+{
+    std::vector<std::int64_t> xs{0};
+    for (std::size_t p = start; p < end; ++p)
+        xs.push_back(advances.Next(xs.back(), static_cast<unsigned char>(text[p])));
+    return xs;
+}
+
+std::size_t NaiveNearest(const std::vector<std::int64_t>& xs, std::int64_t x)
+{
+    // The places stand further along one after the other: the nearest is
+    // the first at or past x, or the one before it.
+    const auto at = std::lower_bound(xs.begin(), xs.end(), x);
+    const auto after = static_cast<std::size_t>(at - xs.begin());
+    if (after == xs.size())
+        return xs.size() - 1;
+    if (after == 0 || std::llabs(xs[after] - x) <= std::llabs(xs[after - 1] - x))
+        return after;
+    return after - 1;
 }
 
 } // namespace bytrow::test

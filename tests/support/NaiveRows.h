@@ -20,4 +20,14 @@ using RowRange = std::pair<std::size_t, std::size_t>;
 // start, byte by byte, with nothing remembered.
 std::vector<RowRange> NaiveRows(std::string_view text, const Advances& advances, std::int64_t wrapWidth);
 
+// Where the pen stands at each place of [start, end) of a row that starts at
+// `start`, byte by byte: one more entry than bytes.
+std::vector<std::int64_t> NaivePlaces(std::string_view text, std::size_t start, std::size_t end,
+    const Advances& advances);
+
+// The place nearest to `x` among places at `xs` (as NaivePlaces gives
+// them, each further along than the one before): of two as near, the
+// later.
+std::size_t NaiveNearest(const std::vector<std::int64_t>& xs, std::int64_t x);
+
 } // namespace bytrow::test

@@ -2,6 +2,7 @@
 // (kept and cancelled), whole texts and widths, against a plain string with
 // its history kept whole and the plain row splitter (NaiveRows).
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -149,9 +150,35 @@ protected:
         ASSERT_EQ(RowRange(at.start, at.end), rows[r]) << "row " << r << " at step " << step;
         const bool emptyLast = text_.empty() || text_.back() == '\r' || text_.back() == '\n';
         ASSERT_EQ(model_.DisplayLines(), rows.size() - (emptyLast ? 1 : 0)) << "step " << step;
+        ASSERT_NO_THROW(model_.CheckInvariants()) << "step " << step;
+        ExpectWidths(rows, step);
+    }
+
+    // Places across rows and their widths, against the pen walked; the
+    // widest row of a memo that wraps nothing. Its samples come from a
+    // random source of their own, so the seeds make the edits they always
+    // made.
+    void ExpectWidths(const std::vector<RowRange>& rows, int step)
+    {
+        const auto Pick = [this](std::size_t n) { return n == 0 ? 0 : samples_() % n; };
+        std::int64_t widest = 0;
+        for (const auto& [start, end] : rows)
+            widest = std::max(widest, NaivePlaces(text_, start, end, advances_).back());
+        ASSERT_EQ(model_.WidestRow(), wrapWidth_ == 0 ? widest : 0) << "step " << step;
+        for (int i = 0; i < 4; ++i) {
+            const std::size_t r = Pick(rows.size());
+            const auto [start, end] = rows[r];
+            const std::vector<std::int64_t> xs = NaivePlaces(text_, start, end, advances_);
+            const TextModel::Row row = model_.RowAt(r);
+            const std::size_t pos = start + Pick(end - start + 1);
+            ASSERT_EQ(model_.XInRow(row, pos), xs[pos - start]) << "row " << r << " at step " << step;
+            const auto x = static_cast<std::int64_t>(Pick(static_cast<std::size_t>(xs.back()) + 20));
+            ASSERT_EQ(model_.PlaceInRow(row, x), start + NaiveNearest(xs, x)) << "row " << r << " at step " << step;
+        }
     }
 
     std::mt19937 random_;
+    std::mt19937 samples_{GetParam()};
     TextModel model_;
     Advances advances_;
     std::int64_t wrapWidth_ = 0;

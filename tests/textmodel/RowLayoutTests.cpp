@@ -48,6 +48,7 @@ TEST_P(RowsAtAWidth, WrapAfterBlanksAndWhereTheyMust)
     model.SetLayout(TestWidths(), GetParam().width * Advances::Unit);
     model.SetText(GetParam().text);
     model.CompleteLayout();
+    ASSERT_NO_THROW(model.CheckInvariants());
     EXPECT_EQ(Rows(model), GetParam().rows);
     // Each row on its own, as the memo paints it.
     for (std::size_t r = 0; r < GetParam().rows.size(); ++r) {
@@ -94,6 +95,7 @@ TEST(RowLayout, RowsFollowTheNaiveLayoutThroughEditsInALongLine)
             model.Replace(at, 0, bytes);
             text.insert(at, bytes);
             ASSERT_TRUE(model.LayoutDone());
+            ASSERT_NO_THROW(model.CheckInvariants()) << "after " << bytes << " at " << at;
             const auto naive = NaiveRows(text, widths, 23 * Advances::Unit);
             std::vector<std::string> expected;
             for (const auto& [start, end] : naive)
@@ -126,8 +128,12 @@ TEST(RowLayout, ALongLineIsLaidOutInSlicesThatGiveTheSameRows)
         text += static_cast<char>('a' + i % 26) + std::string(i % 9 == 0 ? " " : "");
     model.SetText(text);
     int slices = 0;
-    while (!model.AdvanceLayout(1000))
+    while (!model.AdvanceLayout(1000)) {
         ++slices;
+        if (slices % 50 == 0) {
+            ASSERT_NO_THROW(model.CheckInvariants()) << "slice " << slices;
+        }
+    }
     EXPECT_GT(slices, 100);
     EXPECT_EQ(model.Rows(), NaiveRows(text, widths, 50 * Advances::Unit).size());
 }
@@ -145,7 +151,9 @@ TEST(RowLayout, EditBeyondItsBudgetLeavesTheRestForTheSlices)
     model.Replace(3, 0, "W");
     text.insert(3, "W");
     EXPECT_FALSE(model.LayoutDone());
+    ASSERT_NO_THROW(model.CheckInvariants());
     model.CompleteLayout();
+    ASSERT_NO_THROW(model.CheckInvariants());
     EXPECT_EQ(model.Rows(), NaiveRows(text, widths, 10 * Advances::Unit).size());
     EXPECT_EQ(model.RowAt(model.Rows() - 1).start, NaiveRows(text, widths, 10 * Advances::Unit).back().first);
 }
@@ -180,11 +188,90 @@ TEST(RowLayout, AnEditThatPartsACrLfLaysOutTheLineAfterItAgain)
     model.CompleteLayout();
     ASSERT_EQ(Rows(model), (std::vector<std::string>{"a", "aa", "\t", "b", "\t"}));
     model.Replace(2, 2, "");
+    ASSERT_NO_THROW(model.CheckInvariants());
     EXPECT_EQ(Rows(model), (std::vector<std::string>{"a", "a", "\t", "b", "\t"}));
     // And a CR that meets an LF put in after it.
     model.Replace(2, 0, "\n");
+    ASSERT_NO_THROW(model.CheckInvariants());
     EXPECT_EQ(Rows(model), (std::vector<std::string>{"a", "a", "\t", "b", "\t"}));
 }
+
+// Thousands of wrapped lines, kept in chunks: edits that add and take away
+// lines, whole chunks of them, and lines put in where chunks meet, with
+// the layout done and half done.
+struct ChunkEdit {
+    const char* name;
+    // The edit starts `offset` bytes into this line; it takes away `removed`
+    // bytes, or the next `removedLines` lines whole, and puts in `inserted`,
+    // or the first `copied` bytes of the text.
+    std::size_t line;
+    std::size_t offset;
+    std::size_t removed;
+    std::size_t removedLines;
+    std::string inserted;
+    std::size_t copied;
+};
+
+class ManyWrappedLines : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ManyWrappedLines, FollowEditsAcrossTheirChunks)
+{
+    const bool laidOutFirst = GetParam();
+    const Advances widths = TestWidths();
+    const std::int64_t width = 10 * Advances::Unit;
+    TextModel model(300);
+    model.SetLayout(widths, width);
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "aaa bbb " + std::to_string(i) + (i % 3 == 0 ? " ccc ddd eee" : "") + "\r\n";
+    model.SetText(text);
+    if (laidOutFirst)
+        model.CompleteLayout();
+    else
+        model.AdvanceLayout(20'000);
+    const std::vector<ChunkEdit> edits{
+        {"ALineBreakInAWrappedLine", 1000, 3, 0, 0, "\r\n", 0},
+        {"ALineBreakTakenAway", 1000, 3, 2, 0, "", 0},
+        {"AKeyInAWrappedLine", 256, 1, 0, 0, "W", 0},
+        {"LinesWhereChunksMeet", 512, 0, 0, 0, "x y z w v u t s\r\nq r s t u v w x y\r\n", 0},
+        {"AThousandLinesTakenAway", 700, 0, 0, 1000, "", 0},
+        {"ManyLinesPutIn", 10, 2, 0, 0, "", 40'000},
+        {"TheLastLines", 2990, 0, 0, 0, "ends here and there\r\n", 0},
+    };
+    for (const ChunkEdit& edit : edits) {
+        const auto lines = NaiveRows(text, widths, 0);
+        const std::size_t line = std::min(edit.line, lines.size() - 1);
+        const std::size_t pos = std::min(lines[line].first + edit.offset, text.size());
+        const std::size_t removed = edit.removedLines > 0
+            ? lines[std::min(line + edit.removedLines, lines.size() - 1)].first - pos
+            : edit.removed;
+        const std::string inserted = edit.copied > 0 ? text.substr(0, edit.copied) : edit.inserted;
+        model.Replace(pos, removed, inserted);
+        text.replace(pos, removed, inserted);
+        ASSERT_NO_THROW(model.CheckInvariants()) << edit.name;
+        model.AdvanceLayout(5'000);
+        ASSERT_NO_THROW(model.CheckInvariants()) << edit.name;
+    }
+    model.CompleteLayout();
+    ASSERT_NO_THROW(model.CheckInvariants());
+    const auto naive = NaiveRows(text, widths, width);
+    ASSERT_EQ(model.Rows(), naive.size());
+    TextModel::Row row = model.RowAt(0);
+    for (std::size_t r = 0; r < naive.size(); ++r, row = model.NextRow(row)) {
+        ASSERT_EQ(RowRange(row.start, row.end), naive[r]) << "row " << r;
+        if (r % 97 == 0) {
+            ASSERT_EQ(model.RowOf(row.start), r) << "row " << r;
+            const TextModel::Row at = model.RowAt(r);
+            ASSERT_EQ(RowRange(at.start, at.end), naive[r]) << "row " << r;
+        }
+    }
+    model.Replace(0, model.Size(), "");
+    ASSERT_NO_THROW(model.CheckInvariants());
+    EXPECT_EQ(model.Rows(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ManyWrappedLines, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "LaidOut" : "HalfLaidOut"; });
 
 TEST(RowLayout, RowOfAPlaceAtARowsEdge)
 {

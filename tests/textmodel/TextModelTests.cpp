@@ -204,8 +204,27 @@ INSTANTIATE_TEST_SUITE_P(Steps, ModelTypedSteps,
             {"abcd"}},
         TypedRow{"DeletesAreOneStep", "abcd", {{1, 1, "", Delete}, {1, 1, "", Delete}}, {"abcd"}},
         TypedRow{"TypingThenBackspaceAreTwo", "", {{0, 0, "ab", Typing}, {1, 1, "", Backspace}}, {"ab", ""}},
-        TypedRow{"OtherEditsNeverJoin", "", {{0, 0, "a", Other}, {1, 0, "b", Other}}, {"a", ""}}),
+        TypedRow{"OtherEditsNeverJoin", "", {{0, 0, "a", Other}, {1, 0, "b", Other}}, {"a", ""}},
+        TypedRow{"ADeleteOfMostOfTheTextJoinsTheDeletesBefore", "abcdef",
+            {{1, 1, "", Delete}, {1, 4, "", Delete}}, {"abcdef"}},
+        TypedRow{"ABackspaceOfMostOfTheTextJoinsTheBackspacesBefore", "abcdef",
+            {{5, 1, "", Backspace}, {1, 4, "", Backspace}}, {"abcdef"}}),
     RowName);
+
+TEST(ModelUndo, PutsTheCaretAfterAllTheBytesAStepOfDeletesPutsBack)
+{
+    // The second Delete takes most of what is left: the step keeps it with
+    // the whole text, beside the first, and Undo puts both back.
+    TextModel model;
+    model.SetText("abcdefgh");
+    model.Replace(2, 1, "", EditKind::Delete);
+    model.Replace(2, 4, "", EditKind::Delete);
+    EXPECT_EQ(model.Text(), "abh");
+    EXPECT_EQ(*model.Undo(), 7u);
+    EXPECT_EQ(model.Text(), "abcdefgh");
+    EXPECT_EQ(*model.Redo(), 2u);
+    EXPECT_EQ(model.Text(), "abh");
+}
 
 TEST(ModelUndo, CancelledGroupLeavesTextAndHistoryAsTheyWere)
 {
@@ -244,6 +263,119 @@ TEST(ModelUndo, SetTextStoppedByTheStepChangesNothing)
     EXPECT_EQ(model.Text(), "xtyped\r\n");
 }
 
+// The undo budget --------------------------------------------------------------
+
+// A text of `size` bytes, lines of digits.
+std::string Digits(std::size_t size, char first = '0')
+{
+    std::string text;
+    for (std::size_t i = 0; text.size() < size; ++i)
+        text += (i % 20 == 19) ? '\n' : static_cast<char>(first + i % 10);
+    return text;
+}
+
+TEST(ModelUndoBudget, TheOldestStepsGoPastTheBudgetAndUndoGoesBackAsFarAsTheRest)
+{
+    TextModel model(TextModel::EditLayoutBytes, 20'000);
+    model.SetText(Digits(40'000));
+    std::vector<std::string> texts{model.Text()};
+    // Each step keeps the 6,000 bytes it took away.
+    for (int i = 0; i < 5; ++i) {
+        model.Replace(static_cast<std::size_t>(i) * 100, 6'000, "x");
+        texts.push_back(model.Text());
+        EXPECT_LE(model.UndoHeldBytes(), 20'000u) << "step " << i;
+    }
+    EXPECT_GE(model.UndoHeldBytes(), model.UndoSteps() * 6'000);
+    ASSERT_GT(model.UndoSteps(), 0u);
+    ASSERT_LT(model.UndoSteps(), 5u);
+    const std::size_t kept = model.UndoSteps();
+    for (std::size_t i = 0; i < kept; ++i) {
+        ASSERT_TRUE(model.Undo().has_value());
+        EXPECT_EQ(model.Text(), texts[texts.size() - 2 - i]);
+    }
+    EXPECT_FALSE(model.CanUndo()) << "the oldest steps went";
+    while (model.Redo()) {}
+    EXPECT_EQ(model.Text(), texts.back());
+}
+
+TEST(ModelUndoBudget, ANewTextStepHoldsTheWholeTextItReplaced)
+{
+    TextModel model(TextModel::EditLayoutBytes, 200'000);
+    model.SetText(Digits(50'000));
+    model.SetText(Digits(60'000, '1'));
+    EXPECT_GE(model.UndoHeldBytes(), 50'000u);
+    model.SetText(Digits(70'000, '2'));
+    EXPECT_GE(model.UndoHeldBytes(), 110'000u);
+    // The next keeps 70,000 more: the oldest goes.
+    model.SetText("last");
+    EXPECT_LE(model.UndoHeldBytes(), 200'000u);
+    ASSERT_TRUE(model.Undo().has_value());
+    EXPECT_EQ(model.Text(), Digits(70'000, '2'));
+    ASSERT_TRUE(model.Undo().has_value());
+    EXPECT_EQ(model.Text(), Digits(60'000, '1'));
+    EXPECT_FALSE(model.CanUndo());
+}
+
+TEST(ModelUndoBudget, AStepBiggerThanTheBudgetGoesToo)
+{
+    TextModel model(TextModel::EditLayoutBytes, 4'000);
+    model.SetText(Digits(30'000));
+    model.Replace(0, 10'000, "");
+    EXPECT_FALSE(model.CanUndo());
+    EXPECT_LE(model.UndoHeldBytes(), 4'000u);
+    EXPECT_EQ(model.Text(), Digits(30'000).substr(10'000));
+}
+
+TEST(ModelUndoBudget, RedoStepsCount)
+{
+    // Undoing a paste keeps the text with the pasted bytes for Redo.
+    TextModel model(TextModel::EditLayoutBytes, 200'000);
+    model.Replace(0, 0, Digits(20'000));
+    model.Replace(0, 0, "x");
+    model.Undo();
+    model.Undo();
+    EXPECT_EQ(model.Text(), "");
+    EXPECT_GE(model.UndoHeldBytes(), 20'000u);
+    // Past a lower budget they go, the furthest from now first.
+    model.SetUndoBudget(model.UndoHeldBytes() - 1);
+    EXPECT_EQ(model.RedoSteps(), 1u);
+    model.Redo();
+    EXPECT_EQ(model.Text(), Digits(20'000));
+    EXPECT_FALSE(model.CanRedo());
+    model.Undo();
+    model.SetUndoBudget(1'000);
+    EXPECT_FALSE(model.CanRedo());
+}
+
+TEST(ModelUndoBudget, AnOpenGroupStaysWhateverItHolds)
+{
+    TextModel model(TextModel::EditLayoutBytes, 5'000);
+    model.SetText(Digits(30'000));
+    model.Replace(0, 1, "y");
+    model.BeginGroup();
+    model.Replace(0, 8'000, "z");
+    model.Replace(1, 0, "w");
+    model.CancelGroup();
+    EXPECT_EQ(model.Text(), "y" + Digits(30'000).substr(1));
+    model.BeginGroup();
+    model.Replace(0, 8'000, "z");
+    model.EndGroup();
+    EXPECT_FALSE(model.CanUndo()) << "kept, the group is past the budget";
+}
+
+TEST(ModelUndoBudget, ALowerBudgetDropsStepsAtOnce)
+{
+    TextModel model;
+    model.SetText(Digits(30'000));
+    for (int i = 0; i < 10; ++i)
+        model.Replace(0, 1'000, "");
+    EXPECT_EQ(model.UndoSteps(), 11u);
+    model.SetUndoBudget(3'500);
+    EXPECT_LE(model.UndoHeldBytes(), 3'500u);
+    EXPECT_GE(model.UndoSteps(), 1u);
+    EXPECT_LT(model.UndoSteps(), 4u);
+}
+
 // Listeners ------------------------------------------------------------------
 
 struct Recorder : TextListener {
@@ -276,6 +408,40 @@ TEST(ModelListeners, HearEveryChangeOnceTheLinesFollowIt)
     model.Redo();
     EXPECT_EQ(recorder.heard, (std::vector<Recorder::Heard>{{0, 0, 8, ""}, {2, 2, 0, "\r\n"}, {2, 0, 2, ""}}));
     EXPECT_EQ(recorder.linesThen, (std::vector<std::size_t>{2, 1, 2}));
+}
+
+// Edits of most of the text ------------------------------------------------------
+
+TEST(ModelMostOfTheText, ReplacedUndoneAndRedoneGiveTheTextsAndTheirLines)
+{
+    TextModel model;
+    const std::string text = Digits(100'000);
+    model.SetText(text);
+    Recorder recorder;
+    recorder.model = &model;
+    model.AddListener(&recorder);
+    model.Replace(0, model.Size(), "");
+    EXPECT_EQ(model.Text(), "");
+    EXPECT_EQ(model.TextLines(), 1u);
+    ASSERT_EQ(*model.Undo(), text.size());
+    EXPECT_EQ(model.Text(), text);
+    EXPECT_EQ(model.DisplayLine(4), text.substr(5 * 20, 19));
+    model.Redo();
+    EXPECT_EQ(model.Text(), "");
+    // Typed over most of it, then typed on: one step.
+    model.Undo();
+    model.Replace(10, 90'000, "a", EditKind::Typing);
+    model.Replace(11, 0, "b", EditKind::Typing);
+    EXPECT_EQ(model.Text(), text.substr(0, 10) + "ab" + text.substr(90'010));
+    model.Undo();
+    EXPECT_EQ(model.Text(), text);
+    model.RemoveListener(&recorder);
+    // Each change heard with the bytes it took away.
+    ASSERT_EQ(recorder.heard.size(), 7u);
+    EXPECT_EQ(recorder.heard[0], (Recorder::Heard{0, text.size(), 0, text}));
+    EXPECT_EQ(recorder.heard[1], (Recorder::Heard{0, 0, text.size(), ""}));
+    EXPECT_EQ(recorder.heard[4], (Recorder::Heard{10, 90'000, 1, text.substr(10, 90'000)}));
+    EXPECT_EQ(recorder.heard[6], (Recorder::Heard{10, 2, 90'000, "ab"}));
 }
 
 } // namespace

@@ -67,7 +67,7 @@ private:
             seen.buttons << button->text();
         seen.frame = frame;
         seen.screen = box->screen()->availableGeometry();
-        seen.memo1HasSelection = form_.Memo1->hasSelectedText();
+        seen.memo1HasSelection = form_.Memo1->HasSelectedText();
         seen_.push_back(seen);
 
         if (!box->buttons().isEmpty())
@@ -105,6 +105,17 @@ std::vector<SeenBox> FormTest::Click(QAbstractButton* button)
     {
         BoxWatcher watcher(*form, seenBoxes_);
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+    return {seenBoxes_.begin() + static_cast<std::ptrdiff_t>(first), seenBoxes_.end()};
+}
+
+std::vector<SeenBox> FormTest::While(const std::function<void()>& action)
+{
+    const std::size_t first = seenBoxes_.size();
+    {
+        BoxWatcher watcher(*form, seenBoxes_);
+        action();
+        QCoreApplication::processEvents();
     }
     return {seenBoxes_.begin() + static_cast<std::ptrdiff_t>(first), seenBoxes_.end()};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -31,6 +32,8 @@ protected:
     // came up until the click's command ended (commands run in its middle
     // included); each was closed with its own "OK" button.
     std::vector<SeenBox> Click(QAbstractButton* button);
+    // The same for whatever `action` does, and the events it leaves.
+    std::vector<SeenBox> While(const std::function<void()>& action);
 
     std::unique_ptr<TForm1> form;
 

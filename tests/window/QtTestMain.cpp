@@ -1,20 +1,15 @@
 #include <QApplication>
-#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
 #include "app/Application.h"
+#include "tests/support/QtTestPlatform.h"
 
-// The window tests need one application object for the whole run.
-//
-// They run on the offscreen platform unless QT_QPA_PLATFORM names another:
-// this is the one place that says so, and it holds however the program is
-// started (by ctest, by ctest listing the tests, or by hand on a machine
-// without a display).
+// The window tests need one application object for the whole run, set up as
+// the program sets up its own.
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bytrow::test::UseOffscreenUnlessNamed();
     QApplication app(argc, argv);
     bytrow::SetUpApplication();
     ::testing::InitGoogleTest(&argc, argv);

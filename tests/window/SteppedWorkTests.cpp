@@ -13,10 +13,10 @@
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
 #include "memo/TMemo.h"
-#include "memo/TMemoLines.h"
 #include "memo/TMemoRows.h"
 #include "conversions/LineText.h"
 #include "conversions/LiteralRows.h"
+#include "textmodel/DisplayLineSource.h"
 
 namespace bytrow::test {
 
@@ -73,7 +73,7 @@ TEST_F(SteppedWork, MeasuringStoppedByTheStepLeavesNoMapAndCanRunAgain)
     form->Memo1->SetText(WrappingLines(50'000));
     int steps = 0;
     {
-        TMemoLines lines(*form->Memo1, StopAt{3, &steps});
+        DisplayLineSource lines(form->Memo1->Model(), StopAt{3, &steps});
         EXPECT_THROW(lines.Count(), StopRequested);
     }
     EXPECT_EQ(steps, 3);
@@ -87,7 +87,7 @@ TEST_F(SteppedWork, EditDuringMeasuringStartsTheMapAnew)
     bool edited = false;
     std::size_t count = 0;
     {
-        TMemoLines lines(*form->Memo1, [&] {
+        DisplayLineSource lines(form->Memo1->Model(), [&] {
             if (!edited) {
                 edited = true;
                 form->Memo1->SetText(WrappingLines(20));
@@ -110,7 +110,7 @@ TEST_F(SteppedWork, RowsStoppedAfterTheFirstBatchLeaveMemo2AsItWas)
     form->Memo2->SetText("earlier rows\r\n");
     int batches = 0;
     {
-        TMemoLines source(*form->Memo1);
+        DisplayLineSource source(form->Memo1->Model());
         EXPECT_THROW(
             {
                 TMemoRows rows(*form->Memo2);
@@ -143,7 +143,7 @@ TEST_F(SteppedWork, SetTextInPiecesGivesTheWholeText)
     form->Memo1->SetText(text, [&] { ++steps; });
     EXPECT_GT(steps, 0);
     EXPECT_EQ(form->Memo1->Text(), text);
-    form->Memo1->undo();
+    form->Memo1->Undo();
     EXPECT_EQ(form->Memo1->Text(), "");
 }
 

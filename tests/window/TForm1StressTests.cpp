@@ -17,7 +17,7 @@
 #include "tests/support/Sanitized.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
-#include "tests/window/MemoLines.h"
+#include "tests/memo/MemoLines.h"
 
 namespace bytrow::test {
 

@@ -19,7 +19,7 @@
 #include "tests/support/LoadRow.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
-#include "tests/window/DesignedPlaces.h"
+#include "tests/support/DesignedPlaces.h"
 #include "tests/window/FormTest.h"
 
 namespace bytrow::test {
@@ -388,14 +388,14 @@ TEST_F(SqveBBinFarBadLine, LineIsScrolledIntoView)
     LineList lines(1000, "55");
     lines[900] = "zz";
     form->Memo1->SetText(TextForm(lines));
-    ASSERT_EQ(form->Memo1->firstVisibleLine(), 0u);
+    ASSERT_EQ(form->Memo1->FirstVisibleLine(), 0u);
 
     const std::vector<SeenBox> boxes = Click(form->Button4);
 
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "'$zz' is not a valid integer value.");
-    EXPECT_EQ(form->Memo1->selectedText(), "zz");
-    const std::size_t first = form->Memo1->firstVisibleLine();
+    EXPECT_EQ(form->Memo1->SelectedText(), "zz");
+    const std::size_t first = form->Memo1->FirstVisibleLine();
     const std::size_t shown = form->Memo1->LinesOnScreen();
     EXPECT_LE(first, 900u);
     EXPECT_LT(900u, first + shown);
@@ -460,6 +460,19 @@ INSTANTIATE_TEST_SUITE_P(Files, FileFault,
         FileFaultRow{"BBinOnAFullDisk", 4, [] { std::filesystem::create_symlink("/dev/full", "b.bin"); },
             "Stream write error."}),
     RowName);
+
+// What a memo was asked for and found no memory for is said in the failure
+// box, once the memo has returned.
+using MemoOutOfMemory = FormTest;
+
+TEST_F(MemoOutOfMemory, ShowsTheFailureBox)
+{
+    for (TMemo* memo : {form->Memo1, form->Memo2}) {
+        const std::vector<SeenBox> boxes = While([memo] { emit memo->OutOfMemory(); });
+        ASSERT_EQ(boxes.size(), 1u);
+        ExpectFailureBox(boxes[0], QStringLiteral("Out of memory."));
+    }
+}
 
 // ---------------------------------------------------------------------------
 // 8-bit text from "a.txt" through the memos to "b.txt" and "b.bin".

@@ -8,13 +8,19 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include "conversions/LineBreak.h"
+#include "conversions/LineList.h"
 #include "memo/TMemo.h"
+#include "tests/support/DesignedPlaces.h"
+#include "tests/support/NamedRow.h"
 
 namespace bytrow::test {
 
@@ -177,6 +183,135 @@ TEST_F(MemoAccessibleTest, EditsThroughTheInterfaceReachTheMemo)
         "8B\r\n");
 }
 
+// The lines a screen reader reads are the rows the memo shows, the same
+// rows the commands read as its lines ("-->>"): each row's text, with its
+// line break where it ends a line of the text. An offset where a wrapped line
+// goes on in the next row is in that next row.
+struct Span {
+    std::size_t start;
+    std::size_t end;
+};
+
+// The rows of `text` as the commands read the memo's lines, each with the
+// line break that follows it; an empty last line ends the list.
+std::vector<Span> RowsOf(const std::string& text, const LineList& lines)
+{
+    std::vector<Span> rows;
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(text.substr(at, line.size()), line);
+        std::size_t end = at + line.size();
+        if (end < text.size())
+            end += LineBreakLength(text, end);
+        rows.push_back({at, end});
+        at = end;
+    }
+    if (text.empty() || IsLineBreakByte(text.back()))
+        rows.push_back({text.size(), text.size()});
+    return rows;
+}
+
+struct LinesRow : NamedRow {
+    TMemo::Wrapping wrapping;
+    std::string text;
+};
+
+class MemoAccessibleLines : public MemoAccessibleTest, public ::testing::WithParamInterface<LinesRow> {};
+
+TEST_P(MemoAccessibleLines, LinesAreTheRowsShown)
+{
+    TMemo* memo = new TMemo(GetParam().wrapping, host_.get());
+    memo->setGeometry(GetParam().wrapping == TMemo::Wrapping::Words ? DesignedMemo1 : DesignedMemo2);
+    memo->show();
+    const std::string& text = GetParam().text;
+    memo->SetText(text);
+    const std::vector<Span> rows = RowsOf(text, memo->Lines());
+    ASSERT_FALSE(HasFailure());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(memo);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* lines = accessible->textInterface();
+    ASSERT_NE(lines, nullptr);
+    const auto expect = [&](const QString& got, int start, int end, const Span* row, const char* which, int offset) {
+        if (row == nullptr || row->start == row->end) {
+            EXPECT_EQ(got, QString()) << which << " " << offset;
+            return;
+        }
+        EXPECT_EQ(got, QString::fromLatin1(text.substr(row->start, row->end - row->start))) << which << " " << offset;
+        EXPECT_EQ(start, static_cast<int>(row->start)) << which << " " << offset;
+        EXPECT_EQ(end, static_cast<int>(row->end)) << which << " " << offset;
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::size_t last = std::max(rows[i].end, rows[i].start + 1);
+        for (std::size_t pos = rows[i].start; pos < last && pos <= text.size(); ++pos) {
+            const int offset = static_cast<int>(pos);
+            int start = 0;
+            int end = 0;
+            const QString at = lines->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+            expect(at, start, end, &rows[i], "at", offset);
+            const QString before = lines->textBeforeOffset(offset, QAccessible::LineBoundary, &start, &end);
+            expect(before, start, end, i > 0 ? &rows[i - 1] : nullptr, "before", offset);
+            const QString after = lines->textAfterOffset(offset, QAccessible::LineBoundary, &start, &end);
+            expect(after, start, end, i + 1 < rows.size() ? &rows[i + 1] : nullptr, "after", offset);
+        }
+    }
+}
+
+const std::string Sentence = "DEADBEEF 00C0FFEE 7F 55 8B EC 83 EC 18 53 56 57 8B 7D 08 85 FF 74 2D 8B 45 0C 50 E8";
+
+INSTANTIATE_TEST_SUITE_P(Texts, MemoAccessibleLines,
+    ::testing::Values(LinesRow{"WrappedLine", TMemo::Wrapping::Words, "top\r\n" + Sentence + "\r\nbottom"},
+        LinesRow{"WordWiderThanTheMemo", TMemo::Wrapping::Words, std::string(200, 'x') + "\r\nx"},
+        LinesRow{"LoneBreaks", TMemo::Wrapping::None, "a\nb\rc\r\n\r\nd"},
+        LinesRow{"EmptyLines", TMemo::Wrapping::Words, "\r\n\r\nx\r\n"},
+        LinesRow{"UnwrappedLongLine", TMemo::Wrapping::None, Sentence + "\r\n" + Sentence},
+        LinesRow{"Empty", TMemo::Wrapping::Words, ""}),
+    RowName);
+
+// The same rows reach a screen reader on the accessibility bus: a client
+// (tests/memo/atspi_lines.py, with pyatspi) asks for the line at offsets in
+// every row of a wrapped text. Only where the bus is up
+// (scripts/a11y-session.sh).
+TEST_F(MemoAccessibleTest, ScreenReaderOnTheBusGetsTheRowsShown)
+{
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        GTEST_SKIP() << "no accessibility bus here";
+    for (int i = 0; i < 200 && !QAccessible::isActive(); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(QAccessible::isActive());
+    const std::string text = "top\r\n" + Sentence + " " + Sentence + "\r\nbottom";
+    memo_->SetText(text);
+    const LineList shown = memo_->Lines();
+    ASSERT_GT(shown.size(), 4u);
+    QStringList offsets;
+    std::vector<int> asked;
+    for (std::size_t pos = 0; pos <= text.size(); pos += 7) {
+        asked.push_back(static_cast<int>(pos));
+        offsets << QString::number(pos);
+    }
+    QProcess client;
+    client.start(QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(BYTROW_ATSPI_LINES), QString::number(QCoreApplication::applicationPid()), offsets.join(',')});
+    // The memo answers while the client asks.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    const QStringList answers = QString::fromLatin1(client.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(answers.size(), static_cast<qsizetype>(asked.size()));
+    const std::vector<Span> rows = RowsOf(text, shown);
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        const QStringList fields = answers[i].split(' ');
+        ASSERT_EQ(fields.size(), 4) << answers[i].toStdString();
+        const auto pos = static_cast<std::size_t>(asked[i]);
+        // The row that holds the offset; the end of the text is in the last.
+        const Span row = *std::find_if(rows.rbegin(), rows.rend(), [&](const Span& r) { return r.start <= pos; });
+        EXPECT_EQ(fields[0].toInt(), asked[i]);
+        EXPECT_EQ(fields[1].toULongLong(), row.start) << "offset " << asked[i];
+        EXPECT_EQ(fields[2].toULongLong(), row.end) << "offset " << asked[i];
+        const QByteArray line = fields[3] == QLatin1String("-") ? QByteArray()
+                                                                : QByteArray::fromHex(fields[3].toLatin1());
+        EXPECT_EQ(line.toStdString(), text.substr(row.start, row.end - row.start)) << "offset " << asked[i];
+    }
+}
+
 TEST_F(MemoNoticeTest, ReplacedTextIsNoticedOnceRemovedAndOnceInserted)
 {
     memo_->SetText("typed");
@@ -206,6 +341,46 @@ TEST_F(MemoNoticeTest, BigTextIsNoticedInPiecesThatJoinToIt)
         joined += piece.text;
     }
     EXPECT_EQ(joined, QString::fromLatin1(big));
+}
+
+TEST_F(MemoNoticeTest, HugeChangeIsToldByItsFirstPartAndHowManyMore)
+{
+    // Over a megabyte: the first 4,096 characters, and how many more there
+    // are; the reader asks for the rest when it wants it.
+    std::string huge;
+    while (huge.size() < 3'000'000)
+        huge += "8B\r\n";
+    memo_->SetText("typed");
+    notices_.clear();
+    memo_->SetText(huge);
+    memo_->SetText("x");
+    const QString more = QStringLiteral(" ... and %1 more characters").arg(huge.size() - 4096);
+    const auto inserted = Of(QAccessible::TextInserted);
+    ASSERT_EQ(inserted.size(), 2u);
+    EXPECT_EQ(inserted[0].position, 0);
+    EXPECT_EQ(inserted[0].text, QString::fromLatin1(huge.substr(0, 4096)) + more);
+    EXPECT_EQ(inserted[1].text, "x");
+    const auto removed = Of(QAccessible::TextRemoved);
+    ASSERT_EQ(removed.size(), 2u);
+    EXPECT_EQ(removed[0].text, "typed");
+    EXPECT_EQ(removed[1].position, 0);
+    EXPECT_EQ(removed[1].text, QString::fromLatin1(huge.substr(0, 4096)) + more);
+    // The reader reads any part of it on request.
+    memo_->Undo();
+    ASSERT_NE(Text(), nullptr);
+    EXPECT_EQ(Text()->text(2'000'000, 2'000'008), QString::fromLatin1(huge.substr(2'000'000, 8)));
+}
+
+TEST_F(MemoNoticeTest, AppendedRowsOverAMegabyteAreToldByTheirFirstPart)
+{
+    LineList rows(300'000, "0x55,");
+    memo_->SetText("");
+    notices_.clear();
+    memo_->AppendLines(rows);
+    const auto inserted = Of(QAccessible::TextInserted);
+    ASSERT_EQ(inserted.size(), 1u);
+    EXPECT_TRUE(inserted[0].text.startsWith(QStringLiteral("0x55,\r\n0x55,\r\n")));
+    EXPECT_TRUE(inserted[0].text.endsWith(QStringLiteral(" ... and %1 more characters").arg(300'000 * 7 - 4096)));
 }
 
 TEST_F(MemoNoticeTest, OtherMemoEditedWhileABigTextGoesOutIsNoticedAtOnce)

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -14,7 +15,7 @@
 
 #include "memo/TMemo.h"
 #include "tests/support/NamedRow.h"
-#include "tests/window/DesignedPlaces.h"
+#include "tests/support/DesignedPlaces.h"
 
 namespace bytrow::test {
 
@@ -50,7 +51,8 @@ struct KeysRow : NamedRow {
     std::size_t caretAfter;
 };
 
-class MemoKeys : public ::testing::TestWithParam<KeysRow> {
+// A shown memo like Memo1, with the focus, and an empty clipboard.
+class MemoKeysTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -66,6 +68,8 @@ protected:
     std::unique_ptr<QWidget> host_;
     TMemo* memo_ = nullptr;
 };
+
+class MemoKeys : public MemoKeysTest, public ::testing::WithParamInterface<KeysRow> {};
 
 TEST_P(MemoKeys, TextCaretAndSelection)
 {
@@ -101,22 +105,22 @@ INSTANTIATE_TEST_SUITE_P(Keys, MemoKeys,
         KeysRow{"RightPassesACrLfWhole", "a\r\nb", 1, 1, {Press(Qt::Key_Right)}, "a\r\nb", 3, 3},
         KeysRow{"LoneCrAndLfArePassedOneAByte", "a\rb\nc", 0, 0,
             {Press(Qt::Key_Right), Press(Qt::Key_Right), Press(Qt::Key_Right), Press(Qt::Key_Right)}, "a\rb\nc", 4, 4},
-        KeysRow{"ShiftRightSelects", "abc", 0, 0, {Press(Qt::Key_Right, Shift), Press(Qt::Key_Right, Shift)}, "abc",
-            0, 2},
+        KeysRow{"ShiftRightSelects", "abc", 0, 0, {Press(Qt::Key_Right, Shift), Press(Qt::Key_Right, Shift)}, "abc", 0,
+            2},
         KeysRow{"RightEndsASelectionAtItsEnd", "abc", 0, 2, {Press(Qt::Key_Right)}, "abc", 2, 2},
         KeysRow{"LeftEndsASelectionAtItsStart", "abc", 2, 1, {Press(Qt::Key_Left)}, "abc", 1, 1},
         KeysRow{"HomeAndEndOfTheRow", "abc\r\ndef", 6, 6, {Press(Qt::Key_End)}, "abc\r\ndef", 8, 8},
         KeysRow{"HomeOfTheRow", "abc\r\ndef", 7, 7, {Press(Qt::Key_Home)}, "abc\r\ndef", 5, 5},
         KeysRow{"ShiftHomeSelectsToTheRowStart", "abc\r\ndef", 7, 7, {Press(Qt::Key_Home, Shift)}, "abc\r\ndef", 7, 5},
         KeysRow{"CtrlHomeAndCtrlEnd", "ab\r\ncd\r\nef", 4, 4, {Press(Qt::Key_End, Ctrl)}, "ab\r\ncd\r\nef", 10, 10},
-        KeysRow{"CtrlShiftHomeSelectsToTheStart", "ab\r\ncd", 5, 5, {Press(Qt::Key_Home, Ctrl | Shift)}, "ab\r\ncd",
-            5, 0},
+        KeysRow{"CtrlShiftHomeSelectsToTheStart", "ab\r\ncd", 5, 5, {Press(Qt::Key_Home, Ctrl | Shift)}, "ab\r\ncd", 5,
+            0},
         KeysRow{"DownAndUpKeepTheColumn", "abcd\r\nx\r\nabcd", 3, 3, {Press(Qt::Key_Down), Press(Qt::Key_Down)},
             "abcd\r\nx\r\nabcd", 12, 12},
         KeysRow{"DownOnTheLastRowGoesToItsEnd", "ab\r\ncd", 4, 4, {Press(Qt::Key_Down)}, "ab\r\ncd", 6, 6},
         KeysRow{"UpOnTheFirstRowGoesToItsStart", "abcd", 2, 2, {Press(Qt::Key_Up)}, "abcd", 0, 0},
-        KeysRow{"WordsRight", "55 8B EC", 0, 0, {Press(Qt::Key_Right, Ctrl), Press(Qt::Key_Right, Ctrl)}, "55 8B EC",
-            6, 6},
+        KeysRow{"WordsRight", "55 8B EC", 0, 0, {Press(Qt::Key_Right, Ctrl), Press(Qt::Key_Right, Ctrl)}, "55 8B EC", 6,
+            6},
         KeysRow{"WordsLeft", "55 8B EC", 8, 8, {Press(Qt::Key_Left, Ctrl)}, "55 8B EC", 6, 6},
         KeysRow{"WordPassesALineBreak", "55\r\n8B", 2, 2, {Press(Qt::Key_Right, Ctrl)}, "55\r\n8B", 4, 4},
         KeysRow{"CtrlBackspaceTakesTheWordBefore", "55 8B", 5, 5, {Press(Qt::Key_Backspace, Ctrl)}, "55 ", 3, 3},
@@ -128,17 +132,63 @@ INSTANTIATE_TEST_SUITE_P(Keys, MemoKeys,
             "ab", 2, 2},
         KeysRow{"CutAndPaste", "55 8B", 0, 2, {Press(Qt::Key_X, Ctrl), Press(Qt::Key_End), Press(Qt::Key_V, Ctrl)},
             " 8B55", 5, 5},
+        KeysRow{"PasteIsAnUndoStepOfItsOwn", "PP", 0, 2,
+            {Press(Qt::Key_C, Ctrl), Press(Qt::Key_End), Type("ab"), Press(Qt::Key_V, Ctrl), Press(Qt::Key_Z, Ctrl)},
+            "PPab", 4, 4},
         KeysRow{"ShiftDeleteCutsShiftInsertPastes", "55 8B", 0, 2,
             {Press(Qt::Key_Delete, Shift), Press(Qt::Key_End), Press(Qt::Key_Insert, Shift)}, " 8B55", 5, 5},
-        KeysRow{"CtrlInsertCopies", "55 8B", 3, 5, {Press(Qt::Key_Insert, Ctrl), Press(Qt::Key_Home),
-            Press(Qt::Key_V, Ctrl)}, "8B55 8B", 2, 2},
+        KeysRow{"CtrlInsertCopies", "55 8B", 3, 5,
+            {Press(Qt::Key_Insert, Ctrl), Press(Qt::Key_Home), Press(Qt::Key_V, Ctrl)}, "8B55 8B", 2, 2},
         KeysRow{"Latin1CharacterIsItsByte", "", 0, 0, {Type(QStringLiteral("\u00e9\u00ff"))}, "\xe9\xff", 2, 2},
-        KeysRow{"CharacterWithoutALatin1ByteIsNotTyped", "a", 1, 1, {Type(QStringLiteral("\u20ac"))}, "a", 1, 1},
+        KeysRow{"CharacterWithoutALatin1ByteIsAQuestionMark", "a", 1, 1, {Type(QStringLiteral("\u20ac"))}, "a?", 2, 2},
         KeysRow{"TabIsNotTyped", "a", 1, 1, {Press(Qt::Key_Tab)}, "a", 1, 1},
         // End on a wrapped row stands at the end of that row; typing goes
         // in there, before the next row's first word.
-        KeysRow{"EndOfAWrappedRow", Wide, 0, 0, {Press(Qt::Key_End), Type("x")}, "DEADBEEF 00C0FFEE 7F 55 8B xEC 83 EC 18 53 56 57",
-            28, 28}),
+        KeysRow{"EndOfAWrappedRow", Wide, 0, 0, {Press(Qt::Key_End), Type("x")},
+            "DEADBEEF 00C0FFEE 7F 55 8B xEC 83 EC 18 53 56 57", 28, 28}),
+    RowName);
+
+// Text that comes in, typed as one key, committed by an input method or
+// pasted, as the memo's bytes: composed first (NFC), so a letter and its
+// combining mark that have a Latin-1 byte become that byte; every other
+// character without one becomes one "?", a character beyond the 16-bit
+// range (a surrogate pair) too.
+struct IncomingRow : NamedRow {
+    QString text;
+    std::string bytes;
+};
+
+class MemoIncomingText : public MemoKeysTest, public ::testing::WithParamInterface<IncomingRow> {};
+
+TEST_P(MemoIncomingText, TypedCommittedAndPastedAlike)
+{
+    const IncomingRow& row = GetParam();
+    memo_->setFocus();
+    QTest::sendKeyEvent(QTest::Click, memo_, Qt::Key_unknown, row.text, Qt::NoModifier);
+    EXPECT_EQ(memo_->Text(), row.bytes) << "typed";
+
+    memo_->SetText("");
+    QInputMethodEvent commit;
+    commit.setCommitString(row.text);
+    QApplication::sendEvent(memo_, &commit);
+    EXPECT_EQ(memo_->Text(), row.bytes) << "committed by an input method";
+
+    memo_->SetText("");
+    QApplication::clipboard()->setText(row.text);
+    QTest::keyClick(memo_, Qt::Key_V, Ctrl);
+    EXPECT_EQ(memo_->Text(), row.bytes) << "pasted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, MemoIncomingText,
+    ::testing::Values(IncomingRow{"Latin1Letters", QStringLiteral("\u00e9 \u00ff"), "\xe9 \xff"},
+        IncomingRow{"EuroSign", QStringLiteral("\u20ac"), "?"},
+        IncomingRow{"OWithDoubleAcute", QStringLiteral("\u0151"), "?"},
+        IncomingRow{"SurrogatePairIsOneCharacter", QStringLiteral("\U0001F600"), "?"},
+        IncomingRow{"PairInText", QStringLiteral("hi \U0001F600 there"), "hi ? there"},
+        IncomingRow{"LetterAndCombiningMark", QStringLiteral("e\u0301"), "\xe9"},
+        IncomingRow{"CapitalAWithRingComposed", QStringLiteral("A\u030a"), "\xc5"},
+        IncomingRow{"MarkWithoutALatin1Composition", QStringLiteral("q\u0301"), "q?"},
+        IncomingRow{"CjkCharacters", QStringLiteral("\u65e5\u672c"), "??"}),
     RowName);
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -28,8 +29,8 @@
 #include "tests/support/NaiveRows.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
-#include "tests/window/DesignedPlaces.h"
-#include "tests/window/MemoLines.h"
+#include "tests/support/DesignedPlaces.h"
+#include "tests/memo/MemoLines.h"
 
 namespace bytrow::test {
 
@@ -65,8 +66,7 @@ protected:
     static std::size_t NaiveLineCount(TMemo& memo)
     {
         const std::string text = memo.Text();
-        const std::size_t rows
-            = NaiveRows(text, memo.DrawnFont().Widths(), memo.Model().Layout().WrapWidth()).size();
+        const std::size_t rows = NaiveRows(text, memo.DrawnFont().Widths(), memo.Model().Layout().WrapWidth()).size();
         const bool emptyLast = text.empty() || text.back() == '\r' || text.back() == '\n';
         return rows - (emptyLast ? 1 : 0);
     }
@@ -112,11 +112,11 @@ TEST_F(MemoTest, SetTextReplacesTheTextAsOneUndoStep)
     none_->SetText("first");
     none_->SetText("second\r\nlines");
     EXPECT_EQ(none_->Text(), "second\r\nlines");
-    none_->undo();
+    none_->Undo();
     EXPECT_EQ(none_->Text(), "first");
-    none_->undo();
+    none_->Undo();
     EXPECT_EQ(none_->Text(), "");
-    EXPECT_FALSE(none_->isUndoAvailable());
+    EXPECT_FALSE(none_->CanUndo());
 }
 
 // Line view ------------------------------------------------------------------
@@ -388,16 +388,11 @@ INSTANTIATE_TEST_SUITE_P(Changes, MemoReachingChangeTest,
                               memo.SetCaret(1);
                               QTest::keyClicks(&memo, QString::fromLatin1(Twenty + " " + Twenty));
                           }},
-        ReachingChangeRow{"Inserted", {"a\r\nb"},
-            [](TMemo& memo) {
-                memo.Replace(3, 0, Twenty + Twenty + Twenty);
-            }},
+        ReachingChangeRow{"Inserted", {"a\r\nb"}, [](TMemo& memo) { memo.Replace(3, 0, Twenty + Twenty + Twenty); }},
         ReachingChangeRow{"LinesJoined", {Twenty + "\r\n" + Twenty + "\r\nb"},
-            [](TMemo& memo) {
-                memo.Replace(Twenty.size(), 2, "");
-            }},
+            [](TMemo& memo) { memo.Replace(Twenty.size(), 2, ""); }},
         ReachingChangeRow{"UndoneBackToALongLine", {Twenty + Twenty + Twenty, "a\r\nb"},
-            [](TMemo& memo) { memo.undo(); }},
+            [](TMemo& memo) { memo.Undo(); }},
         ReachingChangeRow{"MemoMadeNarrower", {Twenty + "\r\n" + Twenty},
             [](TMemo& memo) { memo.resize(80, DesignedMemo1.height()); }},
         ReachingChangeRow{"FontMadeLarger", {Twenty + "\r\n" + Twenty},
@@ -448,8 +443,8 @@ TEST_F(MemoTest, LinesMatchTheLayoutThroughRandomEdits)
             QTest::keyClick(words_, Qt::Key_Return);
             QTest::keyClick(words_, Qt::Key_Backspace);
         },
-        [&](std::size_t) { words_->undo(); },
-        [&](std::size_t) { words_->redo(); },
+        [&](std::size_t) { words_->Undo(); },
+        [&](std::size_t) { words_->Redo(); },
         [&](std::size_t) { words_->resize(100 + static_cast<int>(pick(200)), DesignedMemo1.height()); },
         [&](std::size_t) { words_->AppendLines({text(pick(5))}); },
     };
@@ -461,6 +456,69 @@ TEST_F(MemoTest, LinesMatchTheLayoutThroughRandomEdits)
         ASSERT_EQ(words_->LineCount(), NaiveLineCount(*words_)) << "after step " << step;
     }
 }
+
+// Scrolling sideways -----------------------------------------------------------
+
+// The memo that scrolls sideways has as much of it as its widest row needs:
+// at the end of that row the view stands at the end of the bar, with the
+// row's last byte at the memo's right edge (but for the margin and the
+// caret), and no room left over.
+struct SidewaysRow : NamedRow {
+    std::string text;
+    std::function<void(TMemo&)> change;
+    // Where the caret then goes with End, at the end of the widest row; none
+    // when nothing is wider than the memo.
+    std::optional<std::size_t> widestRowStart;
+};
+
+class MemoSidewaysTest : public MemoTest, public ::testing::WithParamInterface<SidewaysRow> {};
+
+TEST_P(MemoSidewaysTest, RangeReachesTheWidestRowsEnd)
+{
+    none_->setFocus();
+    none_->SetText(GetParam().text);
+    none_->viewport()->repaint();
+    GetParam().change(*none_);
+    QApplication::processEvents();
+    QScrollBar* bar = none_->horizontalScrollBar();
+    if (!GetParam().widestRowStart) {
+        EXPECT_EQ(bar->maximum(), 0);
+        return;
+    }
+    none_->SetCaret(*GetParam().widestRowStart);
+    QTest::keyClick(none_, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(none_->HorizontalOffset(), bar->value());
+    const int end = none_->CharacterRect(none_->Caret() - 1).right() + 1;
+    const int room = none_->viewport()->width() - end;
+    EXPECT_GE(room, 0) << "the row's end is out of sight";
+    EXPECT_LE(room, 4) << "empty room past the widest row";
+}
+
+std::string Repeated(const std::string& unit, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += unit;
+    return text;
+}
+
+const std::string WideRow = Repeated("0x55,", 20);
+
+INSTANTIATE_TEST_SUITE_P(Texts, MemoSidewaysTest,
+    ::testing::Values(SidewaysRow{"NarrowText", "abc\r\ndef", [](TMemo&) {}, {}},
+        SidewaysRow{"EmptiedWithSelectAllAndDelete", WideRow + "\r\n" + WideRow,
+            [](TMemo& memo) {
+                QTest::keyClick(&memo, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(&memo, Qt::Key_Delete);
+            },
+            {}},
+        SidewaysRow{"WideRow", "abc\r\n" + WideRow + "\r\ndef", [](TMemo&) {}, 5},
+        SidewaysRow{"WidestRowShortenedByAnEdit", WideRow + "x\r\n" + WideRow + "xyz",
+            [](TMemo& memo) { memo.Replace(WideRow.size() + 3, WideRow.size() + 2, ""); }, 0},
+        SidewaysRow{"RowOf200000NarrowBytes", "ab\r\n" + std::string(200'000, 'i'), [](TMemo&) {}, 4}),
+    RowName);
 
 // Appending lines ------------------------------------------------------------
 
@@ -501,7 +559,7 @@ TEST_F(MemoTest, AppendedLinesAreOneUndoStep)
     none_->SetText("abc\r\n");
     none_->AppendLines({"1", "2", "3"});
     ASSERT_EQ(none_->Text(), "abc\r\n1\r\n2\r\n3\r\n");
-    none_->undo();
+    none_->Undo();
     EXPECT_EQ(none_->Text(), "abc\r\n");
 }
 
@@ -509,8 +567,8 @@ TEST_F(MemoTest, ReplacingAndAppendingReportTheChange)
 {
     int texts = 0;
     int lines = 0;
-    QObject::connect(none_, &TMemo::textChanged, [&] { ++texts; });
-    QObject::connect(none_, &TMemo::linesChanged, [&] { ++lines; });
+    QObject::connect(none_, &TMemo::TextChanged, [&] { ++texts; });
+    QObject::connect(none_, &TMemo::LinesChanged, [&] { ++lines; });
     none_->SetText("a\r\nb");
     EXPECT_EQ(texts, 1);
     EXPECT_EQ(lines, 1);
@@ -571,7 +629,7 @@ TEST_F(MemoTest, SelectLineScrollsTheLineIntoView)
         memo->SetText(text);
         memo->SelectLine(900);
         QApplication::processEvents();
-        const std::size_t top = memo->firstVisibleLine();
+        const std::size_t top = memo->FirstVisibleLine();
         const std::size_t shown = memo->LinesOnScreen();
         EXPECT_LE(top, 900u);
         EXPECT_GT(top + shown, 900u);
@@ -644,8 +702,50 @@ TEST_F(MemoTest, ZoomKeysLeaveTheFontSize)
 TEST_F(MemoTest, PastedLineBreaksBecomeCrLf)
 {
     QApplication::clipboard()->setText("a\nb\rc");
-    none_->paste();
+    none_->Paste();
     EXPECT_EQ(none_->Text(), "a\r\nb\r\nc");
+    none_->SetText("");
+    QApplication::clipboard()->setText("\r\n\n\r\r\n");
+    none_->Paste();
+    EXPECT_EQ(none_->Text(), "\r\n\r\n\r\n\r\n");
+}
+
+TEST_F(MemoTest, BytesCopiedFromAMemoPasteAsTheyAreButForLineBreaks)
+{
+    // Every byte value, NUL and high bytes among them, from memo to memo; a
+    // lone LF and a lone CR go in as CR LF, as pasted text's do.
+    words_->SetText(AllByteValues());
+    words_->SelectAll();
+    words_->Copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromLatin1(AllByteValues()));
+    none_->Paste();
+    std::string expected;
+    for (const char byte : AllByteValues())
+        expected += byte == '\n' || byte == '\r' ? std::string("\r\n") : std::string(1, byte);
+    EXPECT_EQ(none_->Text(), expected);
+}
+
+TEST_F(MemoTest, BigPasteIsOneUndoStep)
+{
+    // Megabytes go in a piece at a time, with the window's events handled
+    // between: still one step to undo.
+    std::string lines;
+    while (lines.size() < 3'000'000)
+        lines += "55 8B\n";
+    QApplication::clipboard()->setText(QString::fromLatin1(lines));
+    none_->SetText("ab");
+    none_->SetCaret(1);
+    none_->Paste();
+    std::string expected = "a";
+    for (std::size_t i = 0; i < lines.size() / 6; ++i)
+        expected += "55 8B\r\n";
+    expected += "b";
+    EXPECT_TRUE(none_->Text() == expected);
+    EXPECT_EQ(none_->Caret(), expected.size() - 1);
+    none_->Undo();
+    EXPECT_EQ(none_->Text(), "ab");
+    none_->Redo();
+    EXPECT_TRUE(none_->Text() == expected);
 }
 
 // Font -----------------------------------------------------------------------

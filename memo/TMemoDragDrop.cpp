@@ -1,0 +1,82 @@
+#include "memo/TMemoDragDrop.h"
+
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+
+#include "memo/TMemo.h"
+#include "memo/TMemoEditor.h"
+
+namespace bytrow {
+
+TMemoDragDrop::TMemoDragDrop(TMemo& memo, TMemoEditor& editor) : memo_(memo), editor_(editor)
+{
+}
+
+void TMemoDragDrop::DragSelection()
+{
+    const std::size_t start = editor_.SelectionStart();
+    const std::size_t end = editor_.SelectionEnd();
+    auto* drag = new QDrag(&memo_);
+    drag->setMimeData(editor_.SelectionData());
+    dragged_ = {start, end};
+    droppedHere_ = false;
+    const Qt::DropAction action = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    dragged_.reset();
+    // Moved elsewhere: it goes from here. Dropped here, the drop moved it.
+    if (action == Qt::MoveAction && !droppedHere_)
+        editor_.Edit(start, end - start, {}, EditKind::Other);
+}
+
+bool TMemoDragDrop::Over(QDropEvent* e)
+{
+    if (memo_.Busy() || e->mimeData() == nullptr || !e->mimeData()->hasText()) {
+        dropPlace_.reset();
+        e->ignore();
+        return false;
+    }
+    dropPlace_ = memo_.PlaceAt(e->position().toPoint());
+    memo_.viewport()->update();
+    e->acceptProposedAction();
+    return true;
+}
+
+void TMemoDragDrop::Enter(QDragEnterEvent* e)
+{
+    Over(e);
+}
+
+void TMemoDragDrop::Move(QDragMoveEvent* e)
+{
+    Over(e);
+}
+
+void TMemoDragDrop::Leave()
+{
+    dropPlace_.reset();
+    memo_.viewport()->update();
+}
+
+void TMemoDragDrop::Drop(QDropEvent* e)
+{
+    if (!Over(e))
+        return;
+    const std::size_t at = dropPlace_->pos;
+    Leave();
+    if (!dragged_) {
+        editor_.InsertAt(at, TMemoEditor::Incoming(*e->mimeData(), {}));
+        return;
+    }
+    // From this memo: moved or copied in one undo step; dropped on itself,
+    // it stays.
+    droppedHere_ = true;
+    const auto [start, end] = *dragged_;
+    const bool copy = e->dropAction() == Qt::CopyAction;
+    if (!copy && at >= start && at <= end) {
+        e->setDropAction(Qt::IgnoreAction);
+        return;
+    }
+    editor_.MoveText(start, end, at, copy);
+}
+
+} // namespace bytrow

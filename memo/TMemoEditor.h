@@ -1,0 +1,110 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <QTimer>
+
+#include "conversions/Step.h"
+#include "textmodel/CaretMoves.h"
+#include "textmodel/UndoHistory.h"
+
+class QMimeData;
+class QString;
+
+namespace bytrow {
+
+class TMemo;
+class TextModel;
+struct TextChange;
+
+// The caret, the selection and the edits of a memo: every change a person
+// makes goes through here, with the caret put after it, the view following
+// and the selection offered to other programs (the X selection, where the
+// system has one). Places are byte places of the memo's model.
+class TMemoEditor {
+public:
+    explicit TMemoEditor(TMemo& memo);
+
+    CaretMoves::Caret Caret() const { return caret_; }
+    std::size_t Anchor() const { return anchor_; }
+    std::size_t SelectionStart() const { return std::min(anchor_, caret_.pos); }
+    std::size_t SelectionEnd() const { return std::max(anchor_, caret_.pos); }
+    bool HasSelection() const { return anchor_ != caret_.pos; }
+    QString SelectedText() const;
+    // The selection as the clipboard, the X selection or a drag carry it; a
+    // big one copied a piece at a time with the window's events handled
+    // between, while nothing else edits the memo.
+    QMimeData* SelectionData() const;
+    // The bytes `data` gives when pasted or dropped (see PastedBytes): a
+    // memo's own as they are, text as Latin-1; with `step` between the
+    // pieces of a big one.
+    static std::string Incoming(const QMimeData& data, const Step& step);
+
+    // Selects [anchor, caret), the caret at `caret`, as a program asks.
+    void SetSelection(std::size_t anchor, std::size_t caret);
+    // Puts the caret at `caret`, the anchor staying where it is when
+    // `select`, or going along. `keepX` keeps the place a move up or down
+    // keeps to.
+    void MoveCaret(CaretMoves::Caret caret, bool select, bool keepX = false);
+    // Selects from `anchor` to `caret`, as a click or a drag by words does.
+    void Select(std::size_t anchor, CaretMoves::Caret caret);
+    // Selects from `anchor` to `caret` where the memo has scrolled to already.
+    void Place(std::size_t anchor, CaretMoves::Caret caret);
+    // The caret `rows` rows down (up when negative), keeping to the same
+    // place sideways as the moves before.
+    void MoveRows(std::ptrdiff_t rows, bool select);
+    // Where the caret stands after the whole text was replaced.
+    void Reset();
+
+    // Edits, each followed by the caret, the view and the notices.
+    void Edit(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind);
+    void ReplaceSelection(std::string_view bytes, EditKind kind = EditKind::Typing);
+    void DeleteSelection();
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    // `bytes` put in at `pos`, the caret after them, as a drop does.
+    void InsertAt(std::size_t pos, std::string_view bytes);
+    // [start, end) moved to `at` (a place outside it), or copied there, in
+    // one undo step; the caret after it.
+    void MoveText(std::size_t start, std::size_t end, std::size_t at, bool copy);
+    // The text of the X selection put in at `pos`, as a middle click does.
+    void PasteSelection(std::size_t pos);
+    void SelectAll();
+
+    // Follows a change of the model: the caret and the anchor move with the
+    // text around them.
+    void Follow(const TextChange& change);
+    // The caret and the anchor within the text.
+    void Clamp();
+
+    // The selection offered to other programs once it has settled.
+    void OfferSelection();
+
+private:
+    // What `data` gives put in for [start, end): a big text made into bytes,
+    // and room made for it, with the window's events handled between the
+    // pieces while nothing else edits the memo.
+    void PasteAt(const QMimeData* data, std::size_t start, std::size_t end);
+    // Puts the caret where Undo or Redo made its last change, if it made one.
+    void PlaceCaretAfter(std::optional<std::size_t> change);
+    void OfferNow();
+
+    TMemo& memo_;
+    TextModel& model_;
+    CaretMoves::Caret caret_;
+    std::size_t anchor_ = 0;
+    // Where a move up or down keeps to, in 64ths of a pixel; -1 for none.
+    std::int64_t stickyX_ = -1;
+    QTimer offer_;
+};
+
+} // namespace bytrow

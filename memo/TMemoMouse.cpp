@@ -1,0 +1,190 @@
+#include "memo/TMemoMouse.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "conversions/LineBreak.h"
+#include "memo/TMemo.h"
+#include "memo/TMemoDragDrop.h"
+#include "memo/TMemoEditor.h"
+#include "memo/TMemoFont.h"
+#include "textmodel/CaretMoves.h"
+
+namespace bytrow {
+
+TMemoMouse::TMemoMouse(TMemo& memo, TMemoEditor& editor, TMemoDragDrop& dragDrop)
+    : memo_(memo)
+    , editor_(editor)
+    , dragDrop_(dragDrop)
+{
+    autoScroll_.setInterval(50);
+    QObject::connect(&autoScroll_, &QTimer::timeout, &memo_, [this] {
+        if (dragging_ && !memo_.Busy())
+            AutoScroll();
+    });
+}
+
+void TMemoMouse::Press(QMouseEvent* e)
+{
+    if (memo_.Busy())
+        return;
+    const QPoint point = e->position().toPoint();
+    if (e->button() == Qt::MiddleButton) {
+        editor_.PasteSelection(memo_.PositionAt(point));
+        return;
+    }
+    if (e->button() != Qt::LeftButton)
+        return;
+    // A press soon after a double click near the same place is the third.
+    const bool third = clicks_ == 2 && lastClick_.isValid()
+        && lastClick_.elapsed() < QApplication::doubleClickInterval()
+        && (point - lastClickPoint_).manhattanLength() < QApplication::startDragDistance();
+    clicks_ = third ? 3 : 1;
+    lastClick_.start();
+    lastClickPoint_ = point;
+    const CaretMoves::Caret at = memo_.PlaceAt(point);
+    const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
+    if (clicks_ == 1 && !shift && editor_.HasSelection() && at.pos > editor_.SelectionStart()
+        && at.pos < editor_.SelectionEnd()) {
+        pressedInSelection_ = point;
+        return;
+    }
+    dragging_ = true;
+    dragPoint_ = point;
+    if (clicks_ == 3) {
+        SelectUnit(at.pos);
+        return;
+    }
+    clickUnit_ = {at.pos, at.pos};
+    editor_.MoveCaret(at, shift);
+}
+
+void TMemoMouse::DoubleClick(QMouseEvent* e)
+{
+    if (memo_.Busy() || e->button() != Qt::LeftButton)
+        return;
+    const QPoint point = e->position().toPoint();
+    clicks_ = 2;
+    lastClick_.start();
+    lastClickPoint_ = point;
+    dragging_ = true;
+    SelectUnit(memo_.PositionAt(point));
+}
+
+std::pair<std::size_t, std::size_t> TMemoMouse::UnitAt(std::size_t pos) const
+{
+    const TextModel& model = memo_.Model();
+    if (clicks_ != 2)
+        return CaretMoves::LineAt(model, pos);
+    // A line break is no word: a double click on an empty line selects
+    // nothing, so what is typed next keeps the line.
+    const auto word = CaretMoves::WordAt(model, pos);
+    if (word.first < word.second && IsLineBreakByte(model.At(word.first)))
+        return {pos, pos};
+    return word;
+}
+
+void TMemoMouse::SelectUnit(std::size_t pos)
+{
+    clickUnit_ = UnitAt(pos);
+    editor_.Select(clickUnit_.first, {clickUnit_.second, false});
+}
+
+void TMemoMouse::Move(QMouseEvent* e)
+{
+    if (memo_.Busy())
+        return;
+    const QPoint point = e->position().toPoint();
+    if (pressedInSelection_) {
+        if ((point - *pressedInSelection_).manhattanLength() >= QApplication::startDragDistance()) {
+            pressedInSelection_.reset();
+            dragDrop_.DragSelection();
+        }
+        return;
+    }
+    if (dragging_)
+        DragTo(point);
+}
+
+void TMemoMouse::DragTo(const QPoint& point)
+{
+    dragPoint_ = point;
+    // Past an edge the memo scrolls toward the pointer while the drag lasts,
+    // also while the pointer stays where it is (AutoScroll).
+    const QRect inside = memo_.viewport()->rect();
+    const bool past = point.y() < inside.top() || point.y() > inside.bottom()
+        || (memo_.Wraps() == TMemo::Wrapping::None && (point.x() < inside.left() || point.x() > inside.right()));
+    if (!past)
+        autoScroll_.stop();
+    else if (!autoScroll_.isActive())
+        autoScroll_.start();
+    SelectTo(point);
+}
+
+void TMemoMouse::AutoScroll()
+{
+    // The further past the edge, the further each step: a row for every
+    // row's height past the top or the bottom, and as many pixels as the
+    // pointer is past the left or the right edge, a character's width at
+    // the least.
+    const QRect inside = memo_.viewport()->rect();
+    const int height = memo_.DrawnFont().RowHeight();
+    const auto top = static_cast<std::ptrdiff_t>(memo_.TopRow());
+    if (dragPoint_.y() < inside.top())
+        memo_.SetTopRow(
+            static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, top - 1 - (inside.top() - dragPoint_.y()) / height)));
+    else if (dragPoint_.y() > inside.bottom())
+        memo_.SetTopRow(static_cast<std::size_t>(top + 1 + (dragPoint_.y() - inside.bottom()) / height));
+    if (memo_.Wraps() == TMemo::Wrapping::None) {
+        const int least = static_cast<int>(memo_.DrawnFont().Widths().Widest() / Advances::Unit);
+        if (dragPoint_.x() < inside.left())
+            memo_.SetHorizontalOffset(memo_.HorizontalOffset() - std::max(least, inside.left() - dragPoint_.x()));
+        else if (dragPoint_.x() > inside.right())
+            memo_.SetHorizontalOffset(memo_.HorizontalOffset() + std::max(least, dragPoint_.x() - inside.right()));
+    }
+    SelectTo(dragPoint_);
+}
+
+void TMemoMouse::SelectTo(const QPoint& point)
+{
+    // The selection ends at the place on the memo's edge nearest to the
+    // pointer: what the memo shows, so showing it scrolls nothing.
+    const QRect inside = memo_.viewport()->rect();
+    const int height = memo_.DrawnFont().RowHeight();
+    const int lastRow = TMemo::TopMargin + static_cast<int>(memo_.LinesOnScreen()) * height - 1;
+    const QPoint shown(
+        std::clamp(point.x(), TMemo::SideMargin, std::max(TMemo::SideMargin, inside.right() - TMemo::SideMargin)),
+        std::clamp(point.y(), TMemo::TopMargin, std::max(TMemo::TopMargin, std::min(lastRow, inside.bottom()))));
+    const CaretMoves::Caret at = memo_.PlaceAt(shown);
+    if (clicks_ == 1) {
+        editor_.MoveCaret(at, true);
+        return;
+    }
+    // By whole words or lines from the one first clicked.
+    const auto unit = UnitAt(at.pos);
+    if (unit.first < clickUnit_.first)
+        editor_.Select(clickUnit_.second, {unit.first, false});
+    else
+        editor_.Select(clickUnit_.first, {std::max(unit.second, clickUnit_.second), false});
+}
+
+void TMemoMouse::Release(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && pressedInSelection_) {
+        // A click in the selection without a drag: the caret goes there.
+        const QPoint point = *pressedInSelection_;
+        pressedInSelection_.reset();
+        if (!memo_.Busy())
+            editor_.MoveCaret(memo_.PlaceAt(point), false);
+        return;
+    }
+    if (e->button() == Qt::LeftButton) {
+        dragging_ = false;
+        autoScroll_.stop();
+        editor_.OfferSelection();
+    }
+}
+
+} // namespace bytrow
