@@ -1,13 +1,8 @@
 #include "app/TMessageBox.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 #include <QApplication>
-#include <QByteArray>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFont>
@@ -20,81 +15,11 @@
 #include <QStyleOptionTitleBar>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 namespace bytrow {
 
-namespace {
-
-// The decorations around a window as Qt knows them.
-QMargins QtFrameOf(const QWidget& window)
-{
-    const QRect outer = window.frameGeometry();
-    const QRect inner = window.geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-        outer.bottom() - inner.bottom()};
-}
-
-// The connection to the X server, when the program shows its windows there.
-// (Other platforms may answer as X11 too: offscreen does.)
-xcb_connection_t* XConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-// The atom a window manager sets on a window it frames, with the widths of the
-// frame's left, right, top and bottom.
-xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection)
-{
-    static const xcb_atom_t atom = [connection] {
-        static constexpr char name[] = "_NET_FRAME_EXTENTS";
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
-            &std::free);
-        return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }();
-    return atom;
-}
-
-// The frame the window manager has set on an X window, if it has.
-std::optional<QMargins> FrameExtents(xcb_connection_t* connection, WId window)
-{
-    const xcb_atom_t atom = FrameExtentsAtom(connection);
-    if (atom == XCB_ATOM_NONE || window == 0)
-        return std::nullopt;
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection,
-            xcb_get_property(connection, 0, static_cast<xcb_window_t>(window), atom, XCB_ATOM_CARDINAL, 0, 4),
-            nullptr),
-        &std::free);
-    if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
-        return std::nullopt;
-    const auto* widths = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return QMargins(static_cast<int>(widths[0]), static_cast<int>(widths[2]), static_cast<int>(widths[1]),
-        static_cast<int>(widths[3]));
-}
-
-// The frame around a window, nothing while it is not known. On X as its window
-// manager has told it: Qt reads the frame there again only when the window is
-// configured, so a look taken while the window manager is still framing the
-// window (Qt takes some itself) can stay wrong, nothing or nonsense, until the
-// window moves. Elsewhere as Qt knows it.
-std::optional<QMargins> FrameOf(const QWidget& window)
-{
-    if (xcb_connection_t* connection = XConnection())
-        return FrameExtents(connection, window.internalWinId());
-    const QMargins frame = QtFrameOf(window);
-    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
-        return std::nullopt;
-    return frame;
-}
-
-} // namespace
-
-TMessageBox::TMessageBox(Icon icon, const QString& text) : QMessageBox(icon, QCoreApplication::applicationName(), text)
+TMessageBox::TMessageBox(Icon icon, const QString& text)
+    : QMessageBox(icon, QCoreApplication::applicationName(), text)
+    , frame_(*this, [this] { FollowFrame(); })
 {
     // Messages may quote any byte of the user's data: nothing is markup.
     setTextFormat(Qt::PlainText);
@@ -111,23 +36,6 @@ bool TMessageBox::eventFilter(QObject* watched, QEvent* event)
     return QMessageBox::eventFilter(watched, event);
 }
 
-bool TMessageBox::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
-{
-    // The window manager tells the frame once it has framed the box, as a
-    // rule before it maps it, but it need not. The box looks once Qt has
-    // handled the event.
-    xcb_connection_t* connection = XConnection();
-    if (eventType != "xcb_generic_event_t" || connection == nullptr)
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-        return false;
-    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-    if (notify->window == internalWinId() && notify->atom == FrameExtentsAtom(connection))
-        QMetaObject::invokeMethod(this, &TMessageBox::FollowFrame, Qt::QueuedConnection);
-    return false;
-}
-
 void TMessageBox::showEvent(QShowEvent* event)
 {
     // The caption's room first: QMessageBox sizes the box when it is shown,
@@ -139,7 +47,6 @@ void TMessageBox::showEvent(QShowEvent* event)
     Centre(frame);
     if (QWindow* window = windowHandle())
         window->installEventFilter(this);
-    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 void TMessageBox::moveEvent(QMoveEvent* event)
@@ -156,7 +63,7 @@ void TMessageBox::resizeEvent(QResizeEvent* event)
 
 std::optional<QMargins> TMessageBox::KnownFrame() const
 {
-    return FrameOf(*this);
+    return frame_.Margins();
 }
 
 QMargins TMessageBox::LikelyFrame() const
@@ -166,7 +73,7 @@ QMargins TMessageBox::LikelyFrame() const
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         if (window == this || !window->isVisible())
             continue;
-        if (const std::optional<QMargins> frame = FrameOf(*window); frame && !frame->isNull())
+        if (const std::optional<QMargins> frame = WindowFrame::Of(*window); frame && !frame->isNull())
             return *frame;
     }
     return {};

@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include <QAbstractNativeEventFilter>
 #include <QMargins>
 #include <QMessageBox>
 #include <QSize>
 
-class QByteArray;
+#include "app/WindowFrame.h"
+
 class QEvent;
 class QMoveEvent;
 class QObject;
@@ -23,14 +23,13 @@ namespace bytrow {
 // manager needs to show its caption: the title in the title bar's font (in
 // bold) and five title bar heights for the frame's buttons and the room
 // around them, though never wider than half the screen for that.
-class TMessageBox : public QMessageBox, public QAbstractNativeEventFilter {
+class TMessageBox : public QMessageBox {
     Q_OBJECT
 
 public:
     TMessageBox(Icon icon, const QString& text);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,6 +52,7 @@ private:
     // centred for, or if its size has changed.
     void FollowFrame();
 
+    WindowFrame frame_;
     QMargins centredFrame_;
     QSize centredSize_;
 };

@@ -105,6 +105,7 @@ TForm1::TForm1(QWidget* parent)
     , Button2(MakeButton(Layout[Button2Place], this))
     , Button3(MakeButton(Layout[Button3Place], this))
     , Button4(MakeButton(Layout[Button4Place], this))
+    , frame_(*this, [this] { FitFrame(); })
 {
     setWindowTitle(QString::fromLatin1(Layout[Form1Place].caption));
 
@@ -243,12 +244,12 @@ void TForm1::FitFrame()
 {
     if (frameFitted_ || !isVisible())
         return;
-    const QSize frame = frameGeometry().size() - size();
+    const std::optional<QMargins> frame = frame_.Margins();
     // No frame known (yet): the client area keeps the whole designed size.
-    if (frame.width() <= 0 && frame.height() <= 0)
+    if (!frame || frame->isNull())
         return;
     frameFitted_ = true;
-    resize(outerSize_ - frame);
+    resize(outerSize_.shrunkBy(*frame));
     move(outerPosition_);
 }
 

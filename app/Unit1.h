@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include "app/WindowFrame.h"
+
 class QPushButton;
 
 namespace bytrow {
@@ -52,10 +54,11 @@ private:
     // loop.
     void RunCommand(const std::function<void()>& command);
 
-    // Once the platform tells the frame's size, shrinks the client area so
+    // Once the system tells the frame's size, shrinks the client area so
     // that the window's outer size is the designed one.
     void FitFrame();
 
+    WindowFrame frame_;
     QPoint outerPosition_;
     QSize outerSize_;
     bool frameFitted_ = false;

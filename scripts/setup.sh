@@ -13,8 +13,8 @@
 #            it: everything of a11y, xdotool, ImageMagick and perf
 #            (scripts/screenshot.sh, bench/lag.sh).
 #   windows  the MinGW-w64 cross compiler and its tools, wine with its fonts,
-#            and what fetches Debian's source packages
-#            (scripts/setup-windows.sh).
+#            what fetches Debian's source packages (scripts/setup-windows.sh),
+#            and what draws the program's icon from its SVG into an .ico.
 set -euo pipefail
 
 packages=(
@@ -34,6 +34,7 @@ desktop=(
 
 windows=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine dpkg-dev
+  librsvg2-bin imagemagick
 )
 
 for group in "$@"; do

@@ -52,7 +52,8 @@ QString Latin1(const std::string& bytes);
 // included, once it stands where it was last put. On X they are those of the
 // window the window manager has framed it in (the window itself without a
 // window manager) as the X server has them: Qt's frameGeometry() there can
-// miss a frame that came while Qt was looking. Elsewhere frameGeometry().
+// miss a frame that came while Qt was looking (posix/OuterFrame.cpp).
+// Elsewhere, Windows included, frameGeometry() (windows/OuterFrame.cpp).
 QRect OuterFrame(const QWidget& window);
 
 } // namespace bytrow::test
