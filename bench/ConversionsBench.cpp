@@ -1,14 +1,20 @@
 // Speed of the conversions on large inputs: the "load A.txt" conversion whole
 // and step by step, the literal rows and the byte image. Every benchmark
 // reports the bytes of its input per second.
+//
+//   conversions_bench [--sizes=N,N,...] [Google Benchmark's flags]
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "BenchData.h"
 #include "conversions/ByteImage.h"
@@ -215,23 +221,60 @@ void BM_BuildByteImageCounting(benchmark::State& state)
     SetBytes(state, input.valueTextSize);
 }
 
-void Sizes(benchmark::internal::Benchmark* benchmark)
+// The numbers of values each benchmark runs at: 819,200 and 8,388,608 unless
+// --sizes=N,N,... names others (33,554,432 values are 100 MB of "a.txt").
+std::vector<std::int64_t> SizesFrom(int& argc, char** argv)
 {
-    benchmark->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->UseRealTime();
+    std::vector<std::int64_t> sizes{Small, Large};
+    static constexpr std::string_view flag = "--sizes=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!argument.starts_with(flag))
+            continue;
+        sizes.clear();
+        std::string_view list = argument.substr(flag.size());
+        while (!list.empty()) {
+            const std::size_t comma = std::min(list.find(','), list.size());
+            sizes.push_back(std::stoll(std::string(list.substr(0, comma))));
+            list.remove_prefix(std::min(comma + 1, list.size()));
+        }
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
+    return sizes;
 }
 
 } // namespace
 
-BENCHMARK(BM_LoadSourceTokens)->Apply(Sizes);
-BENCHMARK(BM_ReadFileBytes)->Apply(Sizes);
-BENCHMARK(BM_LoadFileLines)->Apply(Sizes);
-BENCHMARK(BM_SplitFileLines)->Apply(Sizes);
-BENCHMARK(BM_TextFormOfFileLines)->Apply(Sizes);
-BENCHMARK(BM_SplitSourceText)->Apply(Sizes);
-BENCHMARK(BM_TextFormOfTokens)->Apply(Sizes);
-BENCHMARK(BM_SplitSourceTextAndBuildByteImage)->Apply(Sizes);
-BENCHMARK(BM_BuildLiteralRows)->Apply(Sizes);
-BENCHMARK(BM_BuildByteImage)->Apply(Sizes);
-BENCHMARK(BM_BuildByteImageCounting)->Apply(Sizes);
+int main(int argc, char** argv)
+{
+    const std::vector<std::int64_t> sizes = SizesFrom(argc, argv);
+    const std::vector<std::pair<const char*, void (*)(benchmark::State&)>> benchmarks{
+        {"BM_LoadSourceTokens", BM_LoadSourceTokens},
+        {"BM_ReadFileBytes", BM_ReadFileBytes},
+        {"BM_LoadFileLines", BM_LoadFileLines},
+        {"BM_SplitFileLines", BM_SplitFileLines},
+        {"BM_TextFormOfFileLines", BM_TextFormOfFileLines},
+        {"BM_SplitSourceText", BM_SplitSourceText},
+        {"BM_TextFormOfTokens", BM_TextFormOfTokens},
+        {"BM_SplitSourceTextAndBuildByteImage", BM_SplitSourceTextAndBuildByteImage},
+        {"BM_BuildLiteralRows", BM_BuildLiteralRows},
+        {"BM_BuildByteImage", BM_BuildByteImage},
+        {"BM_BuildByteImageCounting", BM_BuildByteImageCounting},
+    };
+    for (const auto& [name, function] : benchmarks) {
+        benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(name, function);
+        for (const std::int64_t size : sizes)
+            registered->Arg(size);
+        registered->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
 
-BENCHMARK_MAIN();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
