@@ -12,6 +12,8 @@
 #   desktop  a virtual X desktop and what drives and watches a real window on
 #            it: everything of a11y, xdotool, ImageMagick and perf
 #            (scripts/screenshot.sh, bench/lag.sh).
+#   package  what CPack needs to make the .deb: dpkg-shlibdeps, which states
+#            the libraries the program needs as the package's dependencies.
 #   windows  the MinGW-w64 cross compiler and its tools, wine with its fonts,
 #            what fetches Debian's source packages (scripts/setup-windows.sh),
 #            and what draws the program's icon from its SVG into an .ico.
@@ -32,6 +34,9 @@ desktop=(
   linux-perf
 )
 
+package=(
+  dpkg-dev
+)
 windows=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine dpkg-dev
   librsvg2-bin imagemagick
@@ -41,8 +46,9 @@ for group in "$@"; do
   case "$group" in
     a11y) packages+=("${a11y[@]}") ;;
     desktop) packages+=("${desktop[@]}") ;;
+    package) packages+=("${package[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
-    *) echo "setup: unknown group '$group' (known: a11y, desktop, windows)" >&2; exit 2 ;;
+    *) echo "setup: unknown group '$group' (known: a11y, desktop, package, windows)" >&2; exit 2 ;;
   esac
 done
 
