@@ -4,8 +4,9 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace bytrow {
 
@@ -16,18 +17,31 @@ QByteArray Bytes(std::string_view text)
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// File names are UTF-8 to the program on every system: on Linux, whatever the
+// locale, as Qt 6 reads and writes them there; on Windows as the program
+// takes its wide names, never through the ANSI code page, which has no
+// characters for most names outside it.
+QString FromFileName(const QByteArray& name)
+{
+    return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)(name);
+}
+
+QByteArray ToFileName(const QString& name)
+{
+    return QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)(name);
+}
+
 // Every character after the first in lower case, for a name that comes back
-// from the system's file name encoding (UTF-8 on Linux, whatever the locale)
-// byte for byte; nothing for a name that does not.
+// from UTF-8 byte for byte; nothing for a name that does not.
 std::optional<QByteArray> LowerAfterFirstCharacter(const QByteArray& name)
 {
-    const QString decoded = QFile::decodeName(name);
-    if (QFile::encodeName(decoded) != name)
+    const QString decoded = FromFileName(name);
+    if (ToFileName(decoded) != name)
         return std::nullopt;
     // The first character may lie outside the basic plane: then it takes two
     // UTF-16 units, and both stay.
     const qsizetype first = decoded.size() > 1 && decoded[0].isHighSurrogate() && decoded[1].isLowSurrogate() ? 2 : 1;
-    return QFile::encodeName(decoded.left(first) + decoded.mid(first).toLower());
+    return ToFileName(decoded.left(first) + decoded.mid(first).toLower());
 }
 
 } // namespace
@@ -56,11 +70,13 @@ std::string ApplicationTitle(std::string_view executablePath)
 
 void SetApplicationTitle()
 {
-    const QByteArray path = QFile::encodeName(QCoreApplication::applicationFilePath());
+    // Qt reads the path from the system (on Windows GetModuleFileNameW) and
+    // gives it with "/" between its parts on every system.
+    const QByteArray path = ToFileName(QCoreApplication::applicationFilePath());
     const std::string title = ApplicationTitle(
         std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
     if (!title.empty())
-        QCoreApplication::setApplicationName(QFile::decodeName(Bytes(title)));
+        QCoreApplication::setApplicationName(FromFileName(Bytes(title)));
 }
 
 } // namespace bytrow
