@@ -9,8 +9,10 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QStringList>
 
 #include "app/CommandPump.h"
 #include "app/Dialogs.h"
@@ -65,13 +67,25 @@ void ShowFailureQuietly(std::string_view message)
     }
 }
 
-// The stand-in for "MS Sans Serif" 8 points at 96 pixels per inch, where the
-// system has none of that name.
+// "MS Sans Serif" 8 points at 96 pixels per inch (a character height of 11
+// pixels), in the first of these faces the system has that scales: the
+// window is laid out by the text height the font measures, and is scaled
+// with it. Windows' own "MS Sans Serif" is a bitmap face of a few sizes,
+// which Qt asks for by the height of the whole cell as if it were the
+// characters' (its 8 points come out as the 10-point size, 16 pixels high
+// where 13 were meant); its TrueType twin "Microsoft Sans Serif" stands in
+// for it there, and DejaVu Sans where neither is (Linux).
 QFont WindowFont()
 {
+    const QStringList faces{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+        QStringLiteral("DejaVu Sans")};
+    QStringList scaling;
+    for (const QString& face : faces) {
+        if (QFontDatabase::isScalable(face))
+            scaling << face;
+    }
     QFont font;
-    font.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(scaling.isEmpty() ? faces : scaling);
     font.setPixelSize(11);
     font.setStyleHint(QFont::SansSerif);
     return font;
@@ -244,13 +258,8 @@ void TForm1::FitFrame()
 {
     if (frameFitted_ || !isVisible())
         return;
-    const std::optional<QMargins> frame = frame_.Margins();
     // No frame known (yet): the client area keeps the whole designed size.
-    if (!frame || frame->isNull())
-        return;
-    frameFitted_ = true;
-    resize(outerSize_.shrunkBy(*frame));
-    move(outerPosition_);
+    frameFitted_ = frame_.Place(outerPosition_, outerSize_);
 }
 
 } // namespace bytrow

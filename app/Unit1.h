@@ -55,7 +55,8 @@ private:
     void RunCommand(const std::function<void()>& command);
 
     // Once the system tells the frame's size, shrinks the client area so
-    // that the window's outer size is the designed one.
+    // that the window's outer size is the designed one, its outer frame at
+    // the designed place.
     void FitFrame();
 
     WindowFrame frame_;

@@ -27,4 +27,12 @@ std::optional<QMargins> WindowFrame::QtFrame(const QWidget& window)
     return frame;
 }
 
+bool WindowFrame::PlaceInFrame(QWidget& window, const QRect& outer, const std::optional<QMargins>& frame)
+{
+    if (!frame || frame->isNull())
+        return false;
+    window.setGeometry(QRect(outer.topLeft() + QPoint(frame->left(), frame->top()), outer.size().shrunkBy(*frame)));
+    return true;
+}
+
 } // namespace bytrow

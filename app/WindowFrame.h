@@ -7,6 +7,9 @@
 #include <QMargins>
 
 class QByteArray;
+class QPoint;
+class QRect;
+class QSize;
 class QWidget;
 
 namespace bytrow {
@@ -33,6 +36,12 @@ public:
     // The frame around the watched window.
     std::optional<QMargins> Margins() const { return Of(window_); }
 
+    // Puts the watched window's outer frame at `topLeft`, in the screen's own
+    // pixels, with the outer size `size`, in Qt's pixels (which the system's
+    // scaling for its dots per inch makes larger on the screen), once the
+    // frame is known; false, and nothing done, while it is not.
+    bool Place(const QPoint& topLeft, const QSize& size);
+
     // The frame around a top-level window, nothing while it is not known.
     static std::optional<QMargins> Of(const QWidget& window);
 
@@ -41,6 +50,9 @@ public:
 private:
     // The frame as Qt knows it, nothing where that makes no sense yet.
     static std::optional<QMargins> QtFrame(const QWidget& window);
+    // Places the window through Qt: its client area inside a frame that
+    // stands at `outer`.
+    static bool PlaceInFrame(QWidget& window, const QRect& outer, const std::optional<QMargins>& frame);
 
     QWidget& window_;
     std::function<void()> changed_;

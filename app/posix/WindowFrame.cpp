@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QRect>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -71,6 +72,11 @@ std::optional<QMargins> WindowFrame::Of(const QWidget& window)
     if (xcb_connection_t* connection = XConnection())
         return FrameExtents(connection, window.internalWinId());
     return QtFrame(window);
+}
+
+bool WindowFrame::Place(const QPoint& topLeft, const QSize& size)
+{
+    return PlaceInFrame(window_, QRect(topLeft, size), Margins());
 }
 
 bool WindowFrame::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

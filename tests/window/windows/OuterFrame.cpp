@@ -1,18 +1,29 @@
 #include "tests/window/FormTest.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QWidget>
 
+#include <windows.h>
+
 // The Windows side of the window tests' measure of a window on the screen:
-// the system draws the frame, and Qt's frame geometry is the window's outer
-// bounds as the system has them.
+// on the Windows platform its window rectangle as the system has it, the
+// resizing borders included; elsewhere (offscreen) Qt's frame geometry.
 
 namespace bytrow::test {
 
 QRect OuterFrame(const QWidget& window)
 {
     QCoreApplication::processEvents();
-    return window.frameGeometry();
+    RECT outer{};
+    if (QGuiApplication::platformName() != QLatin1String("windows") || !window.testAttribute(Qt::WA_WState_Created)
+        || !GetWindowRect(reinterpret_cast<HWND>(window.internalWinId()), &outer))
+        return window.frameGeometry();
+    const qreal ratio = window.devicePixelRatioF();
+    const auto qt = [ratio](long pixels) { return static_cast<int>(std::lround(static_cast<qreal>(pixels) / ratio)); };
+    return QRect(QPoint(qt(outer.left), qt(outer.top)), QPoint(qt(outer.right) - 1, qt(outer.bottom) - 1));
 }
 
 } // namespace bytrow::test
