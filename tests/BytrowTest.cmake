@@ -8,8 +8,9 @@ include(GoogleTest)
 #
 # Builds the test program NAME from SOURCES, linked with LIBRARIES and
 # bytrow_test_support, and adds each of its tests to CTest (listed when ctest
-# runs, so a build never has to start the program); with the sanitizers, the
-# program as one test. GoogleTest's own main()
+# runs, so a build never has to start the program); with the sanitizers, and
+# when cross-built (the Windows programs, run under wine), the program as one
+# test. GoogleTest's own main()
 # runs the tests unless OWN_MAIN says that one of SOURCES defines main().
 function(bytrow_add_test NAME)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "OWN_MAIN" "" "SOURCES;LIBRARIES")
@@ -21,9 +22,9 @@ function(bytrow_add_test NAME)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${NAME} PRIVATE GTest::gtest_main)
   endif()
-  if(BYTROW_SANITIZE)
-    # Under the sanitizers a process takes seconds to start: each program
-    # runs its tests in one process there.
+  if(BYTROW_SANITIZE OR CMAKE_CROSSCOMPILING)
+    # Under the sanitizers a process takes seconds to start, and under wine
+    # most of one: each program runs its tests in one process there.
     add_test(NAME ${NAME} COMMAND ${NAME})
     set_tests_properties(${NAME} PROPERTIES TIMEOUT 1200)
   else()
