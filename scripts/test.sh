@@ -11,8 +11,17 @@
 #   asan  builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
 #         in build-asan/ and runs every test there, window tests included;
 #   fuzz  builds the fuzz targets in build-fuzz/ and runs each one for
-#         BYTROW_FUZZ_SECONDS seconds (default 30), see fuzz/run.sh.
-# Usage: scripts/test.sh [STAGE...]   (default: test a11y asan fuzz)
+#         BYTROW_FUZZ_SECONDS seconds (default 30), see fuzz/run.sh;
+#   package  makes the Debian package (build/, CPack) and checks that it
+#         states its dependencies, installs here, and that the program in
+#         it starts and ends (scripts/check-package.sh);
+#   windows  builds the Windows Qt once (scripts/setup-windows.sh, cached
+#         outside the checkout), Bytrow.exe, the tests and the conversions
+#         benchmark for Windows in build-windows/, runs every test program
+#         under wine (ctest --preset windows), then Bytrow.exe itself under
+#         wine on a virtual X display against the Linux program
+#         (scripts/smoke-windows.sh).
+# Usage: scripts/test.sh [STAGE...]   (default: test a11y asan fuzz package windows)
 # The first failure stops the run with a non-zero status. The time of each
 # stage is printed at the end.
 set -euo pipefail
@@ -21,7 +30,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 stages=("$@")
-[ ${#stages[@]} -eq 0 ] && stages=(test a11y asan fuzz)
+[ ${#stages[@]} -eq 0 ] && stages=(test a11y asan fuzz package windows)
 
 # Configures a preset, then builds it; what follows the preset's name goes
 # to the build (--target NAME).
@@ -56,8 +65,23 @@ for stage in "${stages[@]}"; do
         --gtest_filter='TForm1Layout.*:SqveBBin.*:*ShownBox*'
       ;;
     fuzz) "$root/fuzz/run.sh" "${BYTROW_FUZZ_SECONDS:-30}" ;;
+    package)
+      "$root/scripts/setup.sh" package desktop
+      configure_and_build default --target package
+      "$root/scripts/check-package.sh" "$(ls -t "$root"/build/bytrow_*.deb | head -n 1)"
+      ;;
+    windows)
+      "$root/scripts/setup.sh" desktop windows
+      "$root/scripts/setup-windows.sh"
+      configure_and_build windows
+      ctest --preset windows
+      # The Linux program the Windows one is held against, as the test stage
+      # builds it.
+      configure_and_build default --target Bytrow
+      "$root/scripts/smoke-windows.sh" "$root/build-windows/app/Bytrow.exe" "$root/build/app/Bytrow"
+      ;;
     *)
-      echo "test.sh: unknown stage '$stage' (test, a11y, asan, fuzz)" >&2
+      echo "test.sh: unknown stage '$stage' (test, a11y, asan, fuzz, package, windows)" >&2
       exit 2
       ;;
   esac
