@@ -11,6 +11,7 @@ int main(int argc, char** argv)
 {
     bytrow::test::UseOffscreenUnlessNamed();
     QApplication app(argc, argv);
+    bytrow::test::UseOneFaceEverywhere();
     bytrow::SetUpApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
