@@ -195,7 +195,8 @@ if [ -n "$screenshot" ]; then
   xdotool key --delay 100 Tab space
   sleep 1
   mkdir -p "$(dirname "$screenshot")"
-  import -window "$window" "$screenshot"
+  # From the screen, as it shows the window.
+  import -window root -crop "${fw}x$fh+$fx+$fy" +repage "$screenshot"
   echo "screenshot: $screenshot ($(identify -format '%wx%h' "$screenshot"))"
 fi
 close_window
