@@ -115,14 +115,12 @@ std::string BuildByteImage(const LineList& lines, const Step& afterByte)
         lines.size(), [&lines](std::size_t j) { return std::string_view(lines[j]); }, afterByte);
 }
 
-void SaveByteImage(LineSource& lines, const std::string& name, const Step& afterByte,
-    const Step& step)
+void SaveByteImage(LineSource& lines, const std::string& name, const Step& afterByte, const Step& step)
 {
     WriteImage(BuildByteImage(lines, afterByte), name, step);
 }
 
-void SaveByteImage(const LineList& lines, const std::string& name, const Step& afterByte,
-    const Step& step)
+void SaveByteImage(const LineList& lines, const std::string& name, const Step& afterByte, const Step& step)
 {
     WriteImage(BuildByteImage(lines, afterByte), name, step);
 }

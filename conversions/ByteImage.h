@@ -32,9 +32,7 @@ std::string BuildByteImage(const LineList& lines, const Step& afterByte = {});
 // `step`). The file is touched only once every line has been converted, and
 // `step` runs once between the two, so a caller can still stop before the
 // file is written.
-void SaveByteImage(LineSource& lines, const std::string& name, const Step& afterByte = {},
-    const Step& step = {});
-void SaveByteImage(const LineList& lines, const std::string& name, const Step& afterByte = {},
-    const Step& step = {});
+void SaveByteImage(LineSource& lines, const std::string& name, const Step& afterByte = {}, const Step& step = {});
+void SaveByteImage(const LineList& lines, const std::string& name, const Step& afterByte = {}, const Step& step = {});
 
 } // namespace bytrow
