@@ -236,9 +236,11 @@ std::size_t MakeRoom(OsFile& file, const FileFacts& earlier, Pieces pieces, std:
 // chance to stop the save. From the first overwritten byte on, the earlier
 // file cannot come back, and a stop would leave a file that is neither the
 // earlier one nor the new one: every byte is written, the file cut to its
-// new length and flushed first, and a stop asked for on the way (or a
-// request from outside to end the program) waits for that; the step keeps
-// running meanwhile, so the caller keeps answering.
+// new length and flushed first, and a stop asked for on the way waits for
+// that; the step keeps running meanwhile, so the caller keeps answering. A
+// request from outside to end the program waits as well: where it comes
+// before the first byte is overwritten, the earlier file is left as it was
+// and the program ends there.
 void OverwriteInPlace(const std::string& name, SaveTarget& target, Pieces pieces, const Step& step,
     const Step& finishing)
 {
@@ -247,19 +249,26 @@ void OverwriteInPlace(const std::string& name, SaveTarget& target, Pieces pieces
     OsFile& file = target.Earlier();
     const FileFacts& earlier = target.Facts();
     const std::size_t length = TotalSize(pieces);
+    const HeldSignals signals;
     const std::size_t head = MakeRoom(file, earlier, pieces, length, step);
+    const auto takeBack = [&] {
+        file.GiveBackRoom(earlier);
+        if (head < length)
+            file.Cut(earlier.size);
+    };
     if (step) {
         try {
             step();
         } catch (...) {
-            file.GiveBackRoom(earlier);
-            if (head < length)
-                file.Cut(earlier.size);
+            takeBack();
             throw;
         }
     }
+    if (signals.Arrived()) {
+        takeBack();
+        return;
+    }
 
-    const HeldSignals signals;
     HeldStop held(finishing ? finishing : step);
     const Step heldStep = HeldStep(finishing ? finishing : step, held);
     if (file.Seek(0) != 0)

@@ -14,6 +14,10 @@ public:
     HeldSignals(const HeldSignals&) = delete;
     HeldSignals& operator=(const HeldSignals&) = delete;
     ~HeldSignals();
+
+    // Whether a request to end the program has come while held: it ends
+    // once this goes.
+    bool Arrived() const;
 };
 
 } // namespace bytrow

@@ -72,4 +72,13 @@ HeldSignals::~HeldSignals()
     }
 }
 
+bool HeldSignals::Arrived() const
+{
+    for (std::size_t i = 0; i < Held.size(); ++i) {
+        if (changed[i] && arrived[i] != 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace bytrow

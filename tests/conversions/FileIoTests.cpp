@@ -12,7 +12,7 @@
 #include "conversions/EFOpenError.h"
 #include "conversions/EWriteError.h"
 #include "conversions/FileIo.h"
-#include "tests/conversions/HeldFileLock.h"
+#include "tests/support/posix/HeldFileLock.h"
 #include "tests/support/ExpectFailure.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TempDirTest.h"
@@ -26,6 +26,7 @@ using bytrow::test::AllByteValues;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
 using bytrow::test::HeldFileLock;
+using bytrow::test::LockKind;
 using bytrow::test::NamedRow;
 using bytrow::test::PutFile;
 using bytrow::test::RowName;
@@ -90,12 +91,43 @@ TEST_F(FileBytesTest, WriteOfNothingEmptiesAFile)
     EXPECT_EQ(fs::file_size("b.txt"), 0u);
 }
 
-TEST_F(FileBytesTest, ReadIsAllowedWhileAnotherReaderHasTheFile)
+// ---- Locks other programs hold ------------------------------------------------
+
+struct ReadLockRow : NamedRow {
+    int operation; // LOCK_SH or LOCK_EX
+    LockKind kind;
+};
+
+using ReadWhileLocked = TempDirTestWithParam<ReadLockRow>;
+
+TEST_P(ReadWhileLocked, IsAllowedWhileAnotherReaderHasTheFile)
 {
     PutFile("a.txt", "55 8B ");
-    HeldFileLock reader("a.txt", LOCK_SH);
+    HeldFileLock reader("a.txt", LOCK_SH, GetParam().kind);
     EXPECT_EQ(bytrow::ReadFileBytes("a.txt"), "55 8B ");
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, ReadWhileLocked,
+    ::testing::Values(ReadLockRow{"Flock", LOCK_SH, LockKind::Flock},
+        ReadLockRow{"RecordLock", LOCK_SH, LockKind::Record},
+        ReadLockRow{"OpenFileDescriptionLock", LOCK_SH, LockKind::OpenFileDescription}),
+    RowName);
+
+using ReadWhileWriteLocked = TempDirTestWithParam<ReadLockRow>;
+
+TEST_P(ReadWhileWriteLocked, IsRefusedWhileAWriterHasTheFile)
+{
+    PutFile("a.txt", "55 8B ");
+    HeldFileLock writer("a.txt", LOCK_EX, GetParam().kind);
+    ExpectFailure<bytrow::EFOpenError>([] { bytrow::ReadFileBytes("a.txt"); },
+        "Cannot open file \"" + (Dir() / "a.txt").string() + "\". Resource temporarily unavailable");
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, ReadWhileWriteLocked,
+    ::testing::Values(ReadLockRow{"Flock", LOCK_EX, LockKind::Flock},
+        ReadLockRow{"RecordLock", LOCK_EX, LockKind::Record}, ReadLockRow{"Lockf", LOCK_EX, LockKind::Lockf},
+        ReadLockRow{"OpenFileDescriptionLock", LOCK_EX, LockKind::OpenFileDescription}),
+    RowName);
 
 // ---- Files that cannot be opened for reading --------------------------------
 
@@ -126,14 +158,6 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadFileFailureTest,
     RowName);
 
 using ReadFileFailure = TempDirTest;
-
-TEST_F(ReadFileFailure, RefusedWhileAWriterHasTheFile)
-{
-    PutFile("a.txt", "55 8B ");
-    HeldFileLock writer("a.txt", LOCK_EX);
-    ExpectFailure<bytrow::EFOpenError>([] { bytrow::ReadFileBytes("a.txt"); },
-        "Cannot open file \"" + (Dir() / "a.txt").string() + "\". Resource temporarily unavailable");
-}
 
 TEST_F(ReadFileFailure, CarriesEveryByteOfThePath)
 {
@@ -259,6 +283,17 @@ TEST_F(AbsolutePathTest, AddsNoSecondSlashAtTheRoot)
 {
     fs::current_path("/");
     EXPECT_EQ(bytrow::AbsolutePath("a.txt"), "/a.txt");
+}
+
+// The kernel still names a removed directory: "/path (deleted)".
+TEST_F(AbsolutePathTest, NamesARemovedCurrentDirectoryAsTheSystemDoes)
+{
+    fs::create_directory("gone");
+    fs::current_path("gone");
+    fs::remove(Dir() / "gone");
+    EXPECT_EQ(bytrow::AbsolutePath("a.txt"), Dir().string() + "/gone (deleted)/a.txt");
+    ExpectFailure<bytrow::EFOpenError>([] { bytrow::ReadFileBytes("a.txt"); },
+        "Cannot open file \"" + Dir().string() + "/gone (deleted)/a.txt\". No such file or directory");
 }
 
 TEST_F(AbsolutePathTest, FollowsTheCurrentDirectory)

@@ -24,7 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/support/HeldPipe.h"
+#include "tests/support/posix/HeldPipe.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
