@@ -25,11 +25,11 @@ constexpr auto DigitTable = [] {
     return table;
 }();
 
-void WriteImage(const std::string& bytes, const std::string& name, const Step& step)
+void WriteImage(const std::string& bytes, const std::string& name, const Step& step, const Step& finishing)
 {
     if (step)
         step();
-    WriteFileBytes(name, bytes, step);
+    WriteFileBytes(name, bytes, step, finishing);
 }
 
 // Lines read ahead at a time from a source that tells when they change.
@@ -119,14 +119,22 @@ std::string BuildByteImage(const LineList& lines, const Step& afterByte)
         afterByte);
 }
 
-void SaveByteImage(LineSource& lines, const std::string& name, const Step& afterByte, const Step& step)
+void SaveByteImage(LineSource& lines,
+    const std::string& name,
+    const Step& afterByte,
+    const Step& step,
+    const Step& finishing)
 {
-    WriteImage(BuildByteImage(lines, afterByte), name, step);
+    WriteImage(BuildByteImage(lines, afterByte), name, step, finishing);
 }
 
-void SaveByteImage(const LineList& lines, const std::string& name, const Step& afterByte, const Step& step)
+void SaveByteImage(const LineList& lines,
+    const std::string& name,
+    const Step& afterByte,
+    const Step& step,
+    const Step& finishing)
 {
-    WriteImage(BuildByteImage(lines, afterByte), name, step);
+    WriteImage(BuildByteImage(lines, afterByte), name, step, finishing);
 }
 
 } // namespace bytrow

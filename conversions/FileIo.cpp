@@ -12,6 +12,7 @@
 #include "conversions/EFCreateError.h"
 #include "conversions/EFOpenError.h"
 #include "conversions/EWriteError.h"
+#include "conversions/FinishAtExit.h"
 #include "conversions/HeldSignals.h"
 #include "conversions/OsFile.h"
 #include "conversions/OsSystem.h"
@@ -269,6 +270,15 @@ void OverwriteInPlace(const std::string& name, SaveTarget& target, Pieces pieces
         return;
     }
 
+    // Ended by exit() on the way, the program still leaves the whole new
+    // file: the bytes are written over once more, from the start.
+    const FinishAtExit finishAtExit([&] {
+        if (file.IsOpen() && file.Seek(0) == 0) {
+            WriteAll(file, PartOf(pieces, 0, length), {});
+            file.Cut(length);
+            file.Flush();
+        }
+    });
     HeldStop held(finishing ? finishing : step);
     const Step heldStep = HeldStep(finishing ? finishing : step, held);
     if (file.Seek(0) != 0)
@@ -296,6 +306,8 @@ bool ReplaceBeside(const std::string& name, SaveTarget& target, Pieces pieces, c
             ThrowCreateError(name, error);
         return false;
     }
+    // Ended by exit() on the way, the program leaves no new file behind.
+    const FinishAtExit dropAtExit([&target] { target.DropNewFile(); });
     try {
         // A new file that would change the earlier one's owner, group or
         // permission bits is no stand-in for it.
