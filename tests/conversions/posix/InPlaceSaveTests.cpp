@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -375,6 +376,8 @@ struct StopRow : NamedRow {
     // The stop comes from a finishing step: the caller takes the overwrite,
     // once begun, as the save done.
     bool finishing = false;
+    // The program is ended by exit() instead, as a library may end it.
+    bool exits = false;
 };
 
 using StopInPlace = TempDirTestWithParam<StopRow>;
@@ -393,10 +396,14 @@ TEST_P(StopInPlace, LeavesAWholeFile)
     const std::string outcome = InChild(BecomeNobody, [&row] {
         int steps = 0;
         const bytrow::Step stop = [&] {
-            if (row.signal == 0)
+            if (row.exits) {
+                if (++steps == row.stopAt)
+                    std::exit(1);
+            } else if (row.signal == 0) {
                 StopAt{row.stopAt, &steps}();
-            else if (++steps == row.stopAt)
+            } else if (++steps == row.stopAt) {
                 ::kill(::getpid(), row.signal);
+            }
         };
         if (row.finishing)
             bytrow::WriteFileBytes(
@@ -426,6 +433,9 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopInPlace,
         StopRow{"TerminatedMidWrite", 3, true, "ended by signal 15", SIGTERM},
         StopRow{"InterruptedMidWrite", 3, true, "ended by signal 2", SIGINT},
         StopRow{"HungUpMidWrite", 3, true, "ended by signal 1", SIGHUP},
+        // Ended by exit() in the middle: the program writes the file whole
+        // on its way out, and has nothing to tell.
+        StopRow{"ExitMidWrite", 3, true, "", 0, false, true},
         // Past the point of no return a stop changes nothing.
         StopRow{"MidWriteWhileFinishing", 3, true, "done", 0, true}),
     RowName);

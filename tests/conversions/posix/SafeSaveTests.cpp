@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -125,6 +126,25 @@ TEST_F(SafeSave, StoppedByTheStepKeepsTheEarlierFile)
     int steps = 0;
     EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), StopAt{2, &steps}), StopRequested);
     EXPECT_EQ(steps, 2);
+    EXPECT_EQ(FileBytes("b.bin"), "earlier");
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
+}
+
+// Ended by exit() in the middle of a save, as a library may end the program
+// (Qt when the X server goes away): the earlier file stays, and the new one
+// goes with the program.
+TEST_F(SafeSave, EndedByExitMidwayLeavesTheEarlierFileAndNothingElse)
+{
+    PutFile("b.bin", "earlier");
+    const std::string outcome = InChild([] {},
+        [] {
+            int steps = 0;
+            bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), [&steps] {
+                if (++steps == 2)
+                    std::exit(1);
+            });
+        });
+    EXPECT_EQ(outcome, "");
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
 }
