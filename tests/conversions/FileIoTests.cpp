@@ -82,6 +82,11 @@ TEST_F(FileBytesTest, WriteOfNothingEmptiesAFile)
     EXPECT_EQ(fs::file_size("b.txt"), 0u);
 }
 
+TEST(MemoryForInput, IsSomeOfTheMemoryButNotNothing)
+{
+    EXPECT_GT(bytrow::MemoryForInput(), std::size_t{1} << 20);
+}
+
 // ---- Files that cannot be opened or created --------------------------------
 
 TEST_P(ReadFileFailureTest, FailsWithTheAbsolutePathAndTheReason)

@@ -115,11 +115,6 @@ TEST_F(EndlessInput, FileLargerThanTheMemoryLimitFailsBeforeItIsRead)
     EXPECT_EQ(bytrow::ReadFileBytes("a.txt", options), std::string(1000, 'A'));
 }
 
-TEST(MemoryForInput, IsSomeOfTheMemoryButNotNothing)
-{
-    EXPECT_GT(bytrow::MemoryForInput(), std::size_t{1} << 20);
-}
-
 // ---- A container's memory ------------------------------------------------------
 
 // The control groups a process runs in, as the system shows them: where the
