@@ -157,8 +157,9 @@ int OsFile::Reserve(std::uint64_t length, bool& reserved)
         return 0;
     }
     const int error = LastError();
-    // A file system that cannot reserve.
-    if (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
+    // A file system (or wine) that cannot reserve.
+    if (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION
+        || error == ERROR_CALL_NOT_IMPLEMENTED)
         return 0;
     return error;
 }

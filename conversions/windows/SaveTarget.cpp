@@ -181,7 +181,20 @@ OsFile& SaveTarget::New()
 bool SaveTarget::NewStandsIn()
 {
     // ReplaceFileW gives the new file the earlier one's attributes and
-    // security.
+    // security; not every ReplaceFileW does the attributes (wine's), and
+    // they are given here as well. Times of 0 change nothing.
+    State& s = *state_;
+    FILE_BASIC_INFO earlier{};
+    if (!::GetFileInformationByHandleEx(reinterpret_cast<HANDLE>(s.earlier.Get()), FileBasicInfo, &earlier,
+            sizeof earlier))
+        return true;
+    FILE_BASIC_INFO attributes{};
+    // Never read-only: the new file is still to be written, or removed.
+    attributes.FileAttributes = earlier.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (attributes.FileAttributes == 0)
+        attributes.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    ::SetFileInformationByHandle(reinterpret_cast<HANDLE>(s.newFile.Get()), FileBasicInfo, &attributes,
+        sizeof attributes);
     return true;
 }
 
@@ -239,7 +252,10 @@ void SaveTarget::DropNewFile()
     s.newFile.Reset();
     if (s.newPath.empty())
         return;
-    ::DeleteFileW(s.newPath.c_str());
+    // A file that took a read-only attribute is made writable to go.
+    if (!::DeleteFileW(s.newPath.c_str()) && ::GetLastError() == ERROR_ACCESS_DENIED
+        && ::SetFileAttributesW(s.newPath.c_str(), FILE_ATTRIBUTE_NORMAL))
+        ::DeleteFileW(s.newPath.c_str());
     s.newPath.clear();
 }
 

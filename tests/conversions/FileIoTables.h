@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,11 @@ struct OpenFailureRow : NamedRow {
 using ReadFileFailureTest = TempDirTestWithParam<OpenFailureRow>;
 using WriteFileFailureTest = TempDirTestWithParam<OpenFailureRow>;
 
-// One of the system's error codes and its text.
+// One of the system's error codes and its text: as each system that may run
+// the tests words it (Windows and wine word theirs apart).
 struct ErrorTextRow : NamedRow {
     int error;
-    std::string text;
+    std::vector<std::string> texts;
 };
 
 class OsErrorTextTest : public ::testing::TestWithParam<ErrorTextRow> {};

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "conversions/EFCreateError.h"
@@ -107,7 +108,7 @@ TEST_P(WriteFileFailureTest, FailsWithTheAbsolutePathAndTheReason)
 
 TEST_P(OsErrorTextTest, IsTheSystemText)
 {
-    EXPECT_EQ(bytrow::OsErrorText(GetParam().error), GetParam().text);
+    EXPECT_THAT(GetParam().texts, ::testing::Contains(bytrow::OsErrorText(GetParam().error)));
 }
 
 } // namespace

@@ -147,12 +147,12 @@ TEST_F(WriteFileFailure, FullDeviceGivesStreamWriteError)
 // ---- The system's error text and the absolute path ---------------------------
 
 INSTANTIATE_TEST_SUITE_P(Errors, OsErrorTextTest,
-    ::testing::Values(ErrorTextRow{"NoEntry", ENOENT, "No such file or directory"},
-        ErrorTextRow{"IsADirectory", EISDIR, "Is a directory"},
-        ErrorTextRow{"NotADirectory", ENOTDIR, "Not a directory"},
-        ErrorTextRow{"NoAccess", EACCES, "Permission denied"},
-        ErrorTextRow{"NoSpace", ENOSPC, "No space left on device"},
-        ErrorTextRow{"WouldBlock", EWOULDBLOCK, "Resource temporarily unavailable"}),
+    ::testing::Values(ErrorTextRow{"NoEntry", ENOENT, {"No such file or directory"}},
+        ErrorTextRow{"IsADirectory", EISDIR, {"Is a directory"}},
+        ErrorTextRow{"NotADirectory", ENOTDIR, {"Not a directory"}},
+        ErrorTextRow{"NoAccess", EACCES, {"Permission denied"}},
+        ErrorTextRow{"NoSpace", ENOSPC, {"No space left on device"}},
+        ErrorTextRow{"WouldBlock", EWOULDBLOCK, {"Resource temporarily unavailable"}}),
     RowName);
 
 TEST(OsErrorText, IsTheSystemTextLessTrailingBlanksAndPeriods)

@@ -33,7 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char Sharing[] = "The process cannot access the file because it is being used by another process";
+// The system's text for a file another program has open.
+const std::string Sharing = bytrow::OsErrorText(ERROR_SHARING_VIOLATION);
 
 std::string NewBytes(std::size_t size)
 {
@@ -50,24 +51,32 @@ std::wstring WidePath(const std::string& name)
 
 // ---- The tables' rows -----------------------------------------------------------
 
+// The reasons are the system's texts for the errors named (checked in the
+// text table below): Windows words them by version and language.
 INSTANTIATE_TEST_SUITE_P(Files, ReadFileFailureTest,
-    ::testing::Values(OpenFailureRow{"Missing", [] {}, "a.txt", "The system cannot find the file specified"},
-        OpenFailureRow{"Directory", [] { fs::create_directory("a.txt"); }, "a.txt", "Access is denied"},
-        OpenFailureRow{"MissingDirectory", [] {}, "sub/a.txt", "The system cannot find the path specified"}),
+    ::testing::Values(OpenFailureRow{"Missing", [] {}, "a.txt", bytrow::OsErrorText(ERROR_FILE_NOT_FOUND)},
+        OpenFailureRow{"Directory", [] { fs::create_directory("a.txt"); }, "a.txt",
+            bytrow::OsErrorText(ERROR_ACCESS_DENIED)},
+        OpenFailureRow{"MissingDirectory", [] {}, "sub/a.txt", bytrow::OsErrorText(ERROR_PATH_NOT_FOUND)}),
     RowName);
 
 INSTANTIATE_TEST_SUITE_P(Files, WriteFileFailureTest,
-    ::testing::Values(OpenFailureRow{"Directory", [] { fs::create_directory("b.bin"); }, "b.bin", "Access is denied"},
-        OpenFailureRow{"MissingDirectory", [] {}, "sub/b.bin", "The system cannot find the path specified"}),
+    ::testing::Values(OpenFailureRow{"Directory", [] { fs::create_directory("b.bin"); }, "b.bin",
+                          bytrow::OsErrorText(ERROR_ACCESS_DENIED)},
+        OpenFailureRow{"MissingDirectory", [] {}, "sub/b.bin", bytrow::OsErrorText(ERROR_PATH_NOT_FOUND)}),
     RowName);
 
+// Windows' own English texts, and wine's.
 INSTANTIATE_TEST_SUITE_P(Errors, OsErrorTextTest,
-    ::testing::Values(ErrorTextRow{"FileNotFound", ERROR_FILE_NOT_FOUND, "The system cannot find the file specified"},
-        ErrorTextRow{"PathNotFound", ERROR_PATH_NOT_FOUND, "The system cannot find the path specified"},
-        ErrorTextRow{"AccessDenied", ERROR_ACCESS_DENIED, "Access is denied"},
-        ErrorTextRow{"SharingViolation", ERROR_SHARING_VIOLATION, Sharing},
-        ErrorTextRow{"DiskFull", ERROR_DISK_FULL, "There is not enough space on the disk"},
-        ErrorTextRow{"NotSupported", ERROR_NOT_SUPPORTED, "The request is not supported"}),
+    ::testing::Values(ErrorTextRow{"FileNotFound", ERROR_FILE_NOT_FOUND,
+                          {"The system cannot find the file specified", "File not found"}},
+        ErrorTextRow{"PathNotFound", ERROR_PATH_NOT_FOUND,
+            {"The system cannot find the path specified", "Path not found"}},
+        ErrorTextRow{"AccessDenied", ERROR_ACCESS_DENIED, {"Access is denied", "Access denied"}},
+        ErrorTextRow{"SharingViolation", ERROR_SHARING_VIOLATION,
+            {"The process cannot access the file because it is being used by another process", "Sharing violation"}},
+        ErrorTextRow{"DiskFull", ERROR_DISK_FULL, {"There is not enough space on the disk", "Disk full"}},
+        ErrorTextRow{"NotSupported", ERROR_NOT_SUPPORTED, {"The request is not supported", "Request not supported"}}),
     RowName);
 
 // ---- Share modes ------------------------------------------------------------------
@@ -77,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, OsErrorTextTest,
 class HeldOpen {
 public:
     HeldOpen(const std::string& name, DWORD access, DWORD share)
-        : handle_(::CreateFileW(
-            WidePath(name).c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+        : handle_(::CreateFileW(WidePath(name).c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+            nullptr))
     {
         EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << "cannot open " << name << ": " << ::GetLastError();
     }
@@ -127,11 +136,11 @@ TEST_P(HeldByAnotherProgram, LetsReadersInAndNoOneWhoSaves)
 
 INSTANTIATE_TEST_SUITE_P(Handles, HeldByAnotherProgram,
     ::testing::Values(HeldOpenRow{"Reader", GENERIC_READ, FILE_SHARE_READ, true, false},
-        HeldOpenRow{"ReaderSharingEverything", GENERIC_READ,
-            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true, false},
+        HeldOpenRow{"ReaderSharingEverything", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            true, false},
         HeldOpenRow{"Writer", GENERIC_WRITE, FILE_SHARE_READ, false, false},
-        HeldOpenRow{"WriterSharingEverything", GENERIC_WRITE,
-            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false, false}),
+        HeldOpenRow{"WriterSharingEverything", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            false, false}),
     RowName);
 
 // ---- The replace --------------------------------------------------------------------
@@ -166,14 +175,25 @@ TEST_F(Replace, NewFileLeftByAGoneSaveIsRemoved)
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
 }
 
-TEST_F(Replace, ReadOnlyFileIsRefused)
+// Windows refuses to open a read-only file for writing: the save is refused
+// and the file stays. (Wine run as root lets root write it, as the POSIX
+// system below it does: there is nothing to refuse then.)
+TEST_F(Replace, ReadOnlyFileIsRefusedAndLeftAsItWas)
 {
     PutFile("b.bin", "earlier");
     ASSERT_TRUE(::SetFileAttributesW(L"b.bin", FILE_ATTRIBUTE_READONLY));
+    const HANDLE probe = ::CreateFileW(L"b.bin", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+        nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(probe);
+        ::SetFileAttributesW(L"b.bin", FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "the system lets this user write a read-only file";
+    }
     ExpectFailure<bytrow::EFCreateError>([] { bytrow::WriteFileBytes("b.bin", "\x55"); },
-        "Cannot create file \"" + PathText(Dir() / "b.bin") + "\". Access is denied");
+        "Cannot create file \"" + PathText(Dir() / "b.bin") + "\". " + bytrow::OsErrorText(ERROR_ACCESS_DENIED));
     ::SetFileAttributesW(L"b.bin", FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
 }
 
 // A directory that takes no new file while its files may be written (set up
@@ -211,7 +231,8 @@ TEST_F(Replace, FullDriveKeepsTheEarlierFile)
 
 // Russian, Japanese and a character beyond the Basic Multilingual Plane: in
 // no ANSI code page together.
-const std::string FarName = "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5_\xE6\x97\xA5\xE6\x9C\xAC_\xF0\x9F\x98\x80";
+const std::string FarName = "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5_\xE6\x97\xA5\xE6\x9C\xAC_"
+                            "\xF0\x9F\x98\x80";
 
 using Names = TempDirTest;
 
@@ -233,8 +254,8 @@ TEST_F(Names, OutsideTheAnsiCodePageShowInAFailure)
     fs::create_directory(FilePath(FarName));
     fs::current_path(FilePath(FarName));
     ExpectFailure<bytrow::EFOpenError>([] { bytrow::ReadFileBytes("a.txt"); },
-        "Cannot open file \"" + PathText(Dir()) + "\\" + FarName
-            + "\\a.txt\". The system cannot find the file specified");
+        "Cannot open file \"" + PathText(Dir()) + "\\" + FarName + "\\a.txt\". "
+            + bytrow::OsErrorText(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(Names, AbsolutePathPutsTheCurrentDirectoryBeforeARelativeName)
