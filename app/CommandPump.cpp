@@ -1,9 +1,7 @@
 #include "app/CommandPump.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <stop_token>
 #include <utility>
 
@@ -37,11 +35,17 @@ CommandPump::CommandPump(QWidget* window, const bool& closing, qint64 showAfterM
     started_.start();
     sinceEvents_.start();
     clock_ = std::jthread([this](std::stop_token stop) {
-        std::mutex mutex;
-        std::condition_variable_any wake;
-        std::unique_lock lock(mutex);
-        while (!wake.wait_for(lock, stop, Tick, [&stop] { return stop.stop_requested(); }))
+        std::unique_lock lock(clockMutex_);
+        for (;;) {
+            // Asleep until a step runs.
+            if (!clockWake_.wait(lock, stop, [this] { return wound_.load(std::memory_order_relaxed); }))
+                return;
+            clockWake_.wait_for(lock, stop, Tick, [] { return false; });
+            if (stop.stop_requested())
+                return;
             tick_.store(true, std::memory_order_relaxed);
+            wound_.store(false, std::memory_order_relaxed);
+        }
     });
 }
 
@@ -73,6 +77,8 @@ void CommandPump::Run(const PhaseOf& phase)
         if (!box_.isNull())
             ShowBox(phase);
     }
+    if (!wound_.load(std::memory_order_relaxed))
+        WindClock();
     if (untilFirstLook_ != 0) {
         if (--untilFirstLook_ == 0)
             HandleEvents(phase);
@@ -83,6 +89,15 @@ void CommandPump::Run(const PhaseOf& phase)
     tick_.store(false, std::memory_order_relaxed);
     if (sinceEvents_.nsecsElapsed() >= EventIntervalNs)
         HandleEvents(phase);
+}
+
+void CommandPump::WindClock()
+{
+    {
+        const std::lock_guard lock(clockMutex_);
+        wound_.store(true, std::memory_order_relaxed);
+    }
+    clockWake_.notify_one();
 }
 
 void CommandPump::HandleEvents(const PhaseOf& phase)

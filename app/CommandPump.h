@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <QElapsedTimer>
@@ -63,9 +65,18 @@ private:
     bool cancelled_ = false;
     // Parented to the window; deleted when the command ends.
     QPointer<QProgressDialog> box_;
+    // Wakes the clock's thread for one Tick; it sleeps while no step runs
+    // (between the phases, while a box of the command waits for the user).
+    void WindClock();
+
     // Set every Tick by the clock's thread: a step reads the clock only
     // then, however fast or slow the steps come.
     std::atomic<bool> tick_{false};
+    // Set by a step when it finds the clock asleep, cleared by the clock
+    // once it has ticked.
+    std::atomic<bool> wound_{false};
+    std::mutex clockMutex_;
+    std::condition_variable_any clockWake_;
     // Last, so it stops before anything it touches goes.
     std::jthread clock_;
 };

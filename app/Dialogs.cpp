@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include "memo/Latin1.h"
@@ -11,12 +13,10 @@ namespace bytrow {
 
 namespace {
 
-void ShowBox(QMessageBox::Icon icon, std::string_view text)
+void ShowBox(QMessageBox::Icon icon, const QString& text)
 {
     // Without a parent: the box is centred on the screen, not on the window.
-    // Messages may quote any byte of the user's data: each shows as its
-    // Latin-1 character.
-    TMessageBox box(icon, Latin1Text(text));
+    TMessageBox box(icon, text);
     box.exec();
 }
 
@@ -24,12 +24,20 @@ void ShowBox(QMessageBox::Icon icon, std::string_view text)
 
 void ShowInformation(std::string_view text)
 {
-    ShowBox(QMessageBox::NoIcon, text);
+    ShowBox(QMessageBox::NoIcon, Latin1Text(text));
 }
 
 void ShowFailure(std::string_view message)
 {
-    ShowBox(QMessageBox::Critical, FailureText(message));
+    // Messages may quote any byte of the user's data: each shows as its
+    // Latin-1 character.
+    ShowBox(QMessageBox::Critical, Latin1Text(FailureText(message)));
+}
+
+void ShowFileFailure(std::string_view message)
+{
+    const std::string text = FailureText(message);
+    ShowBox(QMessageBox::Critical, QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size()))));
 }
 
 std::string FailureText(std::string_view message)

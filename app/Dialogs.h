@@ -14,9 +14,16 @@ namespace bytrow {
 void ShowInformation(std::string_view text);
 
 // The failure box: modal, the error icon, a single "OK" button, showing the
-// failure text made from `message` (see FailureText). Returns when it is
-// closed.
+// failure text made from `message` (see FailureText), each byte as its
+// Latin-1 character: the message may quote the memos' bytes. Returns when it
+// is closed.
 void ShowFailure(std::string_view message);
+
+// The same for the failure of a file, whose message names the file's path
+// and gives the system's text: shown as the system decodes file names (see
+// QFile::decodeName), so a path in any language reads as it does elsewhere
+// on the desktop.
+void ShowFileFailure(std::string_view message);
 
 // The text of the failure box for a failure's message: a period is added when
 // the last byte sorts after "." (above 0x2E); a message ending in ".", a

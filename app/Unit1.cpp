@@ -21,6 +21,8 @@
 #include "memo/TMemoRows.h"
 #include "conversions/ByteImage.h"
 #include "conversions/EConvertError.h"
+#include "conversions/EFCreateError.h"
+#include "conversions/EFOpenError.h"
 #include "conversions/Exception.h"
 #include "conversions/FileIo.h"
 #include "conversions/LiteralRows.h"
@@ -161,7 +163,8 @@ void TForm1::Button1Click()
         CommandPump pump(this, closing_, progressDelayMs_);
         const TMemo::Hold hold(*Memo2);
         const TextBuffer::Pieces text = Memo2->Model().All();
-        WriteFileBytes("b.txt", text, pump.Phase(QStringLiteral("Saving b.txt")));
+        WriteFileBytes("b.txt", text, pump.Phase(QStringLiteral("Saving b.txt")),
+            pump.Phase(QStringLiteral("Finishing b.txt")));
     });
 }
 
@@ -198,13 +201,16 @@ void TForm1::Button4Click()
         DisplayLineSource lines(Memo1->Model(), pump.Phase(QStringLiteral("Reading the lines")));
         try {
             SaveByteImage(lines, "b.bin", pump.Phase(QStringLiteral("Making b.bin"), true),
-                pump.Phase(QStringLiteral("Saving b.bin")));
+                pump.Phase(QStringLiteral("Saving b.bin")), pump.Phase(QStringLiteral("Finishing b.bin")));
         } catch (const EConvertError& failure) {
             badLine = failure.Line();
             throw;
         }
         pump.Done();
-        ShowInformation("ok");
+        // Saved, even where Cancel or the window's close came once b.bin
+        // was in place; a window that has gone says nothing more.
+        if (!closing_)
+            ShowInformation("ok");
     });
     // Once the box is closed, the line that stopped the run is selected.
     if (badLine)
@@ -217,6 +223,10 @@ void TForm1::RunCommand(const std::function<void()>& command)
         command();
     } catch (const EAbort&) {
         // Stopped on purpose: Cancel, or the window closed during the run.
+    } catch (const EFOpenError& failure) {
+        try { ShowFileFailure(failure.Message()); } catch (...) {}
+    } catch (const EFCreateError& failure) {
+        try { ShowFileFailure(failure.Message()); } catch (...) {}
     } catch (const Exception& failure) {
         ShowFailureQuietly(failure.Message());
     } catch (const std::bad_alloc&) {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "conversions/MemoryAdvice.h"
 
 namespace bytrow {
 
@@ -24,10 +23,6 @@ constexpr std::size_t PagesAtOnce = std::size_t{32} << 20;
 // ten times that where a virtual machine's host backs fresh memory late.
 constexpr std::size_t PagesPerCall = std::size_t{4} << 20;
 
-// Asks the system to make the pages of a room writable before they are
-// written (Linux 5.14 and later; elsewhere the call fails and nothing is lost).
-constexpr int PopulateWrite = 23;
-
 } // namespace
 
 void ReserveBig(std::string& bytes, std::size_t capacity, const Step& step)
@@ -36,7 +31,7 @@ void ReserveBig(std::string& bytes, std::size_t capacity, const Step& step)
     if (bytes.capacity() - bytes.size() < SmallRoom)
         return;
     // Only whole pages past what the string holds: nothing written yet.
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto page = static_cast<std::uintptr_t>(PageSize());
     const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
     const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.capacity());
     const std::uintptr_t first = (begin + page - 1) / page * page;
@@ -46,13 +41,13 @@ void ReserveBig(std::string& bytes, std::size_t capacity, const Step& step)
     char* const room = reinterpret_cast<char*>(first);
     const std::size_t length = last - first;
     if (length >= 2 * LargePage)
-        ::madvise(room, length, MADV_HUGEPAGE);
+        AdviseLargePages(room, length);
     if (length > PagesAtOnce)
         return;
     for (std::size_t done = 0; done < length; done += PagesPerCall) {
         if (done != 0 && step)
             step();
-        ::madvise(room + done, std::min(PagesPerCall, length - done), PopulateWrite);
+        MakePagesNow(room + done, std::min(PagesPerCall, length - done));
     }
 }
 

@@ -25,11 +25,11 @@ constexpr auto DigitTable = [] {
     return table;
 }();
 
-void WriteImage(const std::string& bytes, const std::string& name, const Step& step)
+void WriteImage(const std::string& bytes, const std::string& name, const Step& step, const Step& finishing)
 {
     if (step)
         step();
-    WriteFileBytes(name, bytes, step);
+    WriteFileBytes(name, bytes, step, finishing);
 }
 
 // Lines read ahead at a time from a source that tells when they change.
@@ -87,7 +87,9 @@ std::string BuildByteImage(LineSource& lines, const Step& afterByte)
     const std::size_t count = lines.Count();
     if (!lines.Version())
         return ConvertLines(
-            count, [&lines](std::size_t j) { return lines.Line(j); }, afterByte);
+            count,
+            [&lines](std::size_t j) { return lines.Line(j); },
+            afterByte);
     // A source that tells when its lines change is read a batch at a time,
     // and read again from where the scan stands whenever it may have changed
     // (other commands run in the callback): each line is still the line as
@@ -112,19 +114,27 @@ std::string BuildByteImage(LineSource& lines, const Step& afterByte)
 std::string BuildByteImage(const LineList& lines, const Step& afterByte)
 {
     return ConvertLines(
-        lines.size(), [&lines](std::size_t j) { return std::string_view(lines[j]); }, afterByte);
+        lines.size(),
+        [&lines](std::size_t j) { return std::string_view(lines[j]); },
+        afterByte);
 }
 
-void SaveByteImage(LineSource& lines, const std::string& name, const Step& afterByte,
-    const Step& step)
+void SaveByteImage(LineSource& lines,
+    const std::string& name,
+    const Step& afterByte,
+    const Step& step,
+    const Step& finishing)
 {
-    WriteImage(BuildByteImage(lines, afterByte), name, step);
+    WriteImage(BuildByteImage(lines, afterByte), name, step, finishing);
 }
 
-void SaveByteImage(const LineList& lines, const std::string& name, const Step& afterByte,
-    const Step& step)
+void SaveByteImage(const LineList& lines,
+    const std::string& name,
+    const Step& afterByte,
+    const Step& step,
+    const Step& finishing)
 {
-    WriteImage(BuildByteImage(lines, afterByte), name, step);
+    WriteImage(BuildByteImage(lines, afterByte), name, step, finishing);
 }
 
 } // namespace bytrow

@@ -29,12 +29,12 @@ std::string BuildByteImage(const LineList& lines, const Step& afterByte = {});
 
 // The "Sqve B.bin" command: the byte image of the lines (see BuildByteImage,
 // with `afterByte`) written to the file `name` (see WriteFileBytes, with
-// `step`). The file is touched only once every line has been converted, and
-// `step` runs once between the two, so a caller can still stop before the
-// file is written.
-void SaveByteImage(LineSource& lines, const std::string& name, const Step& afterByte = {},
-    const Step& step = {});
-void SaveByteImage(const LineList& lines, const std::string& name, const Step& afterByte = {},
-    const Step& step = {});
+// `step` and `finishing`). The file is touched only once every line has been
+// converted, and `step` runs once between the two, so a caller can still stop
+// before the file is written.
+void SaveByteImage(LineSource& lines, const std::string& name, const Step& afterByte = {}, const Step& step = {},
+    const Step& finishing = {});
+void SaveByteImage(const LineList& lines, const std::string& name, const Step& afterByte = {}, const Step& step = {},
+    const Step& finishing = {});
 
 } // namespace bytrow

@@ -8,6 +8,7 @@
 #include "tests/support/ExpectFailure.h"
 #include "tests/support/LoadRow.h"
 #include "tests/support/NamedRow.h"
+#include "tests/support/SystemTexts.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
 
@@ -15,11 +16,14 @@ namespace {
 
 using bytrow::LineList;
 using bytrow::test::AllByteValues;
+using bytrow::test::DirectoryAsFileText;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
 using bytrow::test::LoadRow;
 using bytrow::test::LoadRows;
 using bytrow::test::NamedRow;
+using bytrow::test::NoSuchFileText;
+using bytrow::test::PathText;
 using bytrow::test::PutFile;
 using bytrow::test::RowName;
 using bytrow::test::TempDirTest;
@@ -150,7 +154,7 @@ TEST_F(LoadSourceTokens, LeavesTheFileAsItWas)
 TEST_F(LoadSourceTokens, MissingFileFails)
 {
     ExpectFailure<bytrow::EFOpenError>([] { bytrow::LoadSourceTokens("a.txt"); },
-        "Cannot open file \"" + (Dir() / "a.txt").string() + "\". No such file or directory");
+        "Cannot open file \"" + PathText(Dir() / "a.txt") + "\". " + NoSuchFileText());
 }
 
 using LoadFileLines = TempDirTest;
@@ -165,7 +169,7 @@ TEST_F(LoadFileLines, DirectoryFails)
 {
     std::filesystem::create_directory("a.txt");
     ExpectFailure<bytrow::EFOpenError>([] { bytrow::LoadFileLines("a.txt"); },
-        "Cannot open file \"" + (Dir() / "a.txt").string() + "\". Is a directory");
+        "Cannot open file \"" + PathText(Dir() / "a.txt") + "\". " + DirectoryAsFileText());
 }
 
 } // namespace

@@ -1,20 +1,27 @@
 #include "tests/support/TempDirTest.h"
 
-#include <cstdlib>
+#include <random>
 #include <string>
 #include <system_error>
-#include <vector>
 
 namespace bytrow::test {
 
 void TempDirTest::SetUp()
 {
-    std::string pattern = ::testing::TempDir() + "bytrow-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    ASSERT_NE(::mkdtemp(name.data()), nullptr) << "cannot make a directory from " << pattern;
+    // A name no other test has: made anew until the system says it is new.
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    std::filesystem::path made;
+    for (int attempt = 0; attempt < 100 && made.empty(); ++attempt) {
+        std::filesystem::path name = std::filesystem::path(::testing::TempDir())
+            / ("bytrow-" + std::to_string(random() % 1'000'000'000));
+        std::error_code error;
+        if (std::filesystem::create_directory(name, error))
+            made = name;
+    }
+    ASSERT_FALSE(made.empty()) << "cannot make a directory in " << ::testing::TempDir();
     previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(name.data());
+    std::filesystem::current_path(made);
     dir_ = std::filesystem::current_path();
 }
 

@@ -9,9 +9,20 @@
 
 namespace bytrow::test {
 
+std::filesystem::path FilePath(const std::string& name)
+{
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string PathText(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 void PutFile(const std::string& name, const std::string& bytes)
 {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(FilePath(name), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     ASSERT_TRUE(out) << "cannot write " << name;
@@ -19,7 +30,7 @@ void PutFile(const std::string& name, const std::string& bytes)
 
 std::string FileBytes(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(FilePath(name), std::ios::binary);
     EXPECT_TRUE(in) << "cannot read " << name;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -27,7 +38,7 @@ std::string FileBytes(const std::string& name)
 bool FileExists(const std::string& name)
 {
     std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(name, ignored));
+    return std::filesystem::exists(std::filesystem::symlink_status(FilePath(name), ignored));
 }
 
 std::string AllByteValues()
@@ -41,8 +52,8 @@ std::string AllByteValues()
 std::set<std::string> FileNames(const std::string& dir)
 {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(FilePath(dir)))
+        names.insert(PathText(entry.path().filename()));
     return names;
 }
 

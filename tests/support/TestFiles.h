@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -7,6 +8,11 @@
 // test on purpose: a test must not check the file functions with themselves.
 
 namespace bytrow::test {
+
+// A name as the program writes it (bytes; UTF-8 on Windows) as a path, and
+// back.
+std::filesystem::path FilePath(const std::string& name);
+std::string PathText(const std::filesystem::path& path);
 
 // Writes exactly `bytes` to the file `name`, replacing what it held.
 void PutFile(const std::string& name, const std::string& bytes);

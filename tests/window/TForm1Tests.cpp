@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QByteArray>
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
@@ -435,7 +437,8 @@ TEST_P(FileFault, ShowsTheFailureAndLeavesTheMemos)
     const std::vector<SeenBox> boxes = Click(Button());
 
     ASSERT_EQ(boxes.size(), 1u) << "the failure, and no \"ok\"";
-    ExpectFailureBox(boxes[0], Latin1(Message()));
+    // The path as the system decodes file names.
+    ExpectFailureBox(boxes[0], QFile::decodeName(QByteArray::fromStdString(Message())));
     EXPECT_EQ(form->Memo1->Text(), "55\r\n");
     EXPECT_EQ(form->Memo2->Text(), "0x55,\r\n");
 }
@@ -447,6 +450,15 @@ INSTANTIATE_TEST_SUITE_P(Files, FileFault,
             "Cannot open file \"%DIR%/a.txt\". Is a directory."},
         FileFaultRow{"ATxtABrokenLink", 2, [] { std::filesystem::create_symlink("gone.txt", "a.txt"); },
             "Cannot open file \"%DIR%/a.txt\". No such file or directory."},
+        // A directory named in French and Russian, in UTF-8 as the system
+        // names files.
+        FileFaultRow{"ATxtMissingInADirectoryOfAnyLanguage", 2,
+            [] {
+                std::filesystem::create_directory("caf\xC3\xA9_\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5");
+                std::filesystem::current_path("caf\xC3\xA9_\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5");
+            },
+            "Cannot open file \"%DIR%/caf\xC3\xA9_\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/a.txt\". No "
+            "such file or directory."},
         FileFaultRow{"BTxtADirectory", 1, [] { std::filesystem::create_directory("b.txt"); },
             "Cannot create file \"%DIR%/b.txt\". Is a directory."},
         FileFaultRow{"BTxtInAMissingDirectory", 1, [] { std::filesystem::create_symlink("missing/b.txt", "b.txt"); },

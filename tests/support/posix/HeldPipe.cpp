@@ -1,4 +1,4 @@
-#include "tests/support/HeldPipe.h"
+#include "tests/support/posix/HeldPipe.h"
 
 #include <cerrno>
 #include <chrono>

@@ -2,7 +2,12 @@
 // a failed or stopped save leaves the earlier file exactly as it was, and no
 // half-written file behind.
 
+#include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -11,15 +16,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "conversions/EFCreateError.h"
 #include "conversions/EWriteError.h"
 #include "conversions/FileIo.h"
-#include "tests/conversions/HeldFileLock.h"
-#include "tests/support/ChildProcess.h"
+#include "conversions/NewFileName.h"
+#include "tests/support/posix/HeldFileLock.h"
+#include "tests/support/posix/ChildProcess.h"
+#include "tests/support/posix/SlowDisk.h"
 #include "tests/support/ExpectFailure.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/StopRequested.h"
@@ -31,15 +40,21 @@ namespace {
 namespace fs = std::filesystem;
 using bytrow::test::AllByteValues;
 using bytrow::test::BecomeUnprivileged;
+using bytrow::test::DirectoryFlushesUnderWay;
 using bytrow::test::ExpectFailure;
 using bytrow::test::FileBytes;
+using bytrow::test::FileExists;
 using bytrow::test::FileNames;
 using bytrow::test::HeldFileLock;
 using bytrow::test::InChild;
 using bytrow::test::LimitFileSize;
+using bytrow::test::LockKind;
 using bytrow::test::NamedRow;
+using bytrow::test::OtherGroup;
+using bytrow::test::OtherUser;
 using bytrow::test::PutFile;
 using bytrow::test::RowName;
+using bytrow::test::RunAsRoot;
 using bytrow::test::StopAt;
 using bytrow::test::StopRequested;
 using bytrow::test::TempDirTest;
@@ -111,6 +126,25 @@ TEST_F(SafeSave, StoppedByTheStepKeepsTheEarlierFile)
     int steps = 0;
     EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), StopAt{2, &steps}), StopRequested);
     EXPECT_EQ(steps, 2);
+    EXPECT_EQ(FileBytes("b.bin"), "earlier");
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
+}
+
+// Ended by exit() in the middle of a save, as a library may end the program
+// (Qt when the X server goes away): the earlier file stays, and the new one
+// goes with the program.
+TEST_F(SafeSave, EndedByExitMidwayLeavesTheEarlierFileAndNothingElse)
+{
+    PutFile("b.bin", "earlier");
+    const std::string outcome = InChild([] {},
+        [] {
+            int steps = 0;
+            bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), [&steps] {
+                if (++steps == 2)
+                    std::exit(1);
+            });
+        });
+    EXPECT_EQ(outcome, "");
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
 }
@@ -189,17 +223,33 @@ TEST_F(SafeSave, HardLinkKeepsTheEarlierBytes)
     EXPECT_EQ(FileBytes("copy.bin"), "earlier");
 }
 
-TEST_F(SafeSave, LockedByAnotherProgramLeavesItAndAddsNothing)
+// Every way another program can hold the file locked refuses the save.
+struct LockRow : NamedRow {
+    int operation; // LOCK_SH or LOCK_EX
+    LockKind kind;
+};
+
+using LockedByAnotherProgram = TempDirTestWithParam<LockRow>;
+
+TEST_P(LockedByAnotherProgram, LeavesItAndAddsNothing)
 {
     PutFile("b.txt", "earlier");
     {
-        HeldFileLock writer("b.txt", LOCK_EX);
+        HeldFileLock writer("b.txt", GetParam().operation, GetParam().kind);
         ExpectFailure<bytrow::EFCreateError>([] { bytrow::WriteFileBytes("b.txt", "new"); },
             "Cannot create file \"" + (Dir() / "b.txt").string() + "\". Resource temporarily unavailable");
     }
     EXPECT_EQ(FileBytes("b.txt"), "earlier");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.txt"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, LockedByAnotherProgram,
+    ::testing::Values(LockRow{"Flock", LOCK_EX, LockKind::Flock}, LockRow{"SharedFlock", LOCK_SH, LockKind::Flock},
+        LockRow{"RecordLock", LOCK_EX, LockKind::Record}, LockRow{"SharedRecordLock", LOCK_SH, LockKind::Record},
+        LockRow{"Lockf", LOCK_EX, LockKind::Lockf},
+        LockRow{"OpenFileDescriptionLock", LOCK_EX, LockKind::OpenFileDescription},
+        LockRow{"SharedOpenFileDescriptionLock", LOCK_SH, LockKind::OpenFileDescription}),
+    RowName);
 
 TEST_F(SafeSave, ReadOnlyFileStaysRefused)
 {
@@ -252,6 +302,161 @@ TEST_F(SafeSave, LinkToAFullDeviceFailsAndLeavesTheLink)
     ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20)); },
         "Stream write error");
     EXPECT_TRUE(fs::is_symlink("b.bin"));
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
+}
+
+// ---- New files left behind ----------------------------------------------------
+
+// A save killed on its way (SIGKILL, a power cut) leaves its new file behind;
+// the next save into the directory removes it, and only what is certainly
+// such a file: named as a save names its new file, this user's, its maker
+// gone, and held by no one.
+struct LeftBehindRow : NamedRow {
+    // Leaves a file in the current directory and gives its name; what it
+    // puts in `held` stays held until the test ends.
+    std::string (*leave)(std::vector<std::unique_ptr<HeldFileLock>>& held);
+    bool removed;
+};
+
+// A process that has come and gone.
+std::uint64_t GoneProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return static_cast<std::uint64_t>(child);
+}
+
+std::string LeftByAKilledSave(std::vector<std::unique_ptr<HeldFileLock>>&)
+{
+    const std::string outcome = InChild([] {},
+        [] {
+            int steps = 0;
+            bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), [&steps] {
+                if (++steps == 2)
+                    ::kill(::getpid(), SIGKILL);
+            });
+        });
+    EXPECT_EQ(outcome, "ended by signal 9");
+    for (const std::string& name : FileNames())
+        if (name != "b.bin")
+            return name;
+    ADD_FAILURE() << "the killed save left nothing behind";
+    return "b.bin";
+}
+
+std::string LeftByAGoneProcess(std::uint64_t letters)
+{
+    const std::string name = bytrow::NewFileName("b.bin", GoneProcess(), letters);
+    PutFile(name, "half a save");
+    return name;
+}
+
+// The maker is gone, but another save holds the file: the system gave the
+// gone maker's number to a live process.
+std::string HeldByAnotherSave(std::vector<std::unique_ptr<HeldFileLock>>& held)
+{
+    const std::string name = LeftByAGoneProcess(1);
+    held.push_back(std::make_unique<HeldFileLock>(name, LOCK_EX));
+    return name;
+}
+
+// Held by no one yet, by a maker that lives: made a moment ago, and not yet
+// locked.
+std::string MadeAMomentAgo(std::vector<std::unique_ptr<HeldFileLock>>&)
+{
+    const std::string name = bytrow::NewFileName("b.bin", static_cast<std::uint64_t>(::getpid()), 2);
+    PutFile(name, "");
+    return name;
+}
+
+std::string OfAnotherUser(std::vector<std::unique_ptr<HeldFileLock>>&)
+{
+    const std::string name = LeftByAGoneProcess(3);
+    EXPECT_EQ(::chown(name.c_str(), OtherUser, OtherGroup), 0);
+    return name;
+}
+
+std::string NotNamedAsASaveNamesIt(std::vector<std::unique_ptr<HeldFileLock>>&)
+{
+    PutFile(".b.bin.a1b2c3d4", "a file of the user's own");
+    return ".b.bin.a1b2c3d4";
+}
+
+std::string ADirectoryNamedSo(std::vector<std::unique_ptr<HeldFileLock>>&)
+{
+    const std::string name = bytrow::NewFileName("b.bin", GoneProcess(), 4);
+    fs::create_directory(name);
+    return name;
+}
+
+using LeftBehind = TempDirTestWithParam<LeftBehindRow>;
+
+TEST_P(LeftBehind, IsRemovedByTheNextSaveOnlyWhenCertainlyASavesOwn)
+{
+    if (GetParam().leave == OfAnotherUser && !RunAsRoot())
+        GTEST_SKIP() << "giving files to other users needs root";
+    PutFile("b.bin", "earlier");
+    std::vector<std::unique_ptr<HeldFileLock>> held;
+    const std::string left = GetParam().leave(held);
+    ASSERT_TRUE(FileExists(left));
+    EXPECT_EQ(FileBytes("b.bin"), "earlier");
+
+    bytrow::WriteFileBytes("b.txt", "0x55,\r\n");
+
+    EXPECT_EQ(FileExists(left), !GetParam().removed) << left;
+    EXPECT_EQ(FileBytes("b.bin"), "earlier");
+    EXPECT_EQ(FileBytes("b.txt"), "0x55,\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LeftBehind,
+    ::testing::Values(LeftBehindRow{"ByAKilledSave", LeftByAKilledSave, true},
+        LeftBehindRow{"HeldByAnotherSave", HeldByAnotherSave, false},
+        LeftBehindRow{"MadeAMomentAgo", MadeAMomentAgo, false},
+        LeftBehindRow{"OfAnotherUser", OfAnotherUser, false},
+        LeftBehindRow{"NotNamedAsASaveNamesIt", NotNamedAsASaveNamesIt, false},
+        LeftBehindRow{"ADirectoryNamedSo", ADirectoryNamedSo, false}),
+    RowName);
+
+// ---- On a slow disk ------------------------------------------------------------
+
+// Run by CTest with the slow-disk shim, which makes every flush of a
+// directory take 300 ms: the caller's step keeps running while the
+// directory's flush waits, and a stop asked for then, once the new file is in
+// place, changes nothing.
+using SlowDisk = TempDirTest;
+
+TEST_F(SlowDisk, DirectoryFlushLetsTheStepRun)
+{
+    std::atomic<int>* const flushing = DirectoryFlushesUnderWay();
+    if (flushing == nullptr)
+        GTEST_SKIP() << "runs under the slow-disk shim (ctest -R SlowDisk)";
+    PutFile("b.bin", "earlier");
+    int during = 0;
+    bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20), [&] {
+        if (flushing->load() > 0)
+            ++during;
+    });
+    EXPECT_GE(during, 3) << "steps while the directory was flushed";
+    EXPECT_TRUE(FileBytes("b.bin") == NewBytes(3 << 20));
+}
+
+TEST_F(SlowDisk, StopOnceTheNewFileIsInPlaceChangesNothing)
+{
+    std::atomic<int>* const flushing = DirectoryFlushesUnderWay();
+    if (flushing == nullptr)
+        GTEST_SKIP() << "runs under the slow-disk shim (ctest -R SlowDisk)";
+    PutFile("b.bin", "earlier");
+    bool stopped = false;
+    EXPECT_NO_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20), [&] {
+        if (flushing->load() > 0) {
+            stopped = true;
+            throw StopRequested();
+        }
+    }));
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(FileBytes("b.bin") == NewBytes(3 << 20));
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
 }
 

@@ -24,10 +24,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/support/HeldPipe.h"
+#include "tests/support/posix/HeldPipe.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
+#include "tests/window/WhenBoxShows.h"
 #include "memo/TMemo.h"
 #include "app/Unit1.h"
 
@@ -36,65 +37,6 @@ namespace bytrow::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Watches the window's progress box while a click runs. Once it shows, with
-// the text `label` when one is given, notes what it saw and runs `then`: by
-// default a mouse click on its Cancel button.
-class WhenBoxShows {
-public:
-    explicit WhenBoxShows(TForm1& form, QString label = {}, std::function<void()> then = {})
-        : form_(form)
-        , label_(std::move(label))
-        , then_(std::move(then))
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
-        timer_.start();
-    }
-
-    bool shown = false;
-    Qt::WindowModality modality = Qt::NonModal;
-    QString cancelText;
-    QString labelText;
-
-private:
-    void Look()
-    {
-        if (shown)
-            return;
-        for (QProgressDialog* box : form_.findChildren<QProgressDialog*>()) {
-            if (!box->isVisible() || (!label_.isEmpty() && box->labelText() != label_))
-                continue;
-            shown = true;
-            modality = box->windowModality();
-            labelText = box->labelText();
-            auto* cancel = box->findChild<QPushButton*>();
-            cancelText = cancel != nullptr ? cancel->text() : QString();
-            if (then_)
-                then_();
-            else if (cancel != nullptr)
-                QTest::mouseClick(cancel, Qt::LeftButton);
-            else
-                box->cancel();
-            return;
-        }
-    }
-
-    TForm1& form_;
-    QString label_;
-    std::function<void()> then_;
-    QTimer timer_;
-};
-
-// No progress box is left once a command has ended.
-bool NoProgressBox(TForm1& form)
-{
-    for (QProgressDialog* box : form.findChildren<QProgressDialog*>()) {
-        if (box->isVisible())
-            return false;
-    }
-    return QApplication::activeModalWidget() == nullptr;
-}
 
 std::string Lines(std::size_t count, const std::string& line)
 {

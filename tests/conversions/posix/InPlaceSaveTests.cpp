@@ -14,16 +14,20 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include <linux/capability.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include "conversions/FileIo.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/support/posix/ChildProcess.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/StopRequested.h"
+#include "tests/support/posix/KernelSetting.h"
+#include "tests/support/posix/SmallDisk.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
 
@@ -33,7 +37,10 @@ using bytrow::test::BecomeUnprivileged;
 using bytrow::test::FileBytes;
 using bytrow::test::FileNames;
 using bytrow::test::InChild;
+using bytrow::test::KernelSetting;
 using bytrow::test::LimitFileSize;
+using bytrow::test::MountSmallExt2;
+using bytrow::test::MountSmallTmpfs;
 using bytrow::test::NamedRow;
 using bytrow::test::Nobody;
 using bytrow::test::NoGroup;
@@ -131,6 +138,11 @@ TEST_P(WhoSaves, KeepsTheOwnerGroupAndPermissionBits)
     if (!RunAsRoot())
         GTEST_SKIP() << "giving files to other users needs root";
     const SaverRow& row = GetParam();
+    // Where the kernel protects other users' files in sticky directories,
+    // no one may write them there (see KernelProtection).
+    const KernelSetting unprotected("fs/protected_regular", "0");
+    if ((row.directory.mode & 01000) != 0 && !unprotected.Holds())
+        GTEST_SKIP() << "fs.protected_regular is set and cannot be changed here";
     ASSERT_EQ(::mkdir("out", 0755), 0);
     PutFile("out/b.txt", "earlier bytes");
     GiveAway("out/b.txt", row.file);
@@ -170,6 +182,109 @@ INSTANTIATE_TEST_SUITE_P(Owners, WhoSaves,
             {OtherUser, OtherGroup, 0644}, RootWithoutFowner, true}),
     RowName);
 
+// ---- What the kernel protects -------------------------------------------------
+
+// The kernel refuses to follow another user's link in a sticky directory
+// anyone may write (fs.protected_symlinks), and to write another user's file
+// there (fs.protected_regular), to root as well: a save is refused exactly
+// where a shell's "echo x > sticky/b.txt" of the same user would be.
+struct ProtectionRow : NamedRow {
+    const char* setting; // under /proc/sys
+    const char* value;
+    // Makes "sticky/b.txt" in the sticky directory "sticky", for the files
+    // of the root-only directory "secret".
+    void (*arrange)();
+    // The file the save writes where it is let through.
+    const char* written;
+    bool refused;
+};
+
+void OtherUsersLink(const char* to)
+{
+    ASSERT_EQ(::symlink(to, "sticky/b.txt"), 0);
+    ASSERT_EQ(::lchown("sticky/b.txt", OtherUser, OtherGroup), 0);
+}
+
+void OtherUsersLinkToASecretFile()
+{
+    PutFile("secret/rows.txt", "root's own rows");
+    OtherUsersLink("../secret/rows.txt");
+}
+
+void OtherUsersDanglingLink()
+{
+    OtherUsersLink("../secret/made.txt");
+}
+
+void OwnLinkToASecretFile()
+{
+    PutFile("secret/rows.txt", "root's own rows");
+    ASSERT_EQ(::symlink("../secret/rows.txt", "sticky/b.txt"), 0);
+}
+
+void OtherUsersFile()
+{
+    PutFile("sticky/b.txt", "another user's rows");
+    GiveAway("sticky/b.txt", {OtherUser, OtherGroup, 0666});
+}
+
+// What the two directories hold, name and bytes.
+std::string Contents()
+{
+    std::string seen;
+    for (const char* dir : {"sticky", "secret"})
+        for (const std::string& name : FileNames(dir)) {
+            const std::string path = std::string(dir) + "/" + name;
+            struct stat info {};
+            seen += path + (::stat(path.c_str(), &info) == 0 ? "=" + FileBytes(path) : " (dangling)") + "; ";
+        }
+    return seen;
+}
+
+using KernelProtection = TempDirTestWithParam<ProtectionRow>;
+
+TEST_P(KernelProtection, RefusesTheSaveWhereAShellIsRefused)
+{
+    const ProtectionRow& row = GetParam();
+    if (!RunAsRoot())
+        GTEST_SKIP() << "files of other users need root";
+    const KernelSetting setting(row.setting, row.value);
+    if (!setting.Holds())
+        GTEST_SKIP() << row.setting << " cannot be set to " << row.value << " here";
+    ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir("sticky", 0755), 0);
+    ASSERT_EQ(::chmod("sticky", 01777), 0);
+    ASSERT_EQ(::mkdir("secret", 0700), 0);
+    row.arrange();
+    const std::string before = Contents();
+
+    const std::string outcome = InChild(StayRoot, [] { bytrow::WriteFileBytes("sticky/b.txt", "0x55,\r\n"); });
+
+    if (row.refused) {
+        EXPECT_EQ(outcome,
+            "EFCreateError: Cannot create file \"" + (Dir() / "sticky/b.txt").string() + "\". Permission denied");
+        EXPECT_EQ(Contents(), before);
+    } else {
+        EXPECT_EQ(outcome, "done");
+        EXPECT_EQ(FileBytes(row.written), "0x55,\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, KernelProtection,
+    ::testing::Values(
+        ProtectionRow{"OtherUsersLink", "fs/protected_symlinks", "1", OtherUsersLinkToASecretFile, "", true},
+        ProtectionRow{"OtherUsersDanglingLink", "fs/protected_symlinks", "1", OtherUsersDanglingLink, "", true},
+        ProtectionRow{"OtherUsersFile", "fs/protected_regular", "1", OtherUsersFile, "", true},
+        // The same saves where the kernel does not protect: let through.
+        ProtectionRow{"OtherUsersLinkUnprotected", "fs/protected_symlinks", "0", OtherUsersLinkToASecretFile,
+            "secret/rows.txt", false},
+        ProtectionRow{"OtherUsersDanglingLinkUnprotected", "fs/protected_symlinks", "0", OtherUsersDanglingLink,
+            "secret/made.txt", false},
+        ProtectionRow{"OtherUsersFileUnprotected", "fs/protected_regular", "0", OtherUsersFile, "sticky/b.txt", false},
+        // One's own link is followed wherever it is.
+        ProtectionRow{"OwnLink", "fs/protected_symlinks", "1", OwnLinkToASecretFile, "secret/rows.txt", false}),
+    RowName);
+
 // ---- A full disk --------------------------------------------------------------
 
 // The earlier file, written in place, is smaller than the room there is; the
@@ -194,16 +309,20 @@ void DiskOfTheFileSizeLimit()
 // A file system of a megabyte, seen by this process alone.
 void SmallFileSystem()
 {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || ::mkdir("disk", 0755) != 0 || ::mount("tmpfs", "disk", "tmpfs", 0, "size=1m,mode=0755") != 0)
-        throw std::runtime_error("no small file system");
+    MountSmallTmpfs("disk");
+}
+
+// Two megabytes of ext2, which cannot reserve room before it is written.
+void SmallExt2FileSystem()
+{
+    MountSmallExt2("disk");
 }
 
 using FullDiskInPlace = TempDirTestWithParam<FullDiskRow>;
 
 TEST_P(FullDiskInPlace, FailsBeforeAnyByteOfTheEarlierFileChanges)
 {
-    if (!RunAsRoot() && GetParam().makeDisk == SmallFileSystem)
+    if (!RunAsRoot() && GetParam().makeDisk != DiskOfTheFileSizeLimit)
         GTEST_SKIP() << "mounting a file system needs root";
     ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
     // The files are looked at from the child: a file system mounted there is
@@ -236,7 +355,10 @@ TEST_P(FullDiskInPlace, FailsBeforeAnyByteOfTheEarlierFileChanges)
 
 INSTANTIATE_TEST_SUITE_P(Disks, FullDiskInPlace,
     ::testing::Values(FullDiskRow{"FileSizeLimit", DiskOfTheFileSizeLimit},
-        FullDiskRow{"FullFileSystem", SmallFileSystem}),
+        FullDiskRow{"FullFileSystem", SmallFileSystem},
+        // The room cannot be reserved there: the new bytes past the earlier
+        // end go first, and the disk fills up on them.
+        FullDiskRow{"FullFileSystemThatCannotReserve", SmallExt2FileSystem}),
     RowName);
 
 // ---- A stop from the step -----------------------------------------------------
@@ -246,6 +368,16 @@ struct StopRow : NamedRow {
     int stopAt;
     // What the file holds afterwards: the earlier bytes, or every new one.
     bool newBytes;
+    // How the save ends, as InChild tells it.
+    std::string outcome = "other: Operation aborted";
+    // The program is asked from outside to end instead (kill), by this
+    // signal.
+    int signal = 0;
+    // The stop comes from a finishing step: the caller takes the overwrite,
+    // once begun, as the save done.
+    bool finishing = false;
+    // The program is ended by exit() instead, as a library may end it.
+    bool exits = false;
 };
 
 using StopInPlace = TempDirTestWithParam<StopRow>;
@@ -254,30 +386,58 @@ using StopInPlace = TempDirTestWithParam<StopRow>;
 // after that, only the whole new file is a file the user asked for.
 TEST_P(StopInPlace, LeavesAWholeFile)
 {
+    const StopRow& row = GetParam();
     ASSERT_EQ(::mkdir("locked", 0755), 0);
     PutFile("locked/b.bin", EarlierBytes());
     ASSERT_EQ(::chmod("locked/b.bin", 0666), 0);
     ASSERT_EQ(::chmod("locked", 0555), 0);
     ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
     const blkcnt_t blocks = BlocksOf("locked/b.bin");
-    const std::string outcome = InChild(BecomeNobody, [this] {
+    const std::string outcome = InChild(BecomeNobody, [&row] {
         int steps = 0;
-        bytrow::WriteFileBytes("locked/b.bin", NewBytes(5 << 20), StopAt{GetParam().stopAt, &steps});
+        const bytrow::Step stop = [&] {
+            if (row.exits) {
+                if (++steps == row.stopAt)
+                    std::exit(1);
+            } else if (row.signal == 0) {
+                StopAt{row.stopAt, &steps}();
+            } else if (++steps == row.stopAt) {
+                ::kill(::getpid(), row.signal);
+            }
+        };
+        if (row.finishing)
+            bytrow::WriteFileBytes(
+                "locked/b.bin", NewBytes(5 << 20), [] {}, stop);
+        else
+            bytrow::WriteFileBytes("locked/b.bin", NewBytes(5 << 20), stop);
     });
     ASSERT_EQ(::chmod("locked", 0755), 0);
     // The stop still ends the command.
-    EXPECT_EQ(outcome, "other: Operation aborted");
+    EXPECT_EQ(outcome, row.outcome);
     const std::string bytes = FileBytes("locked/b.bin");
-    EXPECT_TRUE(bytes == (GetParam().newBytes ? NewBytes(5 << 20) : EarlierBytes())) << bytes.size() << " bytes";
+    EXPECT_TRUE(bytes == (row.newBytes ? NewBytes(5 << 20) : EarlierBytes())) << bytes.size() << " bytes";
     EXPECT_EQ(FileNames("locked"), (std::set<std::string>{"b.bin"}));
     // Room taken for the new bytes and not used would keep the disk full
     // without anyone seeing why.
-    if (!GetParam().newBytes) {
+    if (!row.newBytes) {
         EXPECT_LE(BlocksOf("locked/b.bin"), blocks);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, StopInPlace,
-    ::testing::Values(StopRow{"BeforeTheFirstByte", 1, false}, StopRow{"MidWrite", 3, true}), RowName);
+    ::testing::Values(StopRow{"BeforeTheFirstByte", 1, false}, StopRow{"MidWrite", 3, true},
+        // Ended from outside before any byte changed: nothing waits.
+        StopRow{"EndedBeforeTheFirstByte", 1, false, "ended by signal 15", SIGTERM},
+        // From outside in the middle: the program ends once the file is
+        // whole, whichever request it was.
+        StopRow{"TerminatedMidWrite", 3, true, "ended by signal 15", SIGTERM},
+        StopRow{"InterruptedMidWrite", 3, true, "ended by signal 2", SIGINT},
+        StopRow{"HungUpMidWrite", 3, true, "ended by signal 1", SIGHUP},
+        // Ended by exit() in the middle: the program writes the file whole
+        // on its way out, and has nothing to tell.
+        StopRow{"ExitMidWrite", 3, true, "", 0, false, true},
+        // Past the point of no return a stop changes nothing.
+        StopRow{"MidWriteWhileFinishing", 3, true, "done", 0, true}),
+    RowName);
 
 } // namespace

@@ -1,0 +1,31 @@
+#include "conversions/MemoryAdvice.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace bytrow {
+
+namespace {
+
+// Asks the system to make the pages of a room writable before they are
+// written (Linux 5.14 and later; elsewhere the call fails and nothing is lost).
+constexpr int PopulateWrite = 23;
+
+} // namespace
+
+std::size_t PageSize()
+{
+    return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+void AdviseLargePages(char* room, std::size_t size)
+{
+    ::madvise(room, size, MADV_HUGEPAGE);
+}
+
+void MakePagesNow(char* room, std::size_t size)
+{
+    ::madvise(room, size, PopulateWrite);
+}
+
+} // namespace bytrow

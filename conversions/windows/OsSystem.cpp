@@ -1,0 +1,51 @@
+#include "conversions/OsSystem.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <windows.h>
+
+#include "conversions/windows/WideNames.h"
+
+namespace bytrow {
+
+std::size_t MemoryLeft()
+{
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!::GlobalMemoryStatusEx(&status))
+        return SIZE_MAX;
+    // The memory the machine has free, and the room left in the process's
+    // address space (a job's limit shows there as well).
+    return static_cast<std::size_t>(std::min<std::uint64_t>(status.ullAvailPhys, status.ullAvailVirtual));
+}
+
+std::string FullPath(const std::string& name)
+{
+    return Utf8(FullWidePath(Wide(name)));
+}
+
+std::string SystemErrorText(int error)
+{
+    wchar_t* text = nullptr;
+    const DWORD size = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+            | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (size == 0 || text == nullptr)
+        return "Error " + std::to_string(static_cast<unsigned long>(error));
+    const std::string utf8 = Utf8(std::wstring(text, size));
+    ::LocalFree(text);
+    return utf8;
+}
+
+int NoMemoryError()
+{
+    return ERROR_NOT_ENOUGH_MEMORY;
+}
+
+int IsADirectoryError()
+{
+    return ERROR_ACCESS_DENIED;
+}
+
+} // namespace bytrow

@@ -1,0 +1,15 @@
+#include "tests/support/SystemTexts.h"
+
+namespace bytrow::test {
+
+std::string NoSuchFileText()
+{
+    return "No such file or directory";
+}
+
+std::string DirectoryAsFileText()
+{
+    return "Is a directory";
+}
+
+} // namespace bytrow::test
