@@ -86,11 +86,15 @@ TEST_F(StopSignal, ClosesTheBoxTheWindowWaitsOn)
         }
     });
     watch.start(2);
-    // Should the box stay, the test fails instead of waiting for ever.
-    QTimer::singleShot(10'000, [] {
+    // Should the box stay, the test fails instead of waiting for ever; the
+    // timer goes with the test, so it cannot close a box of a later one.
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] {
         if (QWidget* box = QApplication::activeModalWidget())
             box->close();
     });
+    safety.start(10'000);
 
     QTest::mouseClick(form->Button4, Qt::LeftButton);
 
