@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include "memo/Latin1.h"
@@ -36,8 +34,12 @@ void ShowFailure(std::string_view message)
 
 void ShowFileFailure(std::string_view message)
 {
+    // File names reach the messages in UTF-8 on every system: Linux names
+    // files in UTF-8 (as Qt reads them), and on Windows the file functions
+    // give the wide names as UTF-8. The ANSI code page, which Qt's decoding
+    // of local names uses on Windows, would garble any other letter.
     const std::string text = FailureText(message);
-    ShowBox(QMessageBox::Critical, QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size()))));
+    ShowBox(QMessageBox::Critical, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 std::string FailureText(std::string_view message)

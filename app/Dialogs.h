@@ -20,9 +20,9 @@ void ShowInformation(std::string_view text);
 void ShowFailure(std::string_view message);
 
 // The same for the failure of a file, whose message names the file's path
-// and gives the system's text: shown as the system decodes file names (see
-// QFile::decodeName), so a path in any language reads as it does elsewhere
-// on the desktop.
+// and gives the system's text: shown as UTF-8, the form the program's file
+// names take on every system, so a path in any language reads as it does
+// elsewhere on the desktop.
 void ShowFileFailure(std::string_view message);
 
 // The text of the failure box for a failure's message: a period is added when

@@ -9,7 +9,9 @@
 #include <QTimer>
 
 #include "memo/TMemo.h"
+#include "tests/support/SystemTexts.h"
 #include "tests/support/TestFiles.h"
+#include "tests/window/FileFaultRow.h"
 #include "tests/window/FormTest.h"
 
 namespace bytrow::test {
@@ -144,7 +146,7 @@ TEST_F(SqveBBinRun, FailureOfACommandInTheMiddleIsShownAndTheRunGoesOn)
     EXPECT_TRUE(ranDuringRun);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(boxes[0].text, Latin1("Cannot open file \"" + Dir().string() + "/a.txt\". No such file or directory."));
+    EXPECT_EQ(boxes[0].text, QString::fromStdString(OpenFailure(Dir() / "a.txt", NoSuchFileText())));
     EXPECT_EQ(boxes[1].text, "ok");
     EXPECT_EQ(form->Memo1->Text(), memo1Text);
     EXPECT_EQ(FileBytes("b.bin"), std::string(RunLines, '\x41'));

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QByteArray>
-#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
@@ -22,6 +20,8 @@
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/DesignedPlaces.h"
+#include "tests/support/SystemTexts.h"
+#include "tests/window/FileFaultRow.h"
 #include "tests/window/FormTest.h"
 
 namespace bytrow::test {
@@ -406,25 +406,12 @@ TEST_F(SqveBBinFarBadLine, LineIsScrolledIntoView)
 // ---------------------------------------------------------------------------
 // Failures of the files, each in the failure box; the memos stay as they were.
 
-struct FileFaultRow : NamedRow {
-    int button;          // 1 to 4
-    void (*arrange)();   // makes the fault in the current directory
-    std::string message; // "%DIR%" stands for the current directory
-};
-
 class FileFault : public FormTestWithParam<FileFaultRow> {
 protected:
     QAbstractButton* Button() const
     {
         const std::array<QPushButton*, 4> buttons{form->Button1, form->Button2, form->Button3, form->Button4};
         return buttons.at(static_cast<std::size_t>(GetParam().button - 1));
-    }
-    std::string Message() const
-    {
-        std::string message = GetParam().message;
-        if (const auto at = message.find("%DIR%"); at != std::string::npos)
-            message.replace(at, 5, Dir().string());
-        return message;
     }
 };
 
@@ -437,41 +424,43 @@ TEST_P(FileFault, ShowsTheFailureAndLeavesTheMemos)
     const std::vector<SeenBox> boxes = Click(Button());
 
     ASSERT_EQ(boxes.size(), 1u) << "the failure, and no \"ok\"";
-    // The path as the system decodes file names.
-    ExpectFailureBox(boxes[0], QFile::decodeName(QByteArray::fromStdString(Message())));
+    // The rows write the path in UTF-8, the form of file names on every
+    // system.
+    ExpectFailureBox(boxes[0], QString::fromStdString(GetParam().message(Dir())));
     EXPECT_EQ(form->Memo1->Text(), "55\r\n");
     EXPECT_EQ(form->Memo2->Text(), "0x55,\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FileFault,
-    ::testing::Values(
-        FileFaultRow{"ATxtMissing", 2, [] {}, "Cannot open file \"%DIR%/a.txt\". No such file or directory."},
+// A directory named in French and Russian, in UTF-8 as the program names
+// files.
+const std::string AnyLanguage = "caf\xC3\xA9_\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5";
+
+std::vector<FileFaultRow> FileFaultRows()
+{
+    std::vector<FileFaultRow> rows{
+        FileFaultRow{"ATxtMissing", 2, [] {},
+            [](const std::filesystem::path& dir) { return OpenFailure(dir / "a.txt", NoSuchFileText()); }},
         FileFaultRow{"ATxtADirectory", 2, [] { std::filesystem::create_directory("a.txt"); },
-            "Cannot open file \"%DIR%/a.txt\". Is a directory."},
-        FileFaultRow{"ATxtABrokenLink", 2, [] { std::filesystem::create_symlink("gone.txt", "a.txt"); },
-            "Cannot open file \"%DIR%/a.txt\". No such file or directory."},
-        // A directory named in French and Russian, in UTF-8 as the system
-        // names files.
+            [](const std::filesystem::path& dir) { return OpenFailure(dir / "a.txt", DirectoryAsFileText()); }},
         FileFaultRow{"ATxtMissingInADirectoryOfAnyLanguage", 2,
             [] {
-                std::filesystem::create_directory("caf\xC3\xA9_\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5");
-                std::filesystem::current_path("caf\xC3\xA9_\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5");
+                std::filesystem::create_directory(FilePath(AnyLanguage));
+                std::filesystem::current_path(FilePath(AnyLanguage));
             },
-            "Cannot open file \"%DIR%/caf\xC3\xA9_\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/a.txt\". No "
-            "such file or directory."},
+            [](const std::filesystem::path& dir) {
+                return OpenFailure(dir / FilePath(AnyLanguage) / "a.txt", NoSuchFileText());
+            }},
         FileFaultRow{"BTxtADirectory", 1, [] { std::filesystem::create_directory("b.txt"); },
-            "Cannot create file \"%DIR%/b.txt\". Is a directory."},
-        FileFaultRow{"BTxtInAMissingDirectory", 1, [] { std::filesystem::create_symlink("missing/b.txt", "b.txt"); },
-            "Cannot create file \"%DIR%/b.txt\". No such file or directory."},
-        FileFaultRow{"BTxtOnAFullDisk", 1, [] { std::filesystem::create_symlink("/dev/full", "b.txt"); },
-            "Stream write error."},
+            [](const std::filesystem::path& dir) { return CreateFailure(dir / "b.txt", DirectoryAsFileText()); }},
         FileFaultRow{"BBinADirectory", 4, [] { std::filesystem::create_directory("b.bin"); },
-            "Cannot create file \"%DIR%/b.bin\". Is a directory."},
-        FileFaultRow{"BBinInAMissingDirectory", 4, [] { std::filesystem::create_symlink("missing/b.bin", "b.bin"); },
-            "Cannot create file \"%DIR%/b.bin\". No such file or directory."},
-        FileFaultRow{"BBinOnAFullDisk", 4, [] { std::filesystem::create_symlink("/dev/full", "b.bin"); },
-            "Stream write error."}),
-    RowName);
+            [](const std::filesystem::path& dir) { return CreateFailure(dir / "b.bin", DirectoryAsFileText()); }},
+    };
+    for (FileFaultRow& row : SystemFileFaultRows())
+        rows.push_back(row);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileFault, ::testing::ValuesIn(FileFaultRows()), RowName);
 
 // What a memo was asked for and found no memory for is said in the failure
 // box, once the memo has returned.
