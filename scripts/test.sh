@@ -74,7 +74,9 @@ for stage in "${stages[@]}"; do
       "$root/scripts/setup.sh" desktop windows
       "$root/scripts/setup-windows.sh"
       configure_and_build windows
-      ctest --preset windows
+      # A small drive and a directory that takes no new file, for the file
+      # tests, in the preset's wine prefix.
+      WINEPREFIX="$root/build-windows/wine" "$root/scripts/wine-drives.sh" ctest --preset windows
       # The Linux program the Windows one is held against, as the test stage
       # builds it.
       configure_and_build default --target Bytrow

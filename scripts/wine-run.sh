@@ -4,6 +4,7 @@
 # and as scripts/test.sh does with Bytrow.exe:
 #
 #   scripts/wine-run.sh PROGRAM.exe [ARG...]
+#   scripts/wine-run.sh --prefix-only      (makes the prefix, runs nothing)
 #
 # - The wine prefix is the caller's WINEPREFIX, else one of the project's own
 #   (${XDG_CACHE_HOME:-~/.cache}/bytrow/wine), never ~/.wine; it is made on
@@ -49,4 +50,5 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   ) 9>"$WINEPREFIX.lock"
 fi
 
+[ "$1" = "--prefix-only" ] && exit 0
 exec wine "$@"
