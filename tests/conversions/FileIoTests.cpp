@@ -18,15 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bytes enough to need several reads: every byte value over and over.
-std::string ManyBytes()
-{
-    std::string bytes;
-    for (int i = 0; i < 1200; ++i)
-        bytes += AllByteValues();
-    return bytes;
-}
-
 // The absolute path of `file` in the current directory, as the failures
 // name it.
 std::string InDir(const fs::path& dir, const std::string& file)

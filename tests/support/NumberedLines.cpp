@@ -1,6 +1,7 @@
 #include "tests/support/NumberedLines.h"
 
 #include <cstdio>
+#include <string>
 
 namespace bytrow::test {
 
@@ -14,6 +15,18 @@ LineList NumberedLines(std::size_t count)
         lines.emplace_back(text);
     }
     return lines;
+}
+
+std::string WrappingLines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        std::string line;
+        while (line.size() < 120)
+            line += std::to_string(i);
+        text += line + "\r\n";
+    }
+    return text;
 }
 
 } // namespace bytrow::test

@@ -49,6 +49,14 @@ std::string AllByteValues()
     return bytes;
 }
 
+std::string ManyBytes()
+{
+    std::string bytes;
+    for (int i = 0; i < 1200; ++i)
+        bytes += AllByteValues();
+    return bytes;
+}
+
 std::set<std::string> FileNames(const std::string& dir)
 {
     std::set<std::string> names;

@@ -29,4 +29,7 @@ std::set<std::string> FileNames(const std::string& dir = ".");
 // Every byte value from 0x00 to 0xFF, in order.
 std::string AllByteValues();
 
+// Bytes enough to need several reads: every byte value over and over.
+std::string ManyBytes();
+
 } // namespace bytrow::test

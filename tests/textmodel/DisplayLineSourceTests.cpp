@@ -10,6 +10,7 @@
 
 #include "conversions/LineList.h"
 #include "tests/support/DisplayedLines.h"
+#include "tests/support/NumberedLines.h"
 #include "tests/support/StopRequested.h"
 #include "textmodel/Advances.h"
 #include "textmodel/DisplayLineSource.h"
@@ -18,20 +19,6 @@
 namespace bytrow::test {
 
 namespace {
-
-// Lines of digits without blanks, each wrapping into several rows at the
-// model's width: every one has to be laid out.
-std::string WrappingLines(int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        std::string line;
-        while (line.size() < 120)
-            line += std::to_string(i);
-        text += line + "\r\n";
-    }
-    return text;
-}
 
 class DisplayLines : public ::testing::Test {
 protected:

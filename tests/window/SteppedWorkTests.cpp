@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "tests/support/StopRequested.h"
+#include "tests/support/NumberedLines.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
 #include "memo/TMemo.h"
@@ -21,21 +22,6 @@
 namespace bytrow::test {
 
 namespace {
-
-// Lines of hexadecimal digits without blanks, each too long for the narrow
-// memo: every one of them wraps and has to be measured.
-std::string WrappingLines(int count)
-{
-    std::string text;
-    // Each line other than the others, so none is measured only once for all.
-    for (int i = 0; i < count; ++i) {
-        std::string line;
-        while (line.size() < 120)
-            line += std::to_string(i);
-        text += line + "\r\n";
-    }
-    return text;
-}
 
 // Counts the turns of the event loop while it lives: a timer that fires
 // whenever events are handled.

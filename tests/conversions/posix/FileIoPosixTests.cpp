@@ -29,15 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bytes enough to need several reads: every byte value over and over.
-std::string ManyBytes()
-{
-    std::string bytes;
-    for (int i = 0; i < 1200; ++i)
-        bytes += AllByteValues();
-    return bytes;
-}
-
 // ---- Locks other programs hold ------------------------------------------------
 
 struct ReadLockRow : NamedRow {
