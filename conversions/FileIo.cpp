@@ -198,13 +198,42 @@ void WriteAsTheyCome(OsFile& file, Pieces pieces, const Step& step)
         ThrowWriteError();
 }
 
+// Gives the holes among the first `length` bytes of the file their room on
+// the disk: zeros are written where it reads zeros already, so no byte
+// changes, and the blocks the bytes written over them later need (and those
+// the file system keeps to find them) are taken now. Whether the system
+// could tell where the holes are.
+bool FillHoles(OsFile& file, std::size_t length, const Step& step)
+{
+    std::vector<FileRange> holes;
+    bool known = false;
+    if (file.Holes(length, holes, known) != 0)
+        ThrowWriteError();
+    std::uint64_t largest = 0;
+    for (const FileRange& hole : holes)
+        largest = std::max(largest, hole.length);
+    const std::string zeros(static_cast<std::size_t>(std::min<std::uint64_t>(largest, PieceBytes)), '\0');
+    for (const FileRange& hole : holes) {
+        if (file.Seek(hole.offset) != 0)
+            ThrowWriteError();
+        for (std::uint64_t left = hole.length; left > 0;) {
+            const std::string_view piece(zeros.data(),
+                static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size())));
+            WriteAll(file, Pieces(&piece, 1), step);
+            left -= piece.size();
+        }
+    }
+    return known;
+}
+
 // Makes sure the first `length` bytes of the file will fit before any of the
 // earlier file's bytes is overwritten; a full disk, a quota or the file size
 // limit fails the save here, while the file holds what it held. Where the
-// file system cannot reserve room, the new bytes past the earlier end are
-// written first, which takes their room, and what holes in a sparse file
-// would need is checked against the free room. Tells how many bytes from the
-// start are still to be written.
+// file system cannot reserve room, the holes of a sparse earlier file are
+// filled with zeros and the new bytes past the earlier end written first,
+// which takes their room; where it cannot tell where the holes are, what
+// they would need is checked against the free room. Tells how many bytes
+// from the start are still to be written.
 std::size_t MakeRoom(OsFile& file, const FileFacts& earlier, Pieces pieces, std::size_t length, const Step& step)
 {
     bool reserved = false;
@@ -217,13 +246,14 @@ std::size_t MakeRoom(OsFile& file, const FileFacts& earlier, Pieces pieces, std:
         return length;
     const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(earlier.size, length));
     try {
+        const bool holesFilled = FillHoles(file, kept, step);
         if (length > kept) {
             if (file.Seek(kept) != 0)
                 ThrowWriteError();
             WriteAll(file, PartOf(pieces, kept, length), step);
         }
         // The blocks the earlier file has cover its length, but for holes.
-        if (earlier.allocated < kept && file.FreeRoom() < kept - earlier.allocated)
+        if (!holesFilled && earlier.allocated < kept && file.FreeRoom() < kept - earlier.allocated)
             ThrowWriteError();
     } catch (...) {
         file.Cut(earlier.size);

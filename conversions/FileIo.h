@@ -68,8 +68,10 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options = 
 // in a sticky directory such as /tmp). In place, room for the new length is
 // made sure of first, so a full disk fails the save before any byte of the
 // earlier file changes: reserved where the file system can, and elsewhere
-// the new bytes past the earlier end written first (and taken back on a
-// failure), with the free room checked for the holes of a sparse file. A
+// the holes of a sparse earlier file filled with zeros (which changes none
+// of its bytes) and the new bytes past the earlier end written first (and
+// taken back on a failure); where the system cannot tell where the holes
+// are, the free room is checked for them. A
 // stop from the step is honoured until the first byte is overwritten, and
 // from there on, as a request to end the program from outside is (see
 // HeldSignals), held until every new byte is in, the file cut and flushed:

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bytrow {
 
@@ -17,6 +18,12 @@ struct FileFacts {
     // The room it takes on the disk, in bytes: less than its length where
     // it has holes, more where room is reserved past its end.
     std::uint64_t allocated = 0;
+};
+
+// A stretch of a file: `length` bytes from `offset` on.
+struct FileRange {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
 };
 
 // What one read or write came to.
@@ -107,6 +114,11 @@ public:
     // Gives back room Reserve took and no one used: the file's length and
     // bytes stay those of `earlier`.
     void GiveBackRoom(const FileFacts& earlier);
+
+    // The holes among the first `length` bytes: the stretches that read as
+    // zeros and take no room on the disk, in order. `known` tells whether
+    // the system could say where they are. 0 or the system's error.
+    int Holes(std::uint64_t length, std::vector<FileRange>& holes, bool& known) const;
 
     // The free room, in bytes, this user may still fill on the file's disk.
     std::uint64_t FreeRoom() const;

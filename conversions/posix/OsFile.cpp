@@ -4,8 +4,11 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -182,6 +185,54 @@ void OsFile::GiveBackRoom(const FileFacts& earlier)
     FileFacts now;
     if (Describe(now) == 0 && now.allocated > earlier.allocated)
         Cut(earlier.size);
+}
+
+int OsFile::Holes(std::uint64_t length, std::vector<FileRange>& holes, bool& known) const
+{
+    holes.clear();
+    known = false;
+    // The file's extents as the file system maps them (FIEMAP), a batch at
+    // a time; what lies between them is a hole. Asked with FIEMAP_FLAG_SYNC
+    // once, so that bytes not yet given their blocks count as mapped.
+    constexpr std::uint32_t Batch = 64;
+    std::vector<std::uint64_t> room((sizeof(fiemap) + Batch * sizeof(fiemap_extent)) / sizeof(std::uint64_t) + 1);
+    std::uint64_t mapped = 0;
+    std::uint32_t flags = FIEMAP_FLAG_SYNC;
+    while (mapped < length) {
+        std::fill(room.begin(), room.end(), 0);
+        auto* const map = reinterpret_cast<fiemap*>(room.data());
+        map->fm_start = mapped;
+        map->fm_length = length - mapped;
+        map->fm_flags = flags;
+        map->fm_extent_count = Batch;
+        if (::ioctl(Fd(native_), FS_IOC_FIEMAP, map) != 0) {
+            // A file system that cannot tell.
+            if (errno == EOPNOTSUPP || errno == ENOTTY || errno == EBADR || errno == EINVAL)
+                return 0;
+            return errno;
+        }
+        flags = 0;
+        const std::uint64_t before = mapped;
+        bool last = map->fm_mapped_extents < Batch;
+        for (std::uint32_t i = 0; i < map->fm_mapped_extents && mapped < length; ++i) {
+            const fiemap_extent& extent = map->fm_extents[i];
+            const std::uint64_t start = extent.fe_logical;
+            if (start > mapped)
+                holes.push_back(FileRange{mapped, std::min(start, length) - mapped});
+            mapped = std::max<std::uint64_t>(mapped, start + extent.fe_length);
+            last = last || (extent.fe_flags & FIEMAP_EXTENT_LAST) != 0;
+        }
+        if (last) {
+            if (mapped < length)
+                holes.push_back(FileRange{mapped, length - mapped});
+            break;
+        }
+        // A map that does not move on tells nothing to go by.
+        if (mapped == before)
+            return 0;
+    }
+    known = true;
+    return 0;
 }
 
 std::uint64_t OsFile::FreeRoom() const

@@ -174,6 +174,15 @@ void OsFile::GiveBackRoom(const FileFacts& earlier)
     ::SetFileInformationByHandle(Handle(native_), FileAllocationInfo, &room, sizeof room);
 }
 
+int OsFile::Holes(std::uint64_t, std::vector<FileRange>& holes, bool& known) const
+{
+    // A file with holes is a sparse file, which only a program that marks it
+    // so makes; where the room cannot be reserved, FreeRoom is looked at.
+    holes.clear();
+    known = false;
+    return 0;
+}
+
 std::uint64_t OsFile::FreeRoom() const
 {
     std::wstring path(MAX_PATH, L'\0');

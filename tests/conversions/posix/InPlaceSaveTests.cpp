@@ -8,15 +8,19 @@
 // as root, give the files away, and save in a child process that has become
 // an unprivileged user.
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -294,9 +298,52 @@ std::string EarlierBytes()
     return std::string(10000, 'e');
 }
 
+// Puts the earlier file `name` on the disk and tells its bytes.
+std::string PutEarlierBytes(const std::string& name)
+{
+    PutFile(name, EarlierBytes());
+    return EarlierBytes();
+}
+
+// Fills the disk "disk" up but for about `left` bytes.
+void FillDiskLeaving(off_t left)
+{
+    const int fd = ::open("disk/filler", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::string block(64 * 1024, 'f');
+    off_t size = 0;
+    for (ssize_t put = 0; fd >= 0 && (put = ::write(fd, block.data(), block.size())) > 0;)
+        size += put;
+    if (fd < 0 || ::ftruncate(fd, std::max<off_t>(size - left, 0)) != 0)
+        throw std::runtime_error("cannot fill the disk");
+    ::close(fd);
+}
+
+// A sparse earlier file, a hole and then its bytes, on a disk with a few
+// blocks left: the new bytes, fewer than the earlier ones, land on the hole,
+// where each needs a block of the disk before it can be written.
+std::string PutSparseEarlierBytes(const std::string& name)
+{
+    const std::string bytes(256 * 1024, 'e');
+    const off_t hole = 512 * 1024;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool put = fd >= 0 && ::pwrite(fd, bytes.data(), bytes.size(), hole) == static_cast<ssize_t>(bytes.size());
+    if (fd >= 0)
+        ::close(fd);
+    if (!put)
+        throw std::runtime_error("cannot put a sparse file");
+    FillDiskLeaving(16 * 1024);
+    return std::string(static_cast<std::size_t>(hole), '\0') + bytes;
+}
+
 struct FullDiskRow : NamedRow {
     // Makes "disk", a directory with less room than the new file needs.
     void (*makeDisk)();
+    // Puts the earlier file there and tells its bytes.
+    std::string (*putEarlier)(const std::string& name) = PutEarlierBytes;
+    std::size_t newSize = 3 << 20;
+    // The new bytes come in pieces of this many, as a memo's text comes in
+    // blocks: each is written on its own. 0: in one piece.
+    std::size_t pieceSize = 0;
 };
 
 void DiskOfTheFileSizeLimit()
@@ -322,25 +369,32 @@ using FullDiskInPlace = TempDirTestWithParam<FullDiskRow>;
 
 TEST_P(FullDiskInPlace, FailsBeforeAnyByteOfTheEarlierFileChanges)
 {
-    if (!RunAsRoot() && GetParam().makeDisk != DiskOfTheFileSizeLimit)
+    const FullDiskRow& row = GetParam();
+    if (!RunAsRoot() && row.makeDisk != DiskOfTheFileSizeLimit)
         GTEST_SKIP() << "mounting a file system needs root";
     ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
+    const std::string bytes = NewBytes(row.newSize);
+    std::vector<std::string_view> pieces;
+    const std::size_t pieceSize = row.pieceSize == 0 ? bytes.size() : row.pieceSize;
+    for (std::size_t at = 0; at < bytes.size(); at += pieceSize)
+        pieces.push_back(std::string_view(bytes).substr(at, pieceSize));
     // The files are looked at from the child: a file system mounted there is
     // gone once it ends.
+    std::string earlier;
     const std::string outcome = InChild(
-        [this] {
-            GetParam().makeDisk();
+        [&] {
+            row.makeDisk();
             ::mkdir("disk/locked", 0755);
-            PutFile("disk/locked/b.bin", EarlierBytes());
+            earlier = row.putEarlier("disk/locked/b.bin");
             ::chmod("disk/locked/b.bin", 0666);
             // No new file can be made beside it: written in place.
             ::chmod("disk/locked", 0555);
             BecomeNobody();
         },
-        [] { bytrow::WriteFileBytes("disk/locked/b.bin", NewBytes(3 << 20)); },
-        [] {
+        [&pieces] { bytrow::WriteFileBytes("disk/locked/b.bin", pieces); },
+        [&earlier] {
             std::string seen;
-            if (FileBytes("disk/locked/b.bin") != EarlierBytes())
+            if (FileBytes("disk/locked/b.bin") != earlier)
                 seen += "; the earlier file changed";
             if (FileNames("disk/locked") != std::set<std::string>{"b.bin"})
                 seen += "; another file is left";
@@ -358,7 +412,10 @@ INSTANTIATE_TEST_SUITE_P(Disks, FullDiskInPlace,
         FullDiskRow{"FullFileSystem", SmallFileSystem},
         // The room cannot be reserved there: the new bytes past the earlier
         // end go first, and the disk fills up on them.
-        FullDiskRow{"FullFileSystemThatCannotReserve", SmallExt2FileSystem}),
+        FullDiskRow{"FullFileSystemThatCannotReserve", SmallExt2FileSystem},
+        // Nor for the new bytes that go over a hole of the earlier file.
+        FullDiskRow{"HoleOnAFullFileSystemThatCannotReserve", SmallExt2FileSystem, PutSparseEarlierBytes, 128 * 1024,
+            4096}),
     RowName);
 
 // ---- A stop from the step -----------------------------------------------------
