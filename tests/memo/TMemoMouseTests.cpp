@@ -57,6 +57,24 @@ QScrollBar* Bar(TMemo& memo, Qt::Orientation orientation)
     return orientation == Qt::Vertical ? memo.verticalScrollBar() : memo.horizontalScrollBar();
 }
 
+// A scroll bar as its style draws it, to find where its parts stand.
+QStyleOptionSlider BarOption(const QScrollBar& bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    return option;
+}
+
 // What a person does, one step of a case.
 using Action = std::function<void(TMemo&)>;
 
@@ -66,18 +84,7 @@ Action ClickBar(Qt::Orientation orientation, QStyle::SubControl part)
 {
     return [=](TMemo& memo) {
         QScrollBar* bar = Bar(memo, orientation);
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = orientation;
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        option.upsideDown = bar->invertedAppearance();
-        if (orientation == Qt::Horizontal)
-            option.state |= QStyle::State_Horizontal;
+        const QStyleOptionSlider option = BarOption(*bar);
         const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
         ASSERT_TRUE(rect.isValid());
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, rect.center());
@@ -89,16 +96,7 @@ Action DragThumb(Qt::Orientation orientation, int by)
 {
     return [=](TMemo& memo) {
         QScrollBar* bar = Bar(memo, orientation);
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = orientation;
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.pageStep = bar->pageStep();
-        if (orientation == Qt::Horizontal)
-            option.state |= QStyle::State_Horizontal;
+        const QStyleOptionSlider option = BarOption(*bar);
         const QPoint from = bar->style()
                                 ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
                                 .center();
