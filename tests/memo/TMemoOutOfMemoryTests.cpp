@@ -74,7 +74,9 @@ TEST_P(MemoOutOfMemory, LeavesTheMemoAsItWasAndSaysSo)
     // The memo goes on.
     memo_->SetCaret(0);
     QTest::keyClicks(memo_, QStringLiteral("z"));
-    EXPECT_EQ(memo_->Text().substr(0, 4), "z" + row.text.substr(0, 3));
+    std::string typed = "z";
+    typed += row.text.substr(0, 3);
+    EXPECT_EQ(memo_->Text().substr(0, 4), typed);
 }
 
 const std::string Big(2 * Mb, 'x');

@@ -77,7 +77,10 @@ protected:
     {
         std::string text;
         for (int i = 0; i < words; ++i) {
-            text += (i == 0 ? "" : " ") + std::string("word") + std::to_string(i);
+            if (i != 0)
+                text += ' ';
+            text += "word";
+            text += std::to_string(i);
         }
         return text;
     }
