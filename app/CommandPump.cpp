@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <memory>
-#include <stop_token>
 #include <utility>
 
 #include <QCoreApplication>
@@ -34,24 +33,33 @@ CommandPump::CommandPump(QWidget* window, const bool& closing, qint64 showAfterM
     // is not slowed by one at all.
     started_.start();
     sinceEvents_.start();
-    clock_ = std::jthread([this](std::stop_token stop) {
-        std::unique_lock lock(clockMutex_);
-        for (;;) {
-            // Asleep until a step runs.
-            if (!clockWake_.wait(lock, stop, [this] { return wound_.load(std::memory_order_relaxed); }))
-                return;
-            clockWake_.wait_for(lock, stop, Tick, [] { return false; });
-            if (stop.stop_requested())
-                return;
-            tick_.store(true, std::memory_order_relaxed);
-            wound_.store(false, std::memory_order_relaxed);
-        }
-    });
+    clock_ = std::thread([this] { Clock(); });
 }
 
 CommandPump::~CommandPump()
 {
+    {
+        const std::lock_guard lock(clockMutex_);
+        clockStops_ = true;
+    }
+    clockWake_.notify_one();
+    clock_.join();
     Done();
+}
+
+void CommandPump::Clock()
+{
+    std::unique_lock lock(clockMutex_);
+    for (;;) {
+        // Asleep until a step runs.
+        clockWake_.wait(lock, [this] { return clockStops_ || wound_.load(std::memory_order_relaxed); });
+        if (clockStops_)
+            return;
+        if (clockWake_.wait_for(lock, Tick, [this] { return clockStops_; }))
+            return;
+        tick_.store(true, std::memory_order_relaxed);
+        wound_.store(false, std::memory_order_relaxed);
+    }
 }
 
 void CommandPump::Done()

@@ -69,16 +69,24 @@ private:
     // (between the phases, while a box of the command waits for the user).
     void WindClock();
 
+    // The clock's thread: sleeps until wound, ticks once, sleeps again.
+    void Clock();
+
     // Set every Tick by the clock's thread: a step reads the clock only
     // then, however fast or slow the steps come.
     std::atomic<bool> tick_{false};
     // Set by a step when it finds the clock asleep, cleared by the clock
     // once it has ticked.
     std::atomic<bool> wound_{false};
+    // The clock's sleep and its end wait on a flag under the mutex with a
+    // plain condition variable: a notify that comes before the wait is never
+    // lost (the atomic waits of some C++ libraries, stop tokens' among them,
+    // can lose it where the system has no futex, MinGW's).
     std::mutex clockMutex_;
-    std::condition_variable_any clockWake_;
-    // Last, so it stops before anything it touches goes.
-    std::jthread clock_;
+    std::condition_variable clockWake_;
+    bool clockStops_ = false;
+    // Last, so it starts once everything it touches is there.
+    std::thread clock_;
 };
 
 } // namespace bytrow

@@ -59,6 +59,25 @@ INSTANTIATE_TEST_SUITE_P(Paces, CommandPumpPace,
         PaceRow{"SlowAfterManyFastOnesInAPhaseThatTakesInput", 1'000'000, true}),
     RowName);
 
+// A command that ends while its clock is being wound, asleep or ticking ends
+// at once: the clock's wake-up and its end may come in any order. Where a
+// wake-up that came before its wait was lost, one of these ends waited for
+// ever.
+TEST(CommandPumpClock, EndsWhateverTheClockIsDoing)
+{
+    QWidget window;
+    const bool closing = false;
+    for (int i = 0; i < 10'000; ++i) {
+        CommandPump pump(&window, closing, 3'600'000);
+        const Step step = pump.Phase(QStringLiteral("Working"));
+        // A few steps, then the end, a little later each time.
+        for (int j = 0; j < i % 7; ++j)
+            step();
+        for (volatile int spin = 0; spin < i % 97; spin = spin + 1) {}
+    }
+    SUCCEED();
+}
+
 } // namespace
 
 } // namespace bytrow::test
