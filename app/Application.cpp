@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <QApplication>
+
 #include "app/ApplicationTitle.h"
 #include "memo/SetUpMemos.h"
 
@@ -9,6 +11,11 @@ void SetUpApplication()
 {
     SetApplicationTitle();
     SetUpMemos();
+}
+
+void EndTheProgram()
+{
+    QApplication::closeAllWindows();
 }
 
 } // namespace bytrow

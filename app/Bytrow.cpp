@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     Form1.show();
     // A request from outside to end the program closes every window as its
     // close button would, a box the window waits on included.
-    const bytrow::StopSignals stop([] { QApplication::closeAllWindows(); });
+    const bytrow::StopSignals stop(bytrow::EndTheProgram);
     // Closing the window ends the loop and the program; nothing is saved.
     return application.exec();
 }

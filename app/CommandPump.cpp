@@ -24,10 +24,11 @@ constexpr unsigned FirstLook = 64;
 
 } // namespace
 
-CommandPump::CommandPump(QWidget* window, const bool& closing, qint64 showAfterMs)
+CommandPump::CommandPump(QWidget* window, const bool& closing, qint64 showAfterMs, StepWatch watch)
     : window_(window)
     , closing_(closing)
     , showAfterMs_(showAfterMs)
+    , watch_(std::move(watch))
 {
     // The first look at the events comes one interval in: a short command
     // is not slowed by one at all.
@@ -84,6 +85,13 @@ void CommandPump::Run(const PhaseOf& phase)
         untilFirstLook_ = phase.takesInput ? FirstLook : 0;
         if (!box_.isNull())
             ShowBox(phase);
+    }
+    if (watch_) {
+        // The watch may handle events itself: what they asked for counts
+        // at once.
+        watch_(phase.label);
+        if (closing_ || cancelled_)
+            throw EAbort();
     }
     if (!wound_.load(std::memory_order_relaxed))
         WindClock();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -26,9 +27,12 @@ namespace bytrow {
 // Cancel, or the window being closed, makes the next step throw EAbort.
 class CommandPump {
 public:
+    // Runs at every step with the text of its phase (see TForm1::SetStepWatch).
+    using StepWatch = std::function<void(const QString& phase)>;
+
     // `closing` is the window's flag, set once it has been closed; the box
     // shows once the command has run for `showAfterMs`.
-    CommandPump(QWidget* window, const bool& closing, qint64 showAfterMs);
+    CommandPump(QWidget* window, const bool& closing, qint64 showAfterMs, StepWatch watch = {});
     CommandPump(const CommandPump&) = delete;
     CommandPump& operator=(const CommandPump&) = delete;
     ~CommandPump();
@@ -57,6 +61,7 @@ private:
     QWidget* window_;
     const bool& closing_;
     const qint64 showAfterMs_;
+    const StepWatch watch_;
     QElapsedTimer started_;
     QElapsedTimer sinceEvents_;
     // Steps left before the first look of a phase that takes input.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontDatabase>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "app/Application.h"
+#include "app/CloseRequest.h"
 #include "app/CommandPump.h"
 #include "app/Dialogs.h"
 #include "app/EAbort.h"
@@ -160,7 +163,7 @@ void TForm1::Button1Click()
     // Written from where the memo keeps its text; nothing changes it while
     // the command runs.
     RunCommand([this] {
-        CommandPump pump(this, closing_, progressDelayMs_);
+        CommandPump pump(this, closing_, progressDelayMs_, stepWatch_);
         const TMemo::Hold hold(*Memo2);
         const TextBuffer::Pieces text = Memo2->Model().All();
         WriteFileBytes("b.txt", text, pump.Phase(QStringLiteral("Saving b.txt")),
@@ -172,7 +175,7 @@ void TForm1::Button2Click()
 {
     // Memo1 changes only once the whole file has been read and split.
     RunCommand([this] {
-        CommandPump pump(this, closing_, progressDelayMs_);
+        CommandPump pump(this, closing_, progressDelayMs_, stepWatch_);
         const Step reading = pump.Phase(QStringLiteral("Reading a.txt"));
         Memo1->SetText(LoadSourceTokens("a.txt", reading), reading);
     });
@@ -181,7 +184,7 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     RunCommand([this] {
-        CommandPump pump(this, closing_, progressDelayMs_);
+        CommandPump pump(this, closing_, progressDelayMs_, stepWatch_);
         const Step making = pump.Phase(QStringLiteral("Making rows"));
         const TMemo::Hold hold(*Memo1);
         DisplayLineSource lines(Memo1->Model(), making);
@@ -197,7 +200,7 @@ void TForm1::Button4Click()
     // between the bytes other commands may run and change it.
     std::optional<std::size_t> badLine;
     RunCommand([&] {
-        CommandPump pump(this, closing_, progressDelayMs_);
+        CommandPump pump(this, closing_, progressDelayMs_, stepWatch_);
         DisplayLineSource lines(Memo1->Model(), pump.Phase(QStringLiteral("Reading the lines")));
         try {
             SaveByteImage(lines, "b.bin", pump.Phase(QStringLiteral("Making b.bin"), true),
@@ -262,6 +265,21 @@ void TForm1::closeEvent(QCloseEvent* event)
     // A command still running stops at its next look at the events.
     closing_ = true;
     QWidget::closeEvent(event);
+}
+
+bool TForm1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    // Qt refuses the system's close request (the close button, Alt+F4, the
+    // window manager's or the system's close) while a box holds the window:
+    // a command's progress box, "ok", a failure. It ends the program all the
+    // same, as a request from outside does: the box goes, a command under way
+    // is taken back or finished, then the window closes. Asked for once the
+    // system's event has been dealt with.
+    if (QApplication::activeModalWidget() != nullptr && IsCloseRequest(eventType, message)) {
+        QMetaObject::invokeMethod(qApp, &EndTheProgram, Qt::QueuedConnection);
+        return true;
+    }
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void TForm1::FitFrame()

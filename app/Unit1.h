@@ -42,11 +42,16 @@ public:
     // half a second.
     void SetProgressDelay(int ms) { progressDelayMs_ = ms; }
 
+    // Runs at every step of a command with the text of its phase, so that a
+    // test can hold a command or act in its middle; none by default.
+    void SetStepWatch(std::function<void(const QString& phase)> watch) { stepWatch_ = std::move(watch); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     // Runs one command to its end. A failure leaving it is shown in the
@@ -65,6 +70,7 @@ private:
     bool frameFitted_ = false;
     bool closing_ = false;
     int progressDelayMs_ = 500;
+    std::function<void(const QString& phase)> stepWatch_;
 };
 
 } // namespace bytrow

@@ -3,6 +3,7 @@
 // pace can change in the middle of a phase (a file written in a moment, then
 // its flush waited for).
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -73,7 +74,9 @@ TEST(CommandPumpClock, EndsWhateverTheClockIsDoing)
         // A few steps, then the end, a little later each time.
         for (int j = 0; j < i % 7; ++j)
             step();
-        for (volatile int spin = 0; spin < i % 97; spin = spin + 1) {}
+        std::atomic<int> spun{0};
+        for (int spin = 0; spin < i % 97; ++spin)
+            spun.store(spin, std::memory_order_relaxed);
     }
     SUCCEED();
 }
