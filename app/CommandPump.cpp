@@ -89,9 +89,13 @@ void CommandPump::Run(const PhaseOf& phase)
     if (watch_) {
         // The watch may handle events itself: what they asked for counts
         // at once.
-        watch_(phase.label);
+        const bool look = watch_(phase.label);
         if (closing_ || cancelled_)
             throw EAbort();
+        if (look) {
+            HandleEvents(phase);
+            return;
+        }
     }
     if (!wound_.load(std::memory_order_relaxed))
         WindClock();

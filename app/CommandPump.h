@@ -27,8 +27,9 @@ namespace bytrow {
 // Cancel, or the window being closed, makes the next step throw EAbort.
 class CommandPump {
 public:
-    // Runs at every step with the text of its phase (see TForm1::SetStepWatch).
-    using StepWatch = std::function<void(const QString& phase)>;
+    // Runs at every step with the text of its phase; true has the events
+    // handled at that step (see TForm1::SetStepWatch).
+    using StepWatch = std::function<bool(const QString& phase)>;
 
     // `closing` is the window's flag, set once it has been closed; the box
     // shows once the command has run for `showAfterMs`.

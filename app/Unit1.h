@@ -43,8 +43,10 @@ public:
     void SetProgressDelay(int ms) { progressDelayMs_ = ms; }
 
     // Runs at every step of a command with the text of its phase, so that a
-    // test can hold a command or act in its middle; none by default.
-    void SetStepWatch(std::function<void(const QString& phase)> watch) { stepWatch_ = std::move(watch); }
+    // test can act in the middle of a command; true has the command handle
+    // its events (and show its box once it is due) at that step. None by
+    // default.
+    void SetStepWatch(std::function<bool(const QString& phase)> watch) { stepWatch_ = std::move(watch); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,7 +72,7 @@ private:
     bool frameFitted_ = false;
     bool closing_ = false;
     int progressDelayMs_ = 500;
-    std::function<void(const QString& phase)> stepWatch_;
+    std::function<bool(const QString& phase)> stepWatch_;
 };
 
 } // namespace bytrow

@@ -61,6 +61,12 @@ for stage in "${stages[@]}"; do
       configure_and_build test --target memo_tests window_tests
       "$root/scripts/a11y-session.sh" "$root/build-test/tests/memo/memo_tests"
       "$root/scripts/a11y-session.sh" "$root/build-test/tests/window/window_tests"
+      # The window's tests on a slow disk, with the window manager's close
+      # among the requests to end the program.
+      "$root/scripts/a11y-session.sh" env \
+        LD_PRELOAD="$(readlink -f "$root"/build-test/tests/support/libbytrow_slow_disk.so)" \
+        BYTROW_SLOW_DIRECTORY_FLUSH_MS=300 \
+        "$root/build-test/tests/window/window_tests" --gtest_filter='*SlowDisk*'
       "$root/scripts/a11y-session.sh" --window-manager "$root/build-test/tests/window/window_tests" \
         --gtest_filter='TForm1Layout.*:SqveBBin.*:*ShownBox*'
       ;;
