@@ -83,6 +83,11 @@ for stage in "${stages[@]}"; do
       # A small drive and a directory that takes no new file, for the file
       # tests, in the preset's wine prefix.
       WINEPREFIX="$root/build-windows/wine" "$root/scripts/wine-drives.sh" ctest --preset windows
+      # The requests to end the program on Windows' own platform with a
+      # window manager: the close message, also while a box holds the window.
+      WINEPREFIX="$root/build-windows/wine" "$root/scripts/a11y-session.sh" --window-manager \
+        env QT_QPA_PLATFORM=windows "$root/scripts/wine-run.sh" \
+        "$root/build-windows/tests/window/window_tests.exe" --gtest_filter='Requests/*'
       # The Linux program the Windows one is held against, as the test stage
       # builds it.
       configure_and_build default --target Bytrow
