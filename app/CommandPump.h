@@ -19,12 +19,13 @@ namespace bytrow {
 
 // The events of the window while one command runs. Its steps, called
 // between the pieces of the command's work, let the window repaint and
-// answer every EventInterval. Input waits until the command ends, unless
+// answer every EventIntervalNs. Input waits until the command ends, unless
 // the step of a phase that takes input is running (the bytes of "Sqve
 // B.bin", where other commands may run in the middle). Once the command has
-// run for ShowAfter, one progress box with Cancel shows, saying what the
-// command is doing; it holds the window while the phase takes no input.
-// Cancel, or the window being closed, makes the next step throw EAbort.
+// run for the delay it was made with (`showAfterMs`), one progress box with
+// Cancel shows, saying what the command is doing; it holds the window while
+// the phase takes no input. Cancel, or the window being closed, makes the
+// step that handled them throw EAbort.
 class CommandPump {
 public:
     // Runs at every step with the text of its phase; true has the events
