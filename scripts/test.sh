@@ -26,7 +26,7 @@
 # stage is printed at the end.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" tests
 cd "$root"
 
 stages=("$@")
