@@ -12,9 +12,11 @@
 #         in build-asan/ and runs every test there, window tests included;
 #   fuzz  builds the fuzz targets in build-fuzz/ and runs each one for
 #         BYTROW_FUZZ_SECONDS seconds (default 30), see fuzz/run.sh;
-#   package  makes the Debian package (build/, CPack) and checks that it
-#         states its dependencies, installs here, and that the program in
-#         it starts and ends (scripts/check-package.sh);
+#   package  makes the Debian package (build/, CPack), runs lintian,
+#         desktop-file-validate and appstreamcli validate on it, installs it
+#         into a clean Debian 12 (debootstrap, cached outside the checkout)
+#         where the program does its four commands byte for byte, and starts
+#         and ends it on a virtual X display (scripts/check-package.sh);
 #   windows  builds the Windows Qt once (scripts/setup-windows.sh, cached
 #         outside the checkout), Bytrow.exe, the tests and the conversions
 #         benchmark for Windows in build-windows/, runs every test program
@@ -68,7 +70,9 @@ for stage in "${stages[@]}"; do
     package)
       "$root/scripts/setup.sh" package desktop
       configure_and_build default --target package
-      "$root/scripts/check-package.sh" "$(ls -t "$root"/build/bytrow_*.deb | head -n 1)"
+      configure_and_build test --target click_every_button
+      "$root/scripts/check-package.sh" "$(ls -t "$root"/build/bytrow_*.deb | head -n 1)" \
+        "$root/build-test/tests/package/libclick_every_button.so"
       ;;
     windows)
       "$root/scripts/setup.sh" desktop windows
