@@ -26,7 +26,8 @@
 #            (the program tried on Wayland, see the README).
 #   windows  the MinGW-w64 cross compiler and its tools, wine with its fonts,
 #            what fetches Debian's source packages (scripts/setup-windows.sh),
-#            what draws the program's icon from its SVG into an .ico, and the
+#            what draws the program's icon from its SVG into an .ico, Python
+#            for THIRD-PARTY.txt (packaging/third_party.py), and the
 #            tests' libraries, whose sources setup-windows.sh builds.
 # Before installing, it says how many packages it brings and how many
 # megabytes they take to download and on the disk; apt shows each one as it
@@ -59,7 +60,7 @@ wayland=(
 windows=(
   "${tests[@]}"
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine
-  librsvg2-bin imagemagick
+  librsvg2-bin imagemagick python3
 )
 
 for group in "$@"; do
