@@ -165,7 +165,8 @@ def main():
     add("   formats). Licence: LGPL-3.0-only OR GPL-2.0-only OR GPL-3.0-only;")
     add("   Bytrow takes it under the GPL, version 3. Copyright (C) The Qt Company Ltd.")
     add("   and other contributors. Source: https://download.qt.io/ and Debian's")
-    add(f"   qt6-base source package. Linked: {', '.join(sorted(parts['qt']))}")
+    add("   qt6-base source package.")
+    add(f"   Linked: {', '.join(sorted(parts['qt']))}")
     number = 2
     for folder, entry, sources, _ in bundled:
         add("")

@@ -20,7 +20,9 @@
 #   windows  builds the Windows Qt once (scripts/setup-windows.sh, cached
 #         outside the checkout), Bytrow.exe, the tests and the conversions
 #         benchmark for Windows in build-windows/, runs every test program
-#         under wine (ctest --preset windows), then Bytrow.exe itself under
+#         under wine (ctest --preset windows), makes the zip and checks that
+#         its THIRD-PARTY.txt names every part linked into the exe
+#         (scripts/check-zip.sh), then Bytrow.exe itself under
 #         wine on a virtual X display against the Linux program
 #         (scripts/smoke-windows.sh).
 # Usage: scripts/test.sh [STAGE...]   (default: test a11y asan fuzz package windows)
@@ -81,6 +83,9 @@ for stage in "${stages[@]}"; do
       # A small drive and a directory that takes no new file, for the file
       # tests, in the preset's wine prefix.
       WINEPREFIX="$root/build-windows/wine" "$root/scripts/wine-drives.sh" ctest --preset windows
+      # The zip, with the licence of every part linked into the exe.
+      cmake --build --preset windows --target package
+      "$root/scripts/check-zip.sh" "$root/build-windows/Bytrow-1.0-win64.zip" "$root/build-windows/app/Bytrow.map"
       # The Linux program the Windows one is held against, as the test stage
       # builds it.
       configure_and_build default --target Bytrow
