@@ -10,9 +10,7 @@ std::string MissingDisplay(std::span<char* const> arguments, const EnvironmentLo
         const char* value = environment(name);
         return value != nullptr && *value != '\0';
     };
-    const char* session = environment("XDG_SESSION_TYPE");
-    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM")
-        || (session != nullptr && std::string_view(session) == "wayland"))
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM"))
         return {};
     // Qt takes "-platform NAME" and "--platform NAME" anywhere after the name.
     for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {

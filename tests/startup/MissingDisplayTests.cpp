@@ -46,13 +46,13 @@ INSTANTIATE_TEST_SUITE_P(Displays, MissingDisplayTest,
     ::testing::Values(DisplayRow{"Nothing", {}, {}, true},
         DisplayRow{"X11", {{"DISPLAY", ":0"}}, {}, false},
         DisplayRow{"Wayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false},
-        DisplayRow{"WaylandSession", {{"XDG_SESSION_TYPE", "wayland"}}, {}, false},
         DisplayRow{"QtPlatform", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
         DisplayRow{"PlatformOption", {}, {"-platform", "offscreen"}, false},
         DisplayRow{"PlatformOptionTwoDashes", {}, {"--platform", "offscreen"}, false},
         // Set but empty is not set: an ssh session with DISPLAY= cleared.
         DisplayRow{"EmptyValues", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}}, {}, true},
-        DisplayRow{"TextSession", {{"XDG_SESSION_TYPE", "tty"}}, {}, true},
+        // A Wayland session's name alone gives Qt no compositor to reach.
+        DisplayRow{"WaylandSessionOnly", {{"XDG_SESSION_TYPE", "wayland"}}, {}, true},
         // The option without its name gives Qt nothing to start.
         DisplayRow{"PlatformOptionLast", {}, {"-platform"}, true},
         DisplayRow{"OtherOption", {}, {"-style", "fusion"}, true}),

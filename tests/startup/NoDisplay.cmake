@@ -1,10 +1,9 @@
-# The program started with no display at all (no DISPLAY, WAYLAND_DISPLAY,
-# XDG_SESSION_TYPE or QT_QPA_PLATFORM) ends with status 1 and says on one
+# The program started with no display at all (no DISPLAY, WAYLAND_DISPLAY
+# or QT_QPA_PLATFORM) ends with status 1 and says on one
 # line what it needs, before Qt is started.
 #   cmake -DPROGRAM=path/to/Bytrow -P NoDisplay.cmake
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=XDG_SESSION_TYPE
-    --unset=QT_QPA_PLATFORM ${PROGRAM}
+  COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM ${PROGRAM}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 if(NOT status EQUAL 1)
   message(FATAL_ERROR "status ${status}, not 1; stdout: ${out} stderr: ${err}")
