@@ -22,7 +22,8 @@
 #   package  what checks the .deb: lintian, desktop-file-validate,
 #            appstreamcli, and debootstrap, which makes the clean Debian 12
 #            it is installed into (scripts/check-package.sh).
-#   wayland  weston, a Wayland compositor that runs without a screen
+#   wayland  weston, a Wayland compositor that runs without a screen, and
+#            XWayland, its X server for X11 programs
 #            (the program tried on Wayland, see the README).
 #   windows  the MinGW-w64 cross compiler and its tools, wine with its fonts,
 #            what fetches Debian's source packages (scripts/setup-windows.sh),
@@ -55,7 +56,7 @@ package=(
   lintian desktop-file-utils appstream debootstrap
 )
 wayland=(
-  weston
+  weston xwayland
 )
 windows=(
   "${tests[@]}"
