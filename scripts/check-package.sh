@@ -4,10 +4,8 @@
 #
 #   scripts/check-package.sh build/bytrow_VERSION_ARCH.deb DRIVER.so
 #
-# - lintian finds no error and no warning in it (it may tell one fact,
-#   hardening-no-fortify-functions: the program is built with
-#   _FORTIFY_SOURCE=2, but none of its calls to a checked C function has a
-#   buffer whose size the compiler knows, so none is replaced);
+# - lintian finds no error and no warning in it (and shows any tag of the
+#   lower kinds, info, pedantic and experimental: today there is none);
 #   desktop-file-validate passes its desktop entry and appstreamcli validate
 #   its AppStream metadata;
 # - its control file states the libraries the program needs (dpkg-shlibdeps
@@ -57,7 +55,7 @@ trap cleanup EXIT
 
 # ---- Debian's checks -------------------------------------------------------
 status=0
-lintian --display-info --fail-on error,warning "$package" >"$work/lintian.txt" 2>&1 || status=$?
+lintian --display-info --pedantic --display-experimental --fail-on error,warning "$package" >"$work/lintian.txt" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian.txt" || true
 [ "$status" -eq 0 ] || fail "lintian finds errors or warnings in the package"
 echo "lintian: no error, no warning"
