@@ -34,6 +34,7 @@ shift
 [ $# -eq 2 ] || { echo "usage: check-package.sh PACKAGE.deb DRIVER.so" >&2; exit 2; }
 package="$(realpath "$1")"
 driver="$(realpath "$2")"
+[ "$(id -u)" -eq 0 ] || { echo "check-package.sh: needs root, to make and enter the clean Debian 12 (chroot)" >&2; exit 1; }
 
 work="$(mktemp -d "${TMPDIR:-/var/tmp}/bytrow-package-XXXXXX")"
 pids=()
