@@ -19,12 +19,14 @@
 #   DRIVER.so (tests/package), and writes b.txt and b.bin byte for byte; a
 #   library missing from the dependencies fails this; every link of the
 #   installed README finds its file; `apt purge` leaves none of its files;
-# - the program unpacked from it (dpkg -x) starts on a virtual X display with
+# - the program unpacked from it (dpkg -x) does the same four commands as a
+#   Wayland client of weston (its headless back end, no X display);
+# - the program unpacked from it starts on a virtual X display with
 #   a window manager, shows its window captioned "Bytrow" and ends with status
 #   0 when the window is closed (Alt+F4).
 # Runs in a session of scripts/a11y-session.sh; everything it starts it stops,
 # everything it mounts it unmounts. Needs root (chroot) and scripts/setup.sh
-# package desktop.
+# package desktop wayland.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ "${1:-}" != "--on-display" ]; then
@@ -104,21 +106,30 @@ in_system apt-get install -y -q --no-install-recommends "/tmp/${package##*/}" >"
 grep -E 'newly installed|^Need to get|^After this' "$work/apt.txt" || true
 echo "installed into a clean Debian 12 in $((SECONDS - start)) s"
 
+# The a.txt of a run of the four commands, and what they must write from it.
+a_txt='55 8B EC 83 EC 18 53 56 57 8B 7D 08 85 FF 74 2D 8b '
+printf '0x55,0x8B,0xEC,0x83,0xEC,0x18,0x53,0x56,0x57,0x8B,0x7D,0x08,0x85,0xFF,0x74,0x2D,\r\n0x8b,\r\n' >"$work/b.txt"
+printf '\x55\x8B\xEC\x83\xEC\x18\x53\x56\x57\x8B\x7D\x08\x85\xFF\x74\x2D\x8B' >"$work/b.bin"
+# Checks a run of the driven program: its status $1, its output in $2, the
+# files it wrote in the folder $3; $4 says where it ran.
+check_four_commands() {
+  grep -E '^(click|box):' "$2" || true
+  [ "$1" -eq 0 ] || { cat "$2" >&2; fail "$4: the program ended with status $1"; }
+  grep -qx 'box: ok' "$2" || { cat "$2" >&2; fail "$4: \"Sqve B.bin\" did not say \"ok\""; }
+  local file
+  for file in b.txt b.bin; do
+    cmp "$work/$file" "$3/$file" || fail "$4: the program's $file is not the one expected"
+  done
+  echo "$4: the program did its four commands and wrote b.txt and b.bin byte for byte"
+}
+
 mkdir "$system/root/run"
-printf '55 8B EC 83 EC 18 53 56 57 8B 7D 08 85 FF 74 2D 8b ' >"$system/root/run/a.txt"
+printf '%s' "$a_txt" >"$system/root/run/a.txt"
 cp "$driver" "$system/tmp/driver.so"
 status=0
 in_system QT_QPA_PLATFORM=offscreen LD_PRELOAD=/tmp/driver.so /bin/sh -c 'cd /root/run && exec Bytrow' \
   >"$work/run.txt" 2>&1 || status=$?
-grep -E '^(click|box):' "$work/run.txt" || true
-[ "$status" -eq 0 ] || { cat "$work/run.txt" >&2; fail "the installed program ended with status $status"; }
-grep -qx 'box: ok' "$work/run.txt" || { cat "$work/run.txt" >&2; fail "\"Sqve B.bin\" did not say \"ok\""; }
-printf '0x55,0x8B,0xEC,0x83,0xEC,0x18,0x53,0x56,0x57,0x8B,0x7D,0x08,0x85,0xFF,0x74,0x2D,\r\n0x8b,\r\n' >"$work/b.txt"
-printf '\x55\x8B\xEC\x83\xEC\x18\x53\x56\x57\x8B\x7D\x08\x85\xFF\x74\x2D\x8B' >"$work/b.bin"
-for file in b.txt b.bin; do
-  cmp "$work/$file" "$system/root/run/$file" || fail "the installed program's $file is not the one expected"
-done
-echo "the installed program did its four commands and wrote b.txt and b.bin byte for byte"
+check_four_commands "$status" "$work/run.txt" "$system/root/run" "installed in a clean Debian 12"
 
 # Every link of the installed README (docs/..., LICENSE) finds its file.
 docdir="$system/usr/share/doc/bytrow"
@@ -139,6 +150,26 @@ while read -r file; do
 done <"$work/files.txt"
 [ ! -e "$docdir" ] || fail "apt purge left $docdir"
 echo "apt purge leaves none of the package's files"
+
+# ---- On a Wayland compositor ------------------------------------------------
+# The unpacked program as a Wayland client of weston's headless back end,
+# with no X display to fall back on.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+weston --backend=headless-backend.so --socket=bytrow-check --idle-time=0 >"$work/weston.txt" 2>&1 &
+pids+=($!)
+for _ in $(seq 300); do
+  [ -S "$XDG_RUNTIME_DIR/bytrow-check" ] && break
+  sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/bytrow-check" ] || { cat "$work/weston.txt" >&2; fail "weston did not start"; }
+mkdir "$work/wayland"
+printf '%s' "$a_txt" >"$work/wayland/a.txt"
+status=0
+(cd "$work/wayland" && env -u DISPLAY WAYLAND_DISPLAY=bytrow-check QT_QPA_PLATFORM=wayland LD_PRELOAD="$driver" \
+  "$work/unpacked/usr/bin/Bytrow") >"$work/wayland.txt" 2>&1 || status=$?
+check_four_commands "$status" "$work/wayland.txt" "$work/wayland" "on Wayland (weston)"
+unset XDG_RUNTIME_DIR
 
 # ---- On this machine's virtual X display -----------------------------------
 mkdir "$work/run"

@@ -15,8 +15,9 @@
 #   package  makes the Debian package (build/, CPack), runs lintian,
 #         desktop-file-validate and appstreamcli validate on it, installs it
 #         into a clean Debian 12 (debootstrap, cached outside the checkout)
-#         where the program does its four commands byte for byte, and starts
-#         and ends it on a virtual X display (scripts/check-package.sh);
+#         where the program does its four commands byte for byte, does them
+#         again on a Wayland compositor (weston), and starts and ends it on a
+#         virtual X display (scripts/check-package.sh);
 #   windows  builds the Windows Qt once (scripts/setup-windows.sh, cached
 #         outside the checkout), Bytrow.exe, the tests and the conversions
 #         benchmark for Windows in build-windows/, runs every test program
@@ -70,7 +71,7 @@ for stage in "${stages[@]}"; do
       ;;
     fuzz) "$root/fuzz/run.sh" "${BYTROW_FUZZ_SECONDS:-30}" ;;
     package)
-      "$root/scripts/setup.sh" package desktop
+      "$root/scripts/setup.sh" package desktop wayland
       configure_and_build default --target package
       configure_and_build test --target click_every_button
       "$root/scripts/check-package.sh" "$(ls -t "$root"/build/bytrow_*.deb | head -n 1)" \
