@@ -50,7 +50,12 @@ cleanup() {
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
     umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}" || true
   done
-  rm -rf --one-file-system "$work"
+  # Never through a mount still there: the cache of .debs is one.
+  if grep -qF " $work/" /proc/mounts; then
+    echo "check-package.sh: $work is left, something in it is still mounted" >&2
+  else
+    rm -rf "$work"
+  fi
 }
 trap cleanup EXIT
 # shellcheck source=window-checks.sh
