@@ -28,7 +28,7 @@ add_custom_command(OUTPUT ${texts}/README.txt ${texts}/LICENSE.txt
   COMMENT "README.txt and LICENSE.txt with CR LF")
 add_custom_command(OUTPUT ${texts}/THIRD-PARTY.txt
   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/packaging/third_party.py
-    ${BYTROW_LINK_MAP} ${BYTROW_QT_LICENCES} ${texts}/THIRD-PARTY.txt
+    ${BYTROW_LINK_MAP} ${BYTROW_QT_LICENCES} ${BYTROW_WINDOWS_DEPS} ${texts}/THIRD-PARTY.txt
   DEPENDS Bytrow ${PROJECT_SOURCE_DIR}/packaging/third_party.py
   COMMENT "Gathering THIRD-PARTY.txt from what went into Bytrow.exe")
 add_custom_target(bytrow_zip_texts ALL DEPENDS ${texts}/README.txt ${texts}/LICENSE.txt ${texts}/THIRD-PARTY.txt)

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Gathers THIRD-PARTY.txt for the Windows zip from what went into Bytrow.exe.
 
-    third_party.py MAP QT_LICENCES OUT
+    third_party.py MAP QT_LICENCES QT_PREFIX OUT
 
 MAP is the linker's map of Bytrow.exe (-Wl,-Map): every archive member and
 object file it took. QT_LICENCES is qtbase's source as scripts/setup-windows.sh
 keeps it: its qt_attribution.json files, its licence files and files.txt,
-the list of every file of the source. Each linked file is given to one part:
+the list of every file of the source; QT_PREFIX is where the Windows Qt is
+installed. Each linked file is given to one part:
 Bytrow's own objects; Qt (qtbase's modules and plugins) and each third-party
 part bundled in it whose sources went in, as its qt_attribution.json names
 it; the GCC runtime (libstdc++, libgcc); winpthreads; the mingw-w64 runtime.
@@ -87,9 +88,10 @@ def read(path):
 
 
 def main():
-    if len(sys.argv) != 4:
-        fail("usage: third_party.py MAP QT_LICENCES OUT")
-    map_path, qt, out = sys.argv[1:]
+    if len(sys.argv) != 5:
+        fail("usage: third_party.py MAP QT_LICENCES QT_PREFIX OUT")
+    map_path, qt, qt_prefix, out = sys.argv[1:]
+    qt_prefix = os.path.realpath(qt_prefix) + "/"
     members, objects = linked_files(map_path)
     with open(os.path.join(qt, "files.txt"), encoding="utf-8") as listing:
         source_files = [line.strip() for line in listing if line.strip()]
@@ -102,7 +104,7 @@ def main():
         name = os.path.basename(path)
         if not os.path.isabs(path):
             parts["bytrow"].add(name)
-        elif "/.cache/bytrow/" in path or "/win64" in path and ("/lib/" in path or "/plugins/" in path):
+        elif os.path.realpath(path).startswith(qt_prefix):
             parts["qt"].add(name)
             qt_members.update(members.get(path, ()))
         elif path.startswith("/usr/lib/gcc/x86_64-w64-mingw32/"):
