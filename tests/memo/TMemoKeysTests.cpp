@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, MemoKeys,
         // End on a wrapped row stands at the end of that row; typing goes
         // in there, before the next row's first word.
         KeysRow{"EndOfAWrappedRow", Wide, 0, 0, {Press(Qt::Key_End), Type("x")},
-            "DEADBEEF 00C0FFEE 7F 55 8B xEC 83 EC 18 53 56 57", 28, 28}),
+            "DEADBEEF 00C0FFEE 7F 55 8B EC x83 EC 18 53 56 57", 31, 31}),
     RowName);
 
 // Text that comes in, typed as one key, committed by an input method or

@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include <QClipboard>
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QInputMethodQueryEvent>
 #include <QPushButton>
@@ -30,6 +33,7 @@
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/DesignedPlaces.h"
+#include "tests/support/WrapEdge.h"
 #include "tests/memo/MemoLines.h"
 
 namespace bytrow::test {
@@ -189,6 +193,82 @@ TEST_F(MemoTest, WrappedPiecesBreakBetweenWords)
         EXPECT_EQ(pieces[j].back(), ' ') << "piece " << j << ": " << pieces[j];
     }
 }
+
+// A row brought to the memo's very edge: a word fills it up to `after`,
+// and the byte after them does not fit. The rows are those of the memo's
+// font at 96, 120 and 144 pixels an inch, laid out as the window lays out
+// Memo1 for the text height of the font.
+struct EdgeRow : NamedRow {
+    std::string after;             // what follows the filling word in the first row
+    std::string next;              // the rest of the line; its first byte does not fit
+    std::vector<std::string> rows; // '%' stands for the filling word
+};
+
+// The memos' fonts: the tests' own, and the window's 11 pixels.
+enum class EdgeFont { Tests, Window };
+
+void PrintTo(EdgeFont font, std::ostream* out)
+{
+    *out << (font == EdgeFont::Window ? "the window's font" : "the tests' font");
+}
+
+std::string EdgeRowName(const ::testing::TestParamInfo<std::tuple<EdgeRow, EdgeFont, int>>& info)
+{
+    return std::string(std::get<0>(info.param).name)
+        + (std::get<1>(info.param) == EdgeFont::Window ? "InTheWindowsFont" : "InTheTestsFont") + "At"
+        + std::to_string(std::get<2>(info.param)) + "Dpi";
+}
+
+class MemoAtTheEdgeTest : public ::testing::TestWithParam<std::tuple<EdgeRow, EdgeFont, int>> {};
+
+TEST_P(MemoAtTheEdgeTest, RowsBreakAfterTheLastBlankThatFits)
+{
+    const auto& [row, kind, dpi] = GetParam();
+    QFont font = QApplication::font();
+    if (kind == EdgeFont::Window)
+        font.setPixelSize(11);
+    // Larger as a screen of more pixels an inch makes it, pixels and all.
+    font.setPointSizeF(QFontInfo(font).pointSizeF() * dpi / 96);
+    QWidget host;
+    host.resize(800, 800);
+    host.setFont(font);
+    auto* memo = new TMemo(TMemo::Wrapping::Words, &host);
+    const int textHeight = QFontMetrics(font).height();
+    const auto scaled = [&](int designed) { return static_cast<int>(std::lround(designed * textHeight / 13.0)); };
+    memo->setGeometry(scaled(DesignedMemo1.x()), scaled(DesignedMemo1.y()), scaled(DesignedMemo1.width()),
+        scaled(DesignedMemo1.height()));
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_GT(memo->Model().Layout().WrapWidth(), 0);
+
+    const Advances& widths = memo->DrawnFont().Widths();
+    const std::int64_t width = memo->Model().Layout().WrapWidth();
+    const std::optional<std::string> word = WordToTheEdge(widths, width, row.after, row.next.front());
+    ASSERT_TRUE(word.has_value()) << "no word brings the row to the edge";
+    const std::string text = *word + row.after + row.next;
+    memo->SetText(text);
+    LineList expected;
+    for (std::string line : row.rows) {
+        if (const std::size_t at = line.find('%'); at != std::string::npos)
+            line.replace(at, 1, *word);
+        expected.push_back(line);
+    }
+    EXPECT_EQ(MemoLines(*memo), expected) << "at " << width << " 64ths of a pixel";
+    std::vector<RowRange> plain;
+    for (std::size_t r = 0, start = 0; r < expected.size(); start += expected[r].size(), ++r)
+        plain.emplace_back(start, start + expected[r].size());
+    EXPECT_EQ(NaiveRows(text, widths, width), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MemoAtTheEdgeTest,
+    ::testing::Combine(
+        ::testing::Values(EdgeRow{"AWordAfterABlankThatFitsStartsTheNextRow", " bbb ", "ccc", {"% bbb ", "ccc"}},
+            EdgeRow{"AWordAfterBlanksThatFitStartsTheNextRow", " bbb  ", "ccc", {"% bbb  ", "ccc"}},
+            EdgeRow{"ABlankThatDoesNotFitTakesTheWordBeforeItDown", " bbb", " ccc", {"% ", "bbb ccc"}},
+            EdgeRow{"ALetterThatDoesNotFitTakesItsWordDown", " bb", "b ccc", {"% ", "bbb ccc"}},
+            EdgeRow{"AWordWithoutABlankBeforeItBreaksWhereItMust", "", "aaa bbb", {"%", "aaa bbb"}}),
+        ::testing::Values(EdgeFont::Tests, EdgeFont::Window), ::testing::Values(96, 120, 144)),
+    EdgeRowName);
 
 TEST_F(MemoTest, ScrollingMemoDoesNotWrap)
 {
