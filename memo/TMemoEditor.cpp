@@ -190,6 +190,13 @@ void TMemoEditor::Edit(std::size_t pos, std::size_t length, std::string_view byt
 {
     if (memo_.Busy())
         return;
+    if (kind != EditKind::Other) {
+        // Typing after a pause starts a step of its own.
+        const std::int64_t now = memo_.Now();
+        if (lastTyped_ && now - *lastTyped_ >= TMemo::TypingPauseMs)
+            model_.StopJoining();
+        lastTyped_ = now;
+    }
     model_.Replace(pos, length, bytes, kind);
     caret_ = {pos + bytes.size(), false};
     anchor_ = caret_.pos;

@@ -104,6 +104,8 @@ private:
     std::size_t anchor_ = 0;
     // Where a move up or down keeps to, in 64ths of a pixel; -1 for none.
     std::int64_t stickyX_ = -1;
+    // When a key last typed or took away bytes, by the memo's clock.
+    std::optional<std::int64_t> lastTyped_;
     QTimer offer_;
 };
 
