@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -167,6 +169,21 @@ TEST_F(TForm1Layout, Memo1WrapsLongLinesAndMemo2DoesNot)
     EXPECT_FALSE(form->Memo1->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(form->Memo2->verticalScrollBar()->isVisible());
     EXPECT_TRUE(form->Memo2->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(TForm1Layout, AScreenReaderTellsTheMemosApart)
+{
+    const std::vector<std::pair<TMemo*, QString>> memos{{form->Memo1, QStringLiteral("Values")},
+        {form->Memo2, QStringLiteral("Rows of literals")}};
+    for (const auto& [memo, name] : memos) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(memo);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+        EXPECT_EQ(accessible->text(QAccessible::Name), name);
+        EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty()) << name.toStdString();
+    }
+    EXPECT_NE(QAccessible::queryAccessibleInterface(form->Memo1)->text(QAccessible::Description),
+        QAccessible::queryAccessibleInterface(form->Memo2)->text(QAccessible::Description));
 }
 
 TEST_F(TForm1Layout, MemosStartEmpty)
