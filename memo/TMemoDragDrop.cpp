@@ -68,12 +68,13 @@ void TMemoDragDrop::Drop(QDropEvent* e)
         return;
     }
     // From this memo: moved or copied in one undo step; dropped on itself,
-    // it stays.
+    // the text stays, and the caret stands after it, as where it was moved.
     droppedHere_ = true;
     const auto [start, end] = *dragged_;
     const bool copy = e->dropAction() == Qt::CopyAction;
     if (!copy && at >= start && at <= end) {
         e->setDropAction(Qt::IgnoreAction);
+        editor_.MoveCaret({end, false}, false);
         return;
     }
     editor_.MoveText(start, end, at, copy);

@@ -41,11 +41,22 @@ void TMemoMouse::Press(QMouseEvent* e)
     const bool third = clicks_ == 2 && lastClick_.isValid()
         && lastClick_.elapsed() < QApplication::doubleClickInterval()
         && (point - lastClickPoint_).manhattanLength() < QApplication::startDragDistance();
-    clicks_ = third ? 3 : 1;
+    const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
+    // Shift+click after a double or a triple click, while what it selected
+    // still is, goes on by words or lines from it.
+    const int unit = clicks_;
+    const bool byUnit = shift && !third && unit >= 2 && editor_.SelectionStart() <= clickUnit_.first
+        && editor_.SelectionEnd() >= clickUnit_.second && clickUnit_.first < clickUnit_.second;
+    clicks_ = third ? 3 : byUnit ? unit : 1;
     lastClick_.start();
     lastClickPoint_ = point;
+    if (byUnit) {
+        dragging_ = true;
+        dragPoint_ = point;
+        SelectTo(point);
+        return;
+    }
     const CaretMoves::Caret at = memo_.PlaceAt(point);
-    const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
     if (clicks_ == 1 && !shift && editor_.HasSelection() && at.pos > editor_.SelectionStart()
         && at.pos < editor_.SelectionEnd()) {
         pressedInSelection_ = point;
@@ -80,9 +91,18 @@ std::pair<std::size_t, std::size_t> TMemoMouse::UnitAt(std::size_t pos) const
         return CaretMoves::LineAt(model, pos);
     // A line break is no word: a double click on an empty line selects
     // nothing, so what is typed next keeps the line.
-    const auto word = CaretMoves::WordAt(model, pos);
+    auto word = CaretMoves::WordAt(model, pos);
     if (word.first < word.second && IsLineBreakByte(model.At(word.first)))
         return {pos, pos};
+    // Nor are blanks: the word before them on their line, or with none, the
+    // word after them.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (word.first < word.second && blank(model.At(word.first))) {
+        if (word.first > 0 && !IsLineBreakByte(model.At(word.first - 1)))
+            word = CaretMoves::WordAt(model, word.first - 1);
+        else if (word.second < model.Size() && !IsLineBreakByte(model.At(word.second)))
+            word = CaretMoves::WordAt(model, word.second);
+    }
     return word;
 }
 

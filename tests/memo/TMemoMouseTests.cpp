@@ -348,6 +348,7 @@ constexpr std::size_t RowEnd = 80;
 constexpr std::size_t Row60 = 60 * 82 + 40;
 const std::string Lines = "second line\r\n\r\nlast";
 const std::string Words = "abc def\r\nxyz";
+const std::string Blanks = "  word   ab\tcd";
 
 INSTANTIATE_TEST_SUITE_P(Bars, MemoMouse,
     ::testing::Values(MouseRow{"ArrowDown", Wrapping::None, Rows, {},
@@ -394,6 +395,20 @@ INSTANTIATE_TEST_SUITE_P(Clicks, MemoMouse,
             Moved::No, Moved::No, {{14, 14}}, "second line\r\nX\r\nlast"},
         MouseRow{"DoubleClickPastALineSelectsItsLastWord", Wrapping::Words, Words, {}, {DoubleClickPastRowEnd(0)},
             Moved::No, Moved::No, {{4, 7}}, {}},
+        MouseRow{"DoubleClickOnABlankSelectsTheWordBeforeIt", Wrapping::Words, Blanks, {}, {DoubleClick(7)}, Moved::No,
+            Moved::No, {{2, 6}}, {}},
+        MouseRow{"DoubleClickOnBlanksThatStartALineSelectsTheWordAfter", Wrapping::Words, Blanks, {}, {DoubleClick(0)},
+            Moved::No, Moved::No, {{2, 6}}, {}},
+        MouseRow{"DoubleClickOnATabSelectsTheWordBeforeIt", Wrapping::Words, Blanks, {}, {DoubleClick(11)}, Moved::No,
+            Moved::No, {{9, 11}}, {}},
+        MouseRow{"ShiftClickAfterADoubleClickGoesOnByWords", Wrapping::Words, Words, {},
+            {DoubleClick(5), Click(1, Qt::ShiftModifier)}, Moved::No, Moved::No, {{7, 0}}, {}},
+        MouseRow{"ShiftClickAfterADoubleClickGoesOnByWordsToTheRight", Wrapping::Words, Words, {},
+            {DoubleClick(1), Click(10, Qt::ShiftModifier)}, Moved::No, Moved::No, {{0, 12}}, {}},
+        MouseRow{"ShiftClickAfterAClickGoesByCharacters", Wrapping::Words, Words, {},
+            {DoubleClick(1), Click(5), Click(10, Qt::ShiftModifier)}, Moved::No, Moved::No, {{5, 10}}, {}},
+        MouseRow{"ShiftClickAfterATripleClickGoesOnByLines", Wrapping::Words, Words, {},
+            {TripleClick(1), Click(10, Qt::ShiftModifier)}, Moved::No, Moved::No, {{0, 12}}, {}},
         MouseRow{"TripleClickSelectsTheLineWithItsBreak", Wrapping::Words, Words, {}, {TripleClick(5)}, Moved::No,
             Moved::No, {{0, 9}}, {}}),
     RowName);
@@ -413,8 +428,8 @@ INSTANTIATE_TEST_SUITE_P(DragAndDrop, MemoMouse,
             {DragSelectionTo(7), Press(Qt::Key_Z, Qt::ControlModifier)}, Moved::No, Moved::No, {}, {}, true},
         MouseRow{"CtrlDragCopiesTheSelection", Wrapping::Words, Words, {Select(0, 3)},
             {DragSelectionTo(7, Qt::ControlModifier)}, Moved::No, Moved::No, {{10, 10}}, "abc defabc\r\nxyz", true},
-        MouseRow{"DroppedOnItselfStays", Wrapping::Words, Words, {Select(0, 3)}, {DragSelectionTo(1)}, Moved::No,
-            Moved::No, {}, {}, true}),
+        MouseRow{"DroppedOnItselfStaysWithTheCaretAfterIt", Wrapping::Words, Words, {Select(0, 3)},
+            {DragSelectionTo(1)}, Moved::No, Moved::No, {{3, 3}}, {}, true}),
     RowName);
 
 // The selection dragged from one memo into another moves there: it goes in
