@@ -47,9 +47,6 @@ constexpr qint64 IdleLayoutMs = 4;
 // laid out.
 constexpr std::size_t SteppedLayoutBytes = std::size_t{1} << 20;
 
-// Long work on the memo handles the window's events this often.
-constexpr qint64 EventsEveryMs = 10;
-
 // The system's steady clock, in milliseconds since the first look.
 std::int64_t SteadyMs()
 {

@@ -132,6 +132,9 @@ public:
     bool CanUndo() const { return model_.CanUndo(); }
     bool CanRedo() const { return model_.CanRedo(); }
 
+    // Long work on the memo handles the window's events this often.
+    static constexpr std::int64_t EventsEveryMs = 10;
+
     // While busy, a command changes the memo: nothing else may.
     void SetBusy(bool busy) { busy_ = busy; }
     bool Busy() const { return busy_; }

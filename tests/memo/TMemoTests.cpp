@@ -12,14 +12,18 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QInputMethodQueryEvent>
+#include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -830,6 +834,125 @@ TEST_F(MemoTest, BigPasteIsOneUndoStep)
     none_->Redo();
     EXPECT_TRUE(none_->Text() == expected);
 }
+
+// Big clipboard and drag work, by the memo's clock, which the test drives:
+// every look at it is 300 ms on, so the progress box shows at the first
+// look between the pieces. Cancel there leaves the memo, its undo history
+// and the clipboard as they were; without it the work ends as it would.
+struct BigWorkRow : NamedRow {
+    QString label; // what the box says
+    std::function<void(TMemo&)> work;
+    bool cancel;
+    // The memo's text after the work, when it is done.
+    std::string done;
+    // Cancelled only once the text has begun to change.
+    bool midway = false;
+};
+
+// Megabytes of "55 8B" lines, with CR LF.
+std::string BigLines()
+{
+    std::string lines;
+    while (lines.size() < 3'000'000)
+        lines += "55 8B\r\n";
+    return lines;
+}
+
+void DropBig(TMemo& memo)
+{
+    QMimeData data;
+    data.setText(QString::fromLatin1(BigLines()));
+    const QPoint point = memo.CharacterRect(1).topLeft() + QPoint(1, 2);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo.viewport(), &enter);
+    QDragMoveEvent move(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo.viewport(), &move);
+    QDropEvent drop(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo.viewport(), &drop);
+}
+
+class MemoBigWork : public MemoTest, public ::testing::WithParamInterface<BigWorkRow> {};
+
+TEST_P(MemoBigWork, ShowsAProgressBoxAndCancelLeavesEverythingAsItWas)
+{
+    const BigWorkRow& row = GetParam();
+    // Memo2 holds "xab" and the big lines twice after it, with "a"
+    // selected; the clipboard holds the lines, with LF for CR LF.
+    const std::string lines = BigLines();
+    none_->SetText("ab" + lines + lines);
+    none_->Replace(0, 0, "x"); // an undo step of its own
+    none_->SetSelection(1, 2);
+    QString clipboard = QString::fromLatin1(lines);
+    clipboard.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QApplication::clipboard()->setText(clipboard);
+    const std::string before = none_->Text();
+    const std::size_t steps = none_->Model().UndoSteps();
+
+    std::int64_t now = 0;
+    none_->SetClock([&] { return now += 300; });
+    QStringList seen;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (auto* box : host_->findChildren<QProgressDialog*>()) {
+            if (!box->isVisible() || seen.contains(box->labelText()))
+                continue;
+            if (row.midway && none_->Model().Size() == before.size())
+                continue;
+            seen << box->labelText();
+            if (row.cancel)
+                box->cancel();
+        }
+    });
+    watch.start();
+    row.work(*none_);
+    watch.stop();
+    none_->SetClock({});
+
+    EXPECT_EQ(seen, QStringList{row.label});
+    EXPECT_TRUE(host_->findChildren<QProgressDialog*>().isEmpty()) << "the box goes with the work";
+    if (row.cancel) {
+        EXPECT_TRUE(none_->Text() == before);
+        EXPECT_EQ(none_->Model().UndoSteps(), steps);
+        EXPECT_FALSE(none_->CanRedo());
+        EXPECT_EQ(Selection(*none_), std::make_pair(std::size_t{1}, std::size_t{2}));
+        EXPECT_TRUE(QApplication::clipboard()->text() == clipboard);
+    } else {
+        EXPECT_TRUE(none_->Text() == row.done);
+        EXPECT_EQ(none_->Model().UndoSteps(), steps + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, MemoBigWork,
+    ::testing::Values(BigWorkRow{"PasteCancelled", "Pasting", [](TMemo& memo) { memo.Paste(); }, true, {}},
+        BigWorkRow{"Paste", "Pasting", [](TMemo& memo) { memo.Paste(); }, false,
+            "x" + BigLines() + "b" + BigLines() + BigLines()},
+        BigWorkRow{"CopyCancelled", "Copying the selection",
+            [](TMemo& memo) {
+                memo.SelectAll();
+                memo.Copy();
+                memo.SetSelection(1, 2);
+            },
+            true, {}},
+        BigWorkRow{"CutCancelled", "Cutting the selection",
+            [](TMemo& memo) {
+                memo.SelectAll();
+                memo.Cut();
+                memo.SetSelection(1, 2);
+            },
+            true, {}},
+        BigWorkRow{"Cut", "Cutting the selection",
+            [](TMemo& memo) {
+                memo.SelectAll();
+                memo.Cut();
+            },
+            false, ""},
+        BigWorkRow{"PasteCancelledMidway", "Pasting", [](TMemo& memo) { memo.Paste(); }, true, {}, true},
+        BigWorkRow{"DropCancelled", "Dropping the text", DropBig, true, {}},
+        BigWorkRow{"DropCancelledMidway", "Dropping the text", DropBig, true, {}, true},
+        BigWorkRow{"Drop", "Dropping the text", DropBig, false, "x" + BigLines() + "ab" + BigLines() + BigLines()}),
+    RowName);
 
 // Font -----------------------------------------------------------------------
 
