@@ -111,7 +111,9 @@ TEST_P(MemoKeys, TextCaretAndSelection)
     EXPECT_EQ(memo_->Caret(), row.caretAfter);
 }
 
-const std::string Wide = "DEADBEEF 00C0FFEE 7F 55 8B EC 83 EC 18 53 56 57"; // wraps in Memo1's width
+// Wraps in Memo1's width after "55 " in any of the tests' faces: the word
+// after it is too long to follow on that row, and fits a row of its own.
+const std::string Wide = "DEADBEEF 00C0FFEE 7F 55 8BEC83EC1853565700";
 
 INSTANTIATE_TEST_SUITE_P(Keys, MemoKeys,
     ::testing::Values(KeysRow{"TypeIntoEmpty", "", 0, 0, {Type("55 8B")}, "55 8B", 5, 5},
@@ -164,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, MemoKeys,
         // End on a wrapped row stands at the end of that row; typing goes
         // in there, before the next row's first word.
         KeysRow{"EndOfAWrappedRow", Wide, 0, 0, {Press(Qt::Key_End), Type("x")},
-            "DEADBEEF 00C0FFEE 7F 55 8B EC x83 EC 18 53 56 57", 31, 31}),
+            "DEADBEEF 00C0FFEE 7F 55 x8BEC83EC1853565700", 25, 25}),
     RowName);
 
 // Keys typed into an empty memo, then Ctrl+Z until nothing is left to undo:
