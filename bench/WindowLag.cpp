@@ -22,6 +22,8 @@
 // select, a key typed, a click, a drag, a wheel turned down (and sideways in
 // Memo2), clicks on the scroll bars and their thumbs dragged, Select All and
 // Delete from the context menu, Ctrl+C, Undo and Redo, and a paste of 20 MB.
+// "clipboard-64mb" pastes 64 MB of values into Memo2, copies them there,
+// pastes them into Memo1, cuts them from Memo2 and drops 64 MB more on it.
 // "rounds-100mb" clicks the four buttons five times over and notes the
 // process's resident memory after each.
 //
@@ -65,7 +67,7 @@
 //   LAG_CASES     comma-separated names of the inputs to run (default all):
 //                 hex-819200, hex-3276800, hex-33554432, plain-hex-1mb,
 //                 random-20mb, line-20mb, line-20mb-memo2,
-//                 hex-33554432-memo1, rounds-100mb
+//                 hex-33554432-memo1, clipboard-64mb, rounds-100mb
 
 #include <algorithm>
 #include <atomic>
@@ -77,6 +79,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -91,8 +94,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -335,6 +340,31 @@ Act Clipboard(std::function<std::string()> bytes)
     };
 }
 
+// Text dragged from another program and dropped on the middle of memo 1 or
+// 2: the text is made beforehand and not measured.
+Step DropInto(std::string label, int memo, std::function<std::string()> bytes)
+{
+    auto data = std::make_shared<std::unique_ptr<QMimeData>>();
+    const Act prepare = [=](TForm1&) {
+        const std::string text = bytes();
+        *data = std::make_unique<QMimeData>();
+        (*data)->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    const Act drop = [=](TForm1& form) {
+        QWidget* view = MemoOf(form, memo)->viewport();
+        const QPoint at = view->rect().center();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, data->get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        QDragMoveEvent move(at, actions, data->get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QDropEvent dropped(at, actions, data->get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &dropped);
+        data->reset();
+    };
+    return Do(std::move(label), drop, prepare);
+}
+
 // A button clicked, in a round of its own.
 Act Button(Command command);
 
@@ -422,6 +452,15 @@ const std::vector<Input>& Inputs()
                     {Do("Ctrl+V (20 MB of values)", Key(1, Qt::Key_V, Qt::ControlModifier),
                          Clipboard([] { return bench::SourceText(bench::RandomValues(20 * Mb / 3)); })),
                         Do("Ctrl+Z (the paste)", Key(1, Qt::Key_Z, Qt::ControlModifier))}})},
+        {"clipboard-64mb", "64 MB of values pasted, copied, cut and dropped", [] { return std::string("55"); },
+            {Do("Ctrl+V (64 MB into Memo2)", Key(2, Qt::Key_V, Qt::ControlModifier),
+                 Clipboard([] { return bench::SourceText(bench::RandomValues(64 * Mb / 3)); })),
+                Do("Ctrl+A (Memo2)", Key(2, Qt::Key_A, Qt::ControlModifier)),
+                Do("Ctrl+C (64 MB, Memo2)", Key(2, Qt::Key_C, Qt::ControlModifier)),
+                Do("Ctrl+V (64 MB into Memo1)", Key(1, Qt::Key_V, Qt::ControlModifier)),
+                Do("Ctrl+X (64 MB, Memo2)", Key(2, Qt::Key_X, Qt::ControlModifier)),
+                DropInto("drop (64 MB into Memo2)", 2,
+                    [] { return bench::SourceText(bench::RandomValues(64 * Mb / 3)); })}},
         {"rounds-100mb", "33,554,432 values, five rounds of the four buttons",
             [] { return bench::SourceText(bench::RandomValues(33'554'432)); }, Rounds(), true},
     };
@@ -908,8 +947,8 @@ private:
         row.progress = watch_.ProgressShown() - progressBefore_;
         if (input_.notesMemory) {
             const std::size_t held = form_.Memo1->Model().Size() + form_.Memo2->Model().Size();
-            row.note = "resident " + std::to_string(ResidentMb()) + " MB, the memos' text "
-                + std::to_string(held >> 20) + " MB";
+            row.note = "resident " + std::to_string(ResidentMb()) + " MB, the memos' text " + std::to_string(held >> 20)
+                + " MB";
         }
         const std::string failures = watch_.TakeFailures();
         if (!failures.empty())
