@@ -12,11 +12,11 @@
 #include "conversions/EFCreateError.h"
 #include "conversions/EFOpenError.h"
 #include "conversions/EWriteError.h"
-#include "conversions/FinishAtExit.h"
-#include "conversions/HeldSignals.h"
-#include "conversions/OsFile.h"
-#include "conversions/OsSystem.h"
-#include "conversions/SaveTarget.h"
+#include "system/FinishAtExit.h"
+#include "system/HeldSignals.h"
+#include "system/OsFile.h"
+#include "system/OsSystem.h"
+#include "system/SaveTarget.h"
 
 namespace bytrow {
 

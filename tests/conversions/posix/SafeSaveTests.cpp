@@ -25,7 +25,7 @@
 #include "conversions/EFCreateError.h"
 #include "conversions/EWriteError.h"
 #include "conversions/FileIo.h"
-#include "conversions/NewFileName.h"
+#include "system/NewFileName.h"
 #include "tests/support/posix/HeldFileLock.h"
 #include "tests/support/posix/ChildProcess.h"
 #include "tests/support/posix/SlowDisk.h"

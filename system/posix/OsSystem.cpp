@@ -1,4 +1,4 @@
-#include "conversions/OsSystem.h"
+#include "system/OsSystem.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "conversions/posix/ControlGroupMemory.h"
+#include "system/posix/ControlGroupMemory.h"
 
 namespace bytrow {
 

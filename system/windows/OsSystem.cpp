@@ -1,11 +1,11 @@
-#include "conversions/OsSystem.h"
+#include "system/OsSystem.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include <windows.h>
 
-#include "conversions/windows/WideNames.h"
+#include "system/windows/WideNames.h"
 
 namespace bytrow {
 
