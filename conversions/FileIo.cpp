@@ -14,6 +14,7 @@
 #include "conversions/EWriteError.h"
 #include "system/FinishAtExit.h"
 #include "system/HeldSignals.h"
+#include "system/MemoryLeft.h"
 #include "system/OsFile.h"
 #include "system/OsSystem.h"
 #include "system/SaveTarget.h"

@@ -7,9 +7,8 @@
 
 #include "conversions/Step.h"
 
-// The rules of reading and saving a file. What each system does for them sits
-// behind OsFile, SaveTarget and OsSystem, one file of each per system
-// (posix/, windows/).
+// The rules of reading and saving a file. What each system does for them is
+// the system layer's (system/: OsFile, SaveTarget, OsSystem, MemoryLeft).
 namespace bytrow {
 
 // The most bytes of one input the program can take: a quarter of the memory

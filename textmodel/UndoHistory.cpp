@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "conversions/FileIo.h"
+#include "system/MemoryLeft.h"
 #include "textmodel/RoomFor.h"
 
 namespace bytrow {
@@ -51,7 +51,7 @@ void UndoHistory::SetBudget(std::size_t budget)
 
 void UndoHistory::AskBudget()
 {
-    budget_ = MemoryForInput();
+    budget_ = MemoryLeft() / 4;
     heldWhenAsked_ = held_;
 }
 
