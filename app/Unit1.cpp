@@ -166,8 +166,9 @@ void TForm1::Button1Click()
         CommandPump pump(this, closing_, progressDelayMs_, stepWatch_);
         const TMemo::Hold hold(*Memo2);
         const TextBuffer::Pieces text = Memo2->Model().All();
-        WriteFileBytes("b.txt", text, pump.Phase(QStringLiteral("Saving b.txt")),
-            pump.Phase(QStringLiteral("Finishing b.txt")));
+        WriteFileBytes("b.txt", text,
+            {.step = pump.Phase(QStringLiteral("Saving b.txt")),
+                .finishing = pump.Phase(QStringLiteral("Finishing b.txt"))});
     });
 }
 
@@ -203,8 +204,10 @@ void TForm1::Button4Click()
         CommandPump pump(this, closing_, progressDelayMs_, stepWatch_);
         DisplayLineSource lines(Memo1->Model(), pump.Phase(QStringLiteral("Reading the lines")));
         try {
-            SaveByteImage(lines, "b.bin", pump.Phase(QStringLiteral("Making b.bin"), true),
-                pump.Phase(QStringLiteral("Saving b.bin")), pump.Phase(QStringLiteral("Finishing b.bin")));
+            SaveByteImage(lines, "b.bin",
+                {.afterByte = pump.Phase(QStringLiteral("Making b.bin"), true),
+                    .saving = {.step = pump.Phase(QStringLiteral("Saving b.bin")),
+                        .finishing = pump.Phase(QStringLiteral("Finishing b.bin"))}});
         } catch (const EConvertError& failure) {
             badLine = failure.Line();
             throw;

@@ -463,10 +463,9 @@ TEST_P(StopInPlace, LeavesAWholeFile)
             }
         };
         if (row.finishing)
-            bytrow::WriteFileBytes(
-                "locked/b.bin", NewBytes(5 << 20), [] {}, stop);
+            bytrow::WriteFileBytes("locked/b.bin", NewBytes(5 << 20), {.step = [] {}, .finishing = stop});
         else
-            bytrow::WriteFileBytes("locked/b.bin", NewBytes(5 << 20), stop);
+            bytrow::WriteFileBytes("locked/b.bin", NewBytes(5 << 20), {.step = stop});
     });
     ASSERT_EQ(::chmod("locked", 0755), 0);
     // The stop still ends the command.

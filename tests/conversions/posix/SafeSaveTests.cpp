@@ -124,7 +124,7 @@ TEST_F(SafeSave, StoppedByTheStepKeepsTheEarlierFile)
 {
     PutFile("b.bin", "earlier");
     int steps = 0;
-    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), StopAt{2, &steps}), StopRequested);
+    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), {.step = StopAt{2, &steps}}), StopRequested);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
@@ -139,10 +139,10 @@ TEST_F(SafeSave, EndedByExitMidwayLeavesTheEarlierFileAndNothingElse)
     const std::string outcome = InChild([] {},
         [] {
             int steps = 0;
-            bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), [&steps] {
+            bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), {.step = [&steps] {
                 if (++steps == 2)
                     std::exit(1);
-            });
+            }});
         });
     EXPECT_EQ(outcome, "");
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
@@ -207,7 +207,7 @@ TEST_F(SafeSave, StoppedWhileFlushingKeepsTheEarlierFile)
             if (name != "b.bin" && fs::file_size(name) == Size)
                 throw StopRequested();
     };
-    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(Size), stopOnceWritten), StopRequested);
+    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(Size), {.step = stopOnceWritten}), StopRequested);
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
 }
@@ -333,10 +333,10 @@ std::string LeftByAKilledSave(std::vector<std::unique_ptr<HeldFileLock>>&)
     const std::string outcome = InChild([] {},
         [] {
             int steps = 0;
-            bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), [&steps] {
+            bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), {.step = [&steps] {
                 if (++steps == 2)
                     ::kill(::getpid(), SIGKILL);
-            });
+            }});
         });
     EXPECT_EQ(outcome, "ended by signal 9");
     for (const std::string& name : FileNames())
@@ -434,10 +434,10 @@ TEST_F(SlowDisk, DirectoryFlushLetsTheStepRun)
         GTEST_SKIP() << "runs under the slow-disk shim (ctest -R SlowDisk)";
     PutFile("b.bin", "earlier");
     int during = 0;
-    bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20), [&] {
+    bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20), {.step = [&] {
         if (flushing->load() > 0)
             ++during;
-    });
+    }});
     EXPECT_GE(during, 3) << "steps while the directory was flushed";
     EXPECT_TRUE(FileBytes("b.bin") == NewBytes(3 << 20));
 }
@@ -449,12 +449,12 @@ TEST_F(SlowDisk, StopOnceTheNewFileIsInPlaceChangesNothing)
         GTEST_SKIP() << "runs under the slow-disk shim (ctest -R SlowDisk)";
     PutFile("b.bin", "earlier");
     bool stopped = false;
-    EXPECT_NO_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20), [&] {
+    EXPECT_NO_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20), {.step = [&] {
         if (flushing->load() > 0) {
             stopped = true;
             throw StopRequested();
         }
-    }));
+    }}));
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(FileBytes("b.bin") == NewBytes(3 << 20));
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));

@@ -175,7 +175,7 @@ TEST_F(WaitingPipe, ReaderThatNeverReadsCanBeStopped)
     ASSERT_GE(reader, 0);
     int steps = 0;
     // More than a pipe holds, so the write has to wait for the reader.
-    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", std::string(1 << 20, 'A'), StopAt{5, &steps}), StopRequested);
+    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", std::string(1 << 20, 'A'), {.step = StopAt{5, &steps}}), StopRequested);
     EXPECT_EQ(steps, 5);
     ::close(reader);
     EXPECT_EQ(fs::status("b.bin").type(), fs::file_type::fifo);
@@ -190,11 +190,11 @@ TEST_F(WaitingPipe, ReaderThatGoesAwayFailsTheWrite)
     // program is not ended by the signal for a broken pipe.
     ExpectFailure<bytrow::EWriteError>(
         [&] {
-            bytrow::WriteFileBytes("b.txt", std::string(1 << 20, 'A'), [&] {
+            bytrow::WriteFileBytes("b.txt", std::string(1 << 20, 'A'), {.step = [&] {
                 if (reader >= 0)
                     ::close(reader);
                 reader = -1;
-            });
+            }});
         },
         "Stream write error");
 }
