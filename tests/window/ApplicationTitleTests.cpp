@@ -7,6 +7,8 @@
 
 namespace bytrow::test {
 
+namespace {
+
 struct TitleRow : NamedRow {
     std::string path;
     std::string title;
@@ -61,5 +63,7 @@ INSTANTIATE_TEST_SUITE_P(NotText, ApplicationTitleOf,
         // Qt drops a byte order mark when it reads a name.
         TitleRow{"ByteOrderMarkFirst", "\xEF\xBB\xBF\xC3\x84RZ", "\xEF\xBB\xBF\xC3\x84rz"}),
     RowName);
+
+} // namespace
 
 } // namespace bytrow::test

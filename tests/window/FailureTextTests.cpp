@@ -10,6 +10,8 @@
 
 namespace bytrow::test {
 
+namespace {
+
 struct FailureTextRow : NamedRow {
     std::string message;
     std::string text;
@@ -41,5 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, FailureTextOf,
         FailureTextRow{"Nul", std::string("Ends in NUL\0", 12), std::string("Ends in NUL\0", 12)},
         FailureTextRow{"Empty", "", ""}),
     RowName);
+
+} // namespace
 
 } // namespace bytrow::test

@@ -35,30 +35,11 @@
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
 
+namespace bytrow::test {
+
 namespace {
 
 namespace fs = std::filesystem;
-using bytrow::test::AllByteValues;
-using bytrow::test::BecomeUnprivileged;
-using bytrow::test::DirectoryFlushesUnderWay;
-using bytrow::test::ExpectFailure;
-using bytrow::test::FileBytes;
-using bytrow::test::FileExists;
-using bytrow::test::FileNames;
-using bytrow::test::HeldFileLock;
-using bytrow::test::InChild;
-using bytrow::test::LimitFileSize;
-using bytrow::test::LockKind;
-using bytrow::test::NamedRow;
-using bytrow::test::OtherGroup;
-using bytrow::test::OtherUser;
-using bytrow::test::PutFile;
-using bytrow::test::RowName;
-using bytrow::test::RunAsRoot;
-using bytrow::test::StopAt;
-using bytrow::test::StopRequested;
-using bytrow::test::TempDirTest;
-using bytrow::test::TempDirTestWithParam;
 
 // Bytes enough for several pieces of a write.
 std::string NewBytes(std::size_t size)
@@ -528,3 +509,5 @@ INSTANTIATE_TEST_SUITE_P(Pieces, SaveFromPieces,
     RowName);
 
 } // namespace
+
+} // namespace bytrow::test

@@ -31,20 +31,11 @@
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
 
+namespace bytrow::test {
+
 namespace {
 
 namespace fs = std::filesystem;
-using bytrow::test::ExpectFailure;
-using bytrow::test::FileBytes;
-using bytrow::test::HeldPipe;
-using bytrow::test::InChild;
-using bytrow::test::NamedRow;
-using bytrow::test::PutFile;
-using bytrow::test::RowName;
-using bytrow::test::StopAt;
-using bytrow::test::StopRequested;
-using bytrow::test::TempDirTest;
-using bytrow::test::TempDirTestWithParam;
 using namespace std::chrono_literals;
 
 // Values with a space after each, and no NUL.
@@ -175,7 +166,8 @@ TEST_F(WaitingPipe, ReaderThatNeverReadsCanBeStopped)
     ASSERT_GE(reader, 0);
     int steps = 0;
     // More than a pipe holds, so the write has to wait for the reader.
-    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", std::string(1 << 20, 'A'), {.step = StopAt{5, &steps}}), StopRequested);
+    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", std::string(1 << 20, 'A'), {.step = StopAt{5, &steps}}),
+        StopRequested);
     EXPECT_EQ(steps, 5);
     ::close(reader);
     EXPECT_EQ(fs::status("b.bin").type(), fs::file_type::fifo);
@@ -254,3 +246,5 @@ TEST_F(WaitingPipe, PipeThatNoWriterOpensCanBeStopped)
 }
 
 } // namespace
+
+} // namespace bytrow::test
