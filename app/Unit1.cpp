@@ -126,6 +126,13 @@ TForm1::TForm1(QWidget* parent)
     , frame_(*this, [this] { FitFrame(); })
 {
     setWindowTitle(QString::fromLatin1(Layout[Form1Place].caption));
+    // What a screen reader calls the memos.
+    Memo1->setAccessibleName(QStringLiteral("Values"));
+    Memo1->setAccessibleDescription(
+        QStringLiteral("The values, one per line, that \"-->>\" makes rows of and \"Sqve B.bin\" saves as bytes"));
+    Memo2->setAccessibleName(QStringLiteral("Rows of literals"));
+    Memo2->setAccessibleDescription(
+        QStringLiteral("The rows of literals that \"-->>\" adds to, which \"Save B.txt\" saves"));
 
     // The face colour of buttons behind the controls.
     setBackgroundRole(QPalette::Button);

@@ -22,6 +22,8 @@
 // select, a key typed, a click, a drag, a wheel turned down (and sideways in
 // Memo2), clicks on the scroll bars and their thumbs dragged, Select All and
 // Delete from the context menu, Ctrl+C, Undo and Redo, and a paste of 20 MB.
+// "clipboard-64mb" pastes 64 MB of values into Memo2, copies them there,
+// pastes them into Memo1, cuts them from Memo2 and drops 64 MB more on it.
 // "rounds-100mb" clicks the four buttons five times over and notes the
 // process's resident memory after each.
 //
@@ -65,7 +67,7 @@
 //   LAG_CASES     comma-separated names of the inputs to run (default all):
 //                 hex-819200, hex-3276800, hex-33554432, plain-hex-1mb,
 //                 random-20mb, line-20mb, line-20mb-memo2,
-//                 hex-33554432-memo1, rounds-100mb
+//                 hex-33554432-memo1, clipboard-64mb, rounds-100mb
 //
 // Its parts, in bench/lag/: the inputs and the steps they take (LagInputs),
 // the watch of the event dispatcher (EventWatch), the sequencer that clicks

@@ -8,7 +8,7 @@
 #
 #   bench/lag.sh
 #
-# Installs what is missing through scripts/setup.sh desktop. Everything it
+# Installs what is missing through scripts/setup.sh desktop tests. Everything it
 # starts it stops again, whatever way it ends.
 #
 # Environment: LAG_CAP_S (seconds a command may run before it is cut and
@@ -66,7 +66,7 @@ if [ "${1:-}" = "--inside-session" ]; then
 fi
 
 # ---- The two runs --------------------------------------------------------------------
-"$root/scripts/setup.sh" desktop
+"$root/scripts/setup.sh" desktop tests
 cd "$root"
 cmake --preset release >/dev/null
 cmake --build --preset release --target window_lag

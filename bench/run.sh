@@ -22,7 +22,7 @@ repetitions="${BENCH_REPETITIONS:-5}"
 xxd_runs="${XXD_RUNS:-5}"
 sizes=(819200 8388608)
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" tests
 cd "$root"
 cmake --preset release >/dev/null
 targets=(conversions_bench textmodel_bench make_bench_data)

@@ -301,7 +301,17 @@ struct Mirror {
         if (!joinable || k == EditKind::Other || undo.empty() || kind != k)
             return false;
         switch (k) {
-        case EditKind::Typing: return length == 0 && pos == at;
+        case EditKind::Typing: {
+            // A word at a time: a blank after a non-blank, a line break and
+            // what follows one start a step.
+            if (length != 0 || pos != at || bytes.empty())
+                return false;
+            if (pos == 0)
+                return true;
+            const char before = text[pos - 1];
+            const char first = bytes.front();
+            return !IsBreak(first) && !IsBreak(before) && !(IsBlank(first) && !IsBlank(before));
+        }
         case EditKind::Backspace: return bytes.empty() && putNothing && pos + length == at;
         case EditKind::Delete: return bytes.empty() && putNothing && pos == at;
         case EditKind::Other: break;

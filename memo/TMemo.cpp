@@ -47,8 +47,16 @@ constexpr qint64 IdleLayoutMs = 4;
 // laid out.
 constexpr std::size_t SteppedLayoutBytes = std::size_t{1} << 20;
 
-// Long work on the memo handles the window's events this often.
-constexpr qint64 EventsEveryMs = 10;
+// The system's steady clock, in milliseconds since the first look.
+std::int64_t SteadyMs()
+{
+    static const QElapsedTimer since = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return since.elapsed();
+}
 
 double Pixels(std::int64_t units)
 {
@@ -60,6 +68,7 @@ double Pixels(std::int64_t units)
 TMemo::TMemo(Wrapping wrapping, QWidget* parent)
     : QAbstractScrollArea(parent)
     , wrapping_(wrapping)
+    , clock_(SteadyMs)
     , listener_(*this)
     , editor_(std::make_unique<TMemoEditor>(*this))
     , keys_(std::make_unique<TMemoKeys>(*this, *editor_))
@@ -222,6 +231,11 @@ void TMemo::Replace(std::size_t pos, std::size_t length, std::string_view bytes)
 {
     pos = std::min(pos, model_.Size());
     editor_->Edit(pos, std::min(length, model_.Size() - pos), bytes, EditKind::Other);
+}
+
+void TMemo::SetClock(Clock clock)
+{
+    clock_ = clock ? std::move(clock) : Clock(SteadyMs);
 }
 
 void TMemo::Undo()

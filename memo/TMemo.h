@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -120,8 +121,19 @@ public:
     // Replaces `length` bytes at `pos` with `bytes`: one undo step.
     void Replace(std::size_t pos, std::size_t length, std::string_view bytes);
 
+    // The clock a pause in typing is told by, in milliseconds from any
+    // start: typing after a pause of TypingPauseMs starts an undo step of
+    // its own. The system's steady clock, unless a test sets its own.
+    using Clock = std::function<std::int64_t()>;
+    static constexpr std::int64_t TypingPauseMs = 1000;
+    void SetClock(Clock clock);
+    std::int64_t Now() const { return clock_(); }
+
     bool CanUndo() const { return model_.CanUndo(); }
     bool CanRedo() const { return model_.CanRedo(); }
+
+    // Long work on the memo handles the window's events this often.
+    static constexpr std::int64_t EventsEveryMs = 10;
 
     // While busy, a command changes the memo: nothing else may.
     void SetBusy(bool busy) { busy_ = busy; }
@@ -270,6 +282,7 @@ private:
     void ResumeLayout();
 
     const Wrapping wrapping_;
+    Clock clock_;
     TextModel model_;
     ModelListener listener_;
     std::unique_ptr<TMemoFont> font_;

@@ -17,8 +17,11 @@ void TMemoDragDrop::DragSelection()
 {
     const std::size_t start = editor_.SelectionStart();
     const std::size_t end = editor_.SelectionEnd();
+    QMimeData* data = editor_.SelectionData(QStringLiteral("Copying the selection"));
+    if (data == nullptr)
+        return;
     auto* drag = new QDrag(&memo_);
-    drag->setMimeData(editor_.SelectionData());
+    drag->setMimeData(data);
     dragged_ = {start, end};
     droppedHere_ = false;
     const Qt::DropAction action = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
@@ -64,19 +67,24 @@ void TMemoDragDrop::Drop(QDropEvent* e)
     const std::size_t at = dropPlace_->pos;
     Leave();
     if (!dragged_) {
-        editor_.InsertAt(at, TMemoEditor::Incoming(*e->mimeData(), {}));
+        // Given up with Cancel, the drop takes nothing: a move from another
+        // memo leaves the text there.
+        if (!editor_.DropAt(*e->mimeData(), at))
+            e->setDropAction(Qt::IgnoreAction);
         return;
     }
     // From this memo: moved or copied in one undo step; dropped on itself,
-    // it stays.
+    // the text stays, and the caret stands after it, as where it was moved.
     droppedHere_ = true;
     const auto [start, end] = *dragged_;
     const bool copy = e->dropAction() == Qt::CopyAction;
     if (!copy && at >= start && at <= end) {
         e->setDropAction(Qt::IgnoreAction);
+        editor_.MoveCaret({end, false}, false);
         return;
     }
-    editor_.MoveText(start, end, at, copy);
+    if (!editor_.MoveText(start, end, at, copy))
+        e->setDropAction(Qt::IgnoreAction);
 }
 
 } // namespace bytrow

@@ -11,6 +11,7 @@
 #include "memo/PlaceAfterChange.h"
 #include "memo/TMemo.h"
 #include "memo/TMemoMimeData.h"
+#include "memo/TMemoWork.h"
 #include "textmodel/TextModel.h"
 
 namespace bytrow {
@@ -47,24 +48,31 @@ QString TMemoEditor::SelectedText() const
     return Latin1Text(model_.Copy(SelectionStart(), SelectionEnd() - SelectionStart()));
 }
 
-QMimeData* TMemoEditor::SelectionData() const
+QMimeData* TMemoEditor::SelectionData(const QString& label) const
 {
     const std::size_t start = SelectionStart();
     const std::size_t length = SelectionEnd() - start;
-    std::string bytes;
-    if (length < CopyPiece) {
-        bytes = model_.Copy(start, length);
-    } else {
-        const TMemo::Hold hold(memo_);
-        const Step between = memo_.EventsBetween();
-        ReserveBig(bytes, length, between);
-        for (std::size_t done = 0; done < length; done += CopyPiece) {
-            for (const std::string_view piece : model_.Range(start + done, std::min(CopyPiece, length - done)))
-                bytes.append(piece);
-            between();
-        }
+    if (length < CopyPiece)
+        return new TMemoMimeData(model_.Copy(start, length));
+    const TMemo::Hold hold(memo_);
+    TMemoWork work(memo_, label);
+    try {
+        return new TMemoMimeData(CopyInPieces(start, length, work.Between()));
+    } catch (const TMemoWork::Cancelled&) {
+        return nullptr;
     }
-    return new TMemoMimeData(std::move(bytes));
+}
+
+std::string TMemoEditor::CopyInPieces(std::size_t start, std::size_t length, const Step& between) const
+{
+    std::string bytes;
+    ReserveBig(bytes, length, between);
+    for (std::size_t done = 0; done < length; done += CopyPiece) {
+        for (const std::string_view piece : model_.Range(start + done, std::min(CopyPiece, length - done)))
+            bytes.append(piece);
+        between();
+    }
+    return bytes;
 }
 
 std::string TMemoEditor::Incoming(const QMimeData& data, const Step& step)
@@ -74,12 +82,13 @@ std::string TMemoEditor::Incoming(const QMimeData& data, const Step& step)
     return PastedBytes(data.text(), step);
 }
 
-void TMemoEditor::PasteAt(const QMimeData* data, std::size_t start, std::size_t end)
+bool TMemoEditor::PasteAt(const QMimeData* data, std::size_t start, std::size_t end, const QString& label)
 {
     if (memo_.Busy() || data == nullptr)
-        return;
+        return false;
     std::string bytes;
-    const Step events = memo_.EventsBetween();
+    TMemoWork work(memo_, label);
+    const Step events = work.Between();
     try {
         const TMemo::Hold hold(memo_);
         // The clipboard may change while the window's events are handled:
@@ -97,37 +106,62 @@ void TMemoEditor::PasteAt(const QMimeData* data, std::size_t start, std::size_t 
             model_.Reserve(bytes.size() + (model_.Size() + bytes.size()) / 2, between);
         }
     } catch (const ClipboardChanged&) {
-        return;
+        return false;
+    } catch (const TMemoWork::Cancelled&) {
+        return false;
     }
     if (bytes.size() < SteppedPaste) {
         Edit(start, end - start, bytes, EditKind::Other);
-        return;
+        return true;
     }
     // A big paste goes in a piece at a time, one undo step, with the window's
     // events handled between.
-    {
-        const TMemo::Hold hold(memo_);
-        model_.BeginGroup();
-        try {
-            std::size_t at = start;
-            for (std::size_t done = 0; done < bytes.size(); done += PastePiece) {
-                const std::string_view piece = std::string_view(bytes).substr(done, PastePiece);
-                model_.Replace(at, done == 0 ? end - start : 0, piece, EditKind::Other);
-                at += piece.size();
-                events();
-            }
-        } catch (...) {
-            model_.CancelGroup();
-            memo_.AfterEdit();
-            throw;
+    const TMemo::Hold hold(memo_);
+    model_.BeginGroup();
+    if (!PutInGroup(bytes, start, end, events, {caret_, anchor_}))
+        return false;
+    model_.EndGroup();
+    AfterBigEdit(start + bytes.size(), events);
+    return true;
+}
+
+bool TMemoEditor::PutInGroup(std::string_view bytes, std::size_t start, std::size_t end, const Step& between, Kept kept)
+{
+    try {
+        if (bytes.empty())
+            model_.Replace(start, end - start, {}, EditKind::Other);
+        std::size_t at = start;
+        for (std::size_t done = 0; done < bytes.size(); done += PastePiece) {
+            const std::string_view piece = bytes.substr(done, PastePiece);
+            model_.Replace(at, done == 0 ? end - start : 0, piece, EditKind::Other);
+            at += piece.size();
+            between();
         }
-        model_.EndGroup();
-        // The rows through the caret laid out a slice at a time too, so
-        // showing it holds nothing up.
-        memo_.LayOutShown(start + bytes.size(), events);
+    } catch (const TMemoWork::Cancelled&) {
+        model_.CancelGroup();
+        caret_ = kept.caret;
+        anchor_ = kept.anchor;
+        memo_.AfterEdit();
+        return false;
+    } catch (...) {
+        model_.CancelGroup();
+        memo_.AfterEdit();
+        throw;
     }
-    caret_ = {start + bytes.size(), false};
-    anchor_ = caret_.pos;
+    return true;
+}
+
+void TMemoEditor::AfterBigEdit(std::size_t caret, const Step& between)
+{
+    // The rows through the caret laid out a slice at a time too, so showing
+    // it holds nothing up; a Cancel now, with the text in, leaves the rest
+    // of them to be laid out while the window is idle.
+    try {
+        memo_.LayOutShown(caret, between);
+    } catch (const TMemoWork::Cancelled&) {
+    }
+    caret_ = {caret, false};
+    anchor_ = caret;
     stickyX_ = -1;
     memo_.EnsureCaretVisible();
     memo_.AfterEdit();
@@ -190,6 +224,13 @@ void TMemoEditor::Edit(std::size_t pos, std::size_t length, std::string_view byt
 {
     if (memo_.Busy())
         return;
+    if (kind != EditKind::Other) {
+        // Typing after a pause starts a step of its own.
+        const std::int64_t now = memo_.Now();
+        if (lastTyped_ && now - *lastTyped_ >= TMemo::TypingPauseMs)
+            model_.StopJoining();
+        lastTyped_ = now;
+    }
     model_.Replace(pos, length, bytes, kind);
     caret_ = {pos + bytes.size(), false};
     anchor_ = caret_.pos;
@@ -235,55 +276,94 @@ void TMemoEditor::Cut()
 {
     if (!HasSelection() || memo_.Busy())
         return;
-    Copy();
+    // A big selection given up with Cancel while it is copied stays.
+    if (!CopyToClipboard(QStringLiteral("Cutting the selection")))
+        return;
     DeleteSelection();
 }
 
 void TMemoEditor::Copy()
 {
     if (HasSelection())
-        QApplication::clipboard()->setMimeData(SelectionData());
+        CopyToClipboard(QStringLiteral("Copying the selection"));
+}
+
+bool TMemoEditor::CopyToClipboard(const QString& label)
+{
+    QMimeData* data = SelectionData(label);
+    if (data == nullptr)
+        return false;
+    QApplication::clipboard()->setMimeData(data);
+    return true;
 }
 
 void TMemoEditor::Paste()
 {
-    PasteAt(QApplication::clipboard()->mimeData(), SelectionStart(), SelectionEnd());
+    PasteAt(QApplication::clipboard()->mimeData(), SelectionStart(), SelectionEnd(), QStringLiteral("Pasting"));
 }
 
 void TMemoEditor::PasteSelection(std::size_t pos)
 {
     QClipboard* clipboard = QApplication::clipboard();
     if (clipboard->supportsSelection())
-        PasteAt(clipboard->mimeData(QClipboard::Selection), pos, pos);
+        PasteAt(clipboard->mimeData(QClipboard::Selection), pos, pos, QStringLiteral("Pasting"));
 }
 
-void TMemoEditor::InsertAt(std::size_t pos, std::string_view bytes)
+bool TMemoEditor::DropAt(const QMimeData& data, std::size_t pos)
 {
-    Edit(std::min(pos, model_.Size()), 0, bytes, EditKind::Other);
+    pos = std::min(pos, model_.Size());
+    return PasteAt(&data, pos, pos, QStringLiteral("Dropping the text"));
 }
 
-void TMemoEditor::MoveText(std::size_t start, std::size_t end, std::size_t at, bool copy)
+bool TMemoEditor::MoveText(std::size_t start, std::size_t end, std::size_t at, bool copy)
 {
     if (memo_.Busy())
-        return;
-    const std::string bytes = model_.Copy(start, end - start);
-    model_.BeginGroup();
-    try {
-        if (!copy) {
-            model_.Replace(start, end - start, {});
-            at = at > start ? at - (end - start) : at;
+        return false;
+    const std::size_t length = end - start;
+    if (length < SteppedPaste) {
+        const std::string bytes = model_.Copy(start, length);
+        model_.BeginGroup();
+        try {
+            if (!copy) {
+                model_.Replace(start, length, {});
+                at = at > start ? at - length : at;
+            }
+            model_.Replace(at, 0, bytes);
+        } catch (...) {
+            model_.CancelGroup();
+            throw;
         }
-        model_.Replace(at, 0, bytes);
-    } catch (...) {
-        model_.CancelGroup();
-        throw;
+        model_.EndGroup();
+        caret_ = {at + bytes.size(), false};
+        anchor_ = caret_.pos;
+        stickyX_ = -1;
+        memo_.EnsureCaretVisible();
+        memo_.AfterEdit();
+        return true;
     }
+    // A big one a piece at a time, with the window's events handled
+    // between: copied, taken away, then put in, in one undo step.
+    const TMemo::Hold hold(memo_);
+    TMemoWork work(memo_, copy ? QStringLiteral("Copying the text") : QStringLiteral("Moving the text"));
+    const Step between = work.Between();
+    std::string bytes;
+    try {
+        bytes = CopyInPieces(start, length, between);
+    } catch (const TMemoWork::Cancelled&) {
+        return false;
+    }
+    const Kept kept{caret_, anchor_};
+    model_.BeginGroup();
+    if (!copy) {
+        if (!PutInGroup({}, start, end, between, kept))
+            return false;
+        at = at > start ? at - length : at;
+    }
+    if (!PutInGroup(bytes, at, at, between, kept))
+        return false;
     model_.EndGroup();
-    caret_ = {at + bytes.size(), false};
-    anchor_ = caret_.pos;
-    stickyX_ = -1;
-    memo_.EnsureCaretVisible();
-    memo_.AfterEdit();
+    AfterBigEdit(at + bytes.size(), between);
+    return true;
 }
 
 void TMemoEditor::SelectAll()
@@ -314,9 +394,18 @@ void TMemoEditor::OfferSelection()
 
 void TMemoEditor::OfferNow()
 {
+    // Not in the middle of long work on the memo (a big cut): once it is
+    // over.
+    if (memo_.Busy()) {
+        offer_.start();
+        return;
+    }
     QClipboard* clipboard = QApplication::clipboard();
-    if (HasSelection() && clipboard->supportsSelection() && SelectionEnd() - SelectionStart() <= OfferedSelectionBytes)
-        clipboard->setMimeData(SelectionData(), QClipboard::Selection);
+    if (HasSelection() && clipboard->supportsSelection()
+        && SelectionEnd() - SelectionStart() <= OfferedSelectionBytes) {
+        if (QMimeData* data = SelectionData(QStringLiteral("Copying the selection")))
+            clipboard->setMimeData(data, QClipboard::Selection);
+    }
 }
 
 } // namespace bytrow

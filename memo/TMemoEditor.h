@@ -39,8 +39,9 @@ public:
     QString SelectedText() const;
     // The selection as the clipboard, the X selection or a drag carry it; a
     // big one copied a piece at a time with the window's events handled
-    // between, while nothing else edits the memo.
-    QMimeData* SelectionData() const;
+    // between, while nothing else edits the memo, and past half a second a
+    // progress box saying `label`: nullptr once Cancel was pressed there.
+    QMimeData* SelectionData(const QString& label) const;
     // The bytes `data` gives when pasted or dropped (see PastedBytes): a
     // memo's own as they are, text as Latin-1; with `step` between the
     // pieces of a big one.
@@ -68,14 +69,20 @@ public:
     void DeleteSelection();
     void Undo();
     void Redo();
+    // A big cut, copy, paste, drop or move of text within the memo goes a
+    // piece at a time, with the window's events handled between and the
+    // memo held from other edits, and shows a progress box with Cancel
+    // past half a second (TMemoWork): Cancel leaves the memo, its undo
+    // history and the clipboard as they were.
     void Cut();
     void Copy();
     void Paste();
-    // `bytes` put in at `pos`, the caret after them, as a drop does.
-    void InsertAt(std::size_t pos, std::string_view bytes);
+    // What `data` gives put in at `pos`, the caret after it, as a drop
+    // does; false when nothing went in (Cancel).
+    bool DropAt(const QMimeData& data, std::size_t pos);
     // [start, end) moved to `at` (a place outside it), or copied there, in
-    // one undo step; the caret after it.
-    void MoveText(std::size_t start, std::size_t end, std::size_t at, bool copy);
+    // one undo step; the caret after it. False when nothing moved (Cancel).
+    bool MoveText(std::size_t start, std::size_t end, std::size_t at, bool copy);
     // The text of the X selection put in at `pos`, as a middle click does.
     void PasteSelection(std::size_t pos);
     void SelectAll();
@@ -90,10 +97,27 @@ public:
     void OfferSelection();
 
 private:
+    // The caret and the anchor as they were before a big edit.
+    struct Kept {
+        CaretMoves::Caret caret;
+        std::size_t anchor = 0;
+    };
     // What `data` gives put in for [start, end): a big text made into bytes,
     // and room made for it, with the window's events handled between the
-    // pieces while nothing else edits the memo.
-    void PasteAt(const QMimeData* data, std::size_t start, std::size_t end);
+    // pieces while nothing else edits the memo; `label` says so in the
+    // progress box. False when nothing went in.
+    bool PasteAt(const QMimeData* data, std::size_t start, std::size_t end, const QString& label);
+    // `length` bytes from `start`, a piece at a time with `between` after
+    // each.
+    std::string CopyInPieces(std::size_t start, std::size_t length, const Step& between) const;
+    // `bytes` put in for [start, end) in the open group, a piece at a time
+    // with `between` after each. On Cancel the group is taken back, the
+    // caret and the anchor are as `kept`, and it returns false.
+    bool PutInGroup(std::string_view bytes, std::size_t start, std::size_t end, const Step& between, Kept kept);
+    // After a big edit: the rows through `caret` laid out, the caret there.
+    void AfterBigEdit(std::size_t caret, const Step& between);
+    // The selection on the clipboard; false when Cancel gave it up.
+    bool CopyToClipboard(const QString& label);
     // Puts the caret where Undo or Redo made its last change, if it made one.
     void PlaceCaretAfter(std::optional<std::size_t> change);
     void OfferNow();
@@ -104,6 +128,8 @@ private:
     std::size_t anchor_ = 0;
     // Where a move up or down keeps to, in 64ths of a pixel; -1 for none.
     std::int64_t stickyX_ = -1;
+    // When a key last typed or took away bytes, by the memo's clock.
+    std::optional<std::int64_t> lastTyped_;
     QTimer offer_;
 };
 

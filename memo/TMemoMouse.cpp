@@ -1,9 +1,11 @@
 #include "memo/TMemoMouse.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include "conversions/LineBreak.h"
 #include "memo/TMemo.h"
@@ -19,7 +21,7 @@ TMemoMouse::TMemoMouse(TMemo& memo, TMemoEditor& editor, TMemoDragDrop& dragDrop
     , editor_(editor)
     , dragDrop_(dragDrop)
 {
-    autoScroll_.setInterval(50);
+    autoScroll_.setInterval(AutoScrollMs);
     QObject::connect(&autoScroll_, &QTimer::timeout, &memo_, [this] {
         if (dragging_ && !memo_.Busy())
             AutoScroll();
@@ -41,11 +43,22 @@ void TMemoMouse::Press(QMouseEvent* e)
     const bool third = clicks_ == 2 && lastClick_.isValid()
         && lastClick_.elapsed() < QApplication::doubleClickInterval()
         && (point - lastClickPoint_).manhattanLength() < QApplication::startDragDistance();
-    clicks_ = third ? 3 : 1;
+    const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
+    // Shift+click after a double or a triple click, while what it selected
+    // still is, goes on by words or lines from it.
+    const int unit = clicks_;
+    const bool byUnit = shift && !third && unit >= 2 && editor_.SelectionStart() <= clickUnit_.first
+        && editor_.SelectionEnd() >= clickUnit_.second && clickUnit_.first < clickUnit_.second;
+    clicks_ = third ? 3 : byUnit ? unit : 1;
     lastClick_.start();
     lastClickPoint_ = point;
+    if (byUnit) {
+        dragging_ = true;
+        dragPoint_ = point;
+        SelectTo(point);
+        return;
+    }
     const CaretMoves::Caret at = memo_.PlaceAt(point);
-    const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
     if (clicks_ == 1 && !shift && editor_.HasSelection() && at.pos > editor_.SelectionStart()
         && at.pos < editor_.SelectionEnd()) {
         pressedInSelection_ = point;
@@ -80,9 +93,18 @@ std::pair<std::size_t, std::size_t> TMemoMouse::UnitAt(std::size_t pos) const
         return CaretMoves::LineAt(model, pos);
     // A line break is no word: a double click on an empty line selects
     // nothing, so what is typed next keeps the line.
-    const auto word = CaretMoves::WordAt(model, pos);
+    auto word = CaretMoves::WordAt(model, pos);
     if (word.first < word.second && IsLineBreakByte(model.At(word.first)))
         return {pos, pos};
+    // Nor are blanks: the word before them on their line, or with none, the
+    // word after them.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (word.first < word.second && blank(model.At(word.first))) {
+        if (word.first > 0 && !IsLineBreakByte(model.At(word.first - 1)))
+            word = CaretMoves::WordAt(model, word.first - 1);
+        else if (word.second < model.Size() && !IsLineBreakByte(model.At(word.second)))
+            word = CaretMoves::WordAt(model, word.second);
+    }
     return word;
 }
 
@@ -116,33 +138,56 @@ void TMemoMouse::DragTo(const QPoint& point)
     const QRect inside = memo_.viewport()->rect();
     const bool past = point.y() < inside.top() || point.y() > inside.bottom()
         || (memo_.Wraps() == TMemo::Wrapping::None && (point.x() < inside.left() || point.x() > inside.right()));
-    if (!past)
+    if (!past) {
         autoScroll_.stop();
-    else if (!autoScroll_.isActive())
+    } else if (!autoScroll_.isActive()) {
+        lastScroll_ = memo_.Now();
+        rowsDue_ = pixelsDue_ = 0;
         autoScroll_.start();
+    }
     SelectTo(point);
+}
+
+double TMemoMouse::RowsPerSecondPast(int pixels)
+{
+    // As a QPlainTextEdit scrolls: a step every 4,900 / d² ms, d pixels
+    // past the edge and at least 7, as fast as the window can at most.
+    const double d = std::max(pixels, 7);
+    return std::min(d * d / 4.9, MostRowsPerSecond);
 }
 
 void TMemoMouse::AutoScroll()
 {
-    // The further past the edge, the further each step: a row for every
-    // row's height past the top or the bottom, and as many pixels as the
-    // pointer is past the left or the right edge, a character's width at
-    // the least.
+    // The further past the edge, the faster (RowsPerSecondPast), by the
+    // time since the last step on the memo's clock: rows past the top or
+    // the bottom, and sideways steps of the scroll bar past the left or the
+    // right edge.
+    const std::int64_t now = memo_.Now();
+    const double seconds = static_cast<double>(std::max<std::int64_t>(0, now - lastScroll_)) / 1000;
+    lastScroll_ = now;
     const QRect inside = memo_.viewport()->rect();
-    const int height = memo_.DrawnFont().RowHeight();
+    const auto whole = [](double& due) {
+        const double steps = std::floor(due);
+        due -= steps;
+        return static_cast<std::ptrdiff_t>(steps);
+    };
     const auto top = static_cast<std::ptrdiff_t>(memo_.TopRow());
-    if (dragPoint_.y() < inside.top())
-        memo_.SetTopRow(
-            static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, top - 1 - (inside.top() - dragPoint_.y()) / height)));
-    else if (dragPoint_.y() > inside.bottom())
-        memo_.SetTopRow(static_cast<std::size_t>(top + 1 + (dragPoint_.y() - inside.bottom()) / height));
+    const int above = inside.top() - dragPoint_.y();
+    const int below = dragPoint_.y() - inside.bottom();
+    if (above > 0 || below > 0) {
+        rowsDue_ += RowsPerSecondPast(std::max(above, below)) * seconds;
+        const std::ptrdiff_t rows = whole(rowsDue_);
+        memo_.SetTopRow(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, above > 0 ? top - rows : top + rows)));
+    }
     if (memo_.Wraps() == TMemo::Wrapping::None) {
-        const int least = static_cast<int>(memo_.DrawnFont().Widths().Widest() / Advances::Unit);
-        if (dragPoint_.x() < inside.left())
-            memo_.SetHorizontalOffset(memo_.HorizontalOffset() - std::max(least, inside.left() - dragPoint_.x()));
-        else if (dragPoint_.x() > inside.right())
-            memo_.SetHorizontalOffset(memo_.HorizontalOffset() + std::max(least, dragPoint_.x() - inside.right()));
+        const int left = inside.left() - dragPoint_.x();
+        const int right = dragPoint_.x() - inside.right();
+        if (left > 0 || right > 0) {
+            pixelsDue_ += RowsPerSecondPast(std::max(left, right)) * memo_.horizontalScrollBar()->singleStep()
+                * seconds;
+            const auto pixels = static_cast<int>(whole(pixelsDue_));
+            memo_.SetHorizontalOffset(memo_.HorizontalOffset() + (left > 0 ? -pixels : pixels));
+        }
     }
     SelectTo(dragPoint_);
 }
@@ -157,7 +202,12 @@ void TMemoMouse::SelectTo(const QPoint& point)
     const QPoint shown(
         std::clamp(point.x(), TMemo::SideMargin, std::max(TMemo::SideMargin, inside.right() - TMemo::SideMargin)),
         std::clamp(point.y(), TMemo::TopMargin, std::max(TMemo::TopMargin, std::min(lastRow, inside.bottom()))));
-    const CaretMoves::Caret at = memo_.PlaceAt(shown);
+    CaretMoves::Caret at = memo_.PlaceAt(shown);
+    // Below the last row, with it shown, the selection goes to the end of
+    // the text.
+    const TextModel& model = memo_.Model();
+    if (point.y() > inside.bottom() && model.LayoutDone() && memo_.TopRow() + memo_.LinesOnScreen() >= model.Rows())
+        at = {model.Size(), false};
     if (clicks_ == 1) {
         editor_.MoveCaret(at, true);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -26,6 +27,14 @@ class TMemoMouse {
 public:
     TMemoMouse(TMemo& memo, TMemoEditor& editor, TMemoDragDrop& dragDrop);
 
+    // How fast a drag that selects scrolls the memo with the pointer
+    // `pixels` past its edge: steps (rows, or sideways steps of the scroll
+    // bar) a second, the more the further past, as a QPlainTextEdit does.
+    static double RowsPerSecondPast(int pixels);
+    static constexpr double MostRowsPerSecond = 1700;
+    // How often the memo scrolls while the pointer stays past its edge.
+    static constexpr int AutoScrollMs = 16;
+
     void Press(QMouseEvent* e);
     void DoubleClick(QMouseEvent* e);
     void Move(QMouseEvent* e);
@@ -47,6 +56,11 @@ private:
     TMemoEditor& editor_;
     TMemoDragDrop& dragDrop_;
     QTimer autoScroll_;
+    // When the memo last scrolled for the drag, by its clock, and the rows
+    // and pixels due but not whole yet.
+    std::int64_t lastScroll_ = 0;
+    double rowsDue_ = 0;
+    double pixelsDue_ = 0;
     // Pressed in the selection at this point: a drag of the selection, or a
     // click there.
     std::optional<QPoint> pressedInSelection_;

@@ -8,7 +8,10 @@
 #     the qt6-base-dev installed here, whose moc, rcc and uic are the host
 #     tools;
 #   - GoogleTest (from /usr/src/googletest, Debian's googletest) and Google
-#     Benchmark (Debian's source package) as static libraries.
+#     Benchmark (Debian's source package) as static libraries;
+#   - from qtbase's source, the qt_attribution.json files and licence texts
+#     of its parts, which the zip's THIRD-PARTY.txt is made from, into
+#     ${XDG_CACHE_HOME:-~/.cache}/bytrow/qtbase-<version>-licences/.
 # They go into a folder outside the checkout, keyed by versions and options:
 #   ${XDG_CACHE_HOME:-~/.cache}/bytrow/win64-<key>/
 # and ${XDG_CACHE_HOME:-~/.cache}/bytrow/win64 links to it; cmake/mingw-w64.cmake
@@ -44,10 +47,9 @@ key="$( (echo "qtbase $qt_version"; printf '%s\n' "${qt_options[@]}"
         dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix libgtest-dev libbenchmark-dev) |
        sha256sum | cut -c1-12)"
 prefix="$cache/win64-$key"
-if [ -f "$prefix/.complete" ]; then
-  ln -sfn "win64-$key" "$cache/win64"
-  exit 0
-fi
+# The licences of qtbase's parts, which the zip's THIRD-PARTY.txt is made
+# from (packaging/third_party.py), beside the build.
+licences="$cache/qtbase-$qt_version-licences"
 
 # Each part is built in a work folder of its own and marked done in the
 # prefix once installed, so a run that fails or is stopped part way goes on
@@ -74,6 +76,35 @@ unpack_source() {
   apt-get source -qq --download-only "$1=$(dpkg-query -W -f='${Version}' "$2")" >/dev/null 2>&1
   dpkg-source -x --no-check "$1"_*.dsc "$3" >/dev/null 2>&1
 }
+
+# Keeps from qtbase's source what THIRD-PARTY.txt needs: every
+# qt_attribution.json with the licence files beside it, LICENSES/, and the
+# list of the source's files; once.
+keep_qt_licences() {
+  [ -f "$licences/.complete" ] && return
+  echo "setup-windows: keeping the licences of qtbase's parts in $licences"
+  local here="$PWD" fetch
+  fetch="$(mktemp -d "$cache/licences-XXXXXX")"
+  rm -rf "$licences"
+  mkdir -p "$licences"
+  cd "$fetch"
+  source_packages
+  apt-get source -qq --download-only "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)" >/dev/null 2>&1
+  local tarball
+  tarball="$(ls qt6-base_*.orig.tar.*)"
+  tar -tf "$tarball" | sed 's|^[^/]*/||' >"$licences/files.txt"
+  tar -xf "$tarball" -C "$licences" --strip-components=1 --wildcards \
+    '*/qt_attribution.json' '*/LICENSES/*' '*LICENSE*' '*LICENCE*' '*COPYING*' '*license*'
+  echo "$qt_version" >"$licences/version.txt"
+  cd "$here"
+  rm -rf "$fetch"
+  touch "$licences/.complete"
+}
+keep_qt_licences
+if [ -f "$prefix/.complete" ]; then
+  ln -sfn "win64-$key" "$cache/win64"
+  exit 0
+fi
 
 # Runs "build_$1" in a fresh work folder unless the part is done.
 part() {

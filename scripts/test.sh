@@ -12,13 +12,18 @@
 #         in build-asan/ and runs every test there, window tests included;
 #   fuzz  builds the fuzz targets in build-fuzz/ and runs each one for
 #         BYTROW_FUZZ_SECONDS seconds (default 30), see fuzz/run.sh;
-#   package  makes the Debian package (build/, CPack) and checks that it
-#         states its dependencies, installs here, and that the program in
-#         it starts and ends (scripts/check-package.sh);
+#   package  makes the Debian package (build/, CPack), runs lintian,
+#         desktop-file-validate and appstreamcli validate on it, installs it
+#         into a clean Debian 12 (debootstrap, cached outside the checkout)
+#         where the program does its four commands byte for byte, does them
+#         again on a Wayland compositor (weston), and starts and ends it on a
+#         virtual X display (scripts/check-package.sh);
 #   windows  builds the Windows Qt once (scripts/setup-windows.sh, cached
 #         outside the checkout), Bytrow.exe, the tests and the conversions
 #         benchmark for Windows in build-windows/, runs every test program
-#         under wine (ctest --preset windows), then Bytrow.exe itself under
+#         under wine (ctest --preset windows), makes the zip and checks that
+#         its THIRD-PARTY.txt names every part linked into the exe
+#         (scripts/check-zip.sh), then Bytrow.exe itself under
 #         wine on a virtual X display against the Linux program
 #         (scripts/smoke-windows.sh).
 # Usage: scripts/test.sh [STAGE...]   (default: test a11y asan fuzz package windows)
@@ -26,7 +31,7 @@
 # stage is printed at the end.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" tests
 cd "$root"
 
 stages=("$@")
@@ -72,9 +77,11 @@ for stage in "${stages[@]}"; do
       ;;
     fuzz) "$root/fuzz/run.sh" "${BYTROW_FUZZ_SECONDS:-30}" ;;
     package)
-      "$root/scripts/setup.sh" package desktop
+      "$root/scripts/setup.sh" package desktop wayland
       configure_and_build default --target package
-      "$root/scripts/check-package.sh" "$(ls -t "$root"/build/bytrow_*.deb | head -n 1)"
+      configure_and_build test --target click_every_button
+      "$root/scripts/check-package.sh" "$(ls -t "$root"/build/bytrow_*.deb | head -n 1)" \
+        "$root/build-test/tests/package/libclick_every_button.so"
       ;;
     windows)
       "$root/scripts/setup.sh" desktop windows
@@ -88,6 +95,9 @@ for stage in "${stages[@]}"; do
       WINEPREFIX="$root/build-windows/wine" "$root/scripts/a11y-session.sh" --window-manager \
         env QT_QPA_PLATFORM=windows "$root/scripts/wine-run.sh" \
         "$root/build-windows/tests/window/window_tests.exe" --gtest_filter='Requests/*'
+      # The zip, with the licence of every part linked into the exe.
+      cmake --build --preset windows --target package
+      "$root/scripts/check-zip.sh" "$root/build-windows/Bytrow-1.0-win64.zip" "$root/build-windows/app/Bytrow.map"
       # The Linux program the Windows one is held against, as the test stage
       # builds it.
       configure_and_build default --target Bytrow

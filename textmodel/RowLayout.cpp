@@ -112,7 +112,10 @@ RowLayout::Wrapped RowLayout::Wrap(const TextBuffer& text, std::size_t start, st
             continue;
         }
         // The row is full before byte p: it ends at the last place after
-        // a blank, or before p, or after p when p alone is too wide.
+        // a blank, which is p itself when a blank before it fits and p
+        // starts a word; or before p, or after p when p alone is too wide.
+        if (p > rowStart && IsBlank(at(p - 1)) && !IsBlank(c))
+            lastGood = p;
         std::size_t end = lastGood != rowStart ? lastGood : p > rowStart ? p : p + 1;
         if (end >= size || IsLineBreakByte(static_cast<char>(at(end)))) {
             bytes -= std::min(bytes, work + 1);

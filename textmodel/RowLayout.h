@@ -19,9 +19,10 @@ class TextBuffer;
 // kept, each with where its later rows start; every other line is one row.
 //
 // Wrapping: a row ends once the next byte would reach the width. It ends
-// after the last blank (space or tab) in it that a non-blank follows; with no
-// such place, before the byte that does not fit (a byte wider than the whole
-// row stands alone). So blanks that run past the width go on in the next
+// after the last blank (space or tab) in it that a non-blank follows, the
+// byte that does not fit counted (a word that starts there goes down whole,
+// the blanks before it stay); with no such place, before the byte that does
+// not fit (a byte wider than the whole row stands alone). So blanks that run past the width go on in the next
 // row, and a word wider than the memo breaks where it must. A row is laid
 // out from its own start: its tabs stop at multiples of the tab width from
 // there, and what follows a row start does not depend on anything before it.

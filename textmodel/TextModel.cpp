@@ -179,9 +179,12 @@ void TextModel::Replace(std::size_t pos, std::size_t length, std::string_view by
     length = std::min(length, Size() - pos);
     if (length == 0 && bytes.empty())
         return;
+    // Typing goes into steps a word at a time.
+    const bool mayJoin = kind != EditKind::Typing || pos == 0 || bytes.empty()
+        || !StartsTypedStep(text_.At(pos - 1), bytes.front());
     // Whatever needs memory comes first: a copy of the bytes taken away, the
     // room in the history, then the text and all that follows it.
-    UndoHistory::Pending pending = history_.Prepare(ChangeFor(pos, length, bytes.size()), kind);
+    UndoHistory::Pending pending = history_.Prepare(ChangeFor(pos, length, bytes.size()), kind, mayJoin);
     Apply(pending.change, bytes);
     // The listeners hear of it while its bytes are where the change keeps
     // them, before the history may join them to the step before.
@@ -600,9 +603,8 @@ bool TextModel::NextWholeLine()
 std::size_t TextModel::ReadWholeLines(LineList& lines, std::size_t i, std::size_t limit)
 {
     std::size_t at = i;
-    const std::size_t read = ReadOnWhole(limit - i, [&](std::string_view line) {
-        lines[at++].assign(line.substr(0, LineLimit));
-    });
+    const std::size_t read = ReadOnWhole(limit - i,
+        [&](std::string_view line) { lines[at++].assign(line.substr(0, LineLimit)); });
     readRow_ += read;
     return read;
 }

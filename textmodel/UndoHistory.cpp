@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "conversions/LineBreak.h"
 #include "system/MemoryLeft.h"
 #include "textmodel/RoomFor.h"
 
@@ -63,6 +64,12 @@ std::size_t UndoHistory::BytesOf(const Step& step) noexcept
     return bytes;
 }
 
+bool StartsTypedStep(char before, char first)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return IsLineBreakByte(first) || IsLineBreakByte(before) || (blank(first) && !blank(before));
+}
+
 bool UndoHistory::Follows(const Change& last, const Change& change, EditKind kind)
 {
     // A new text starts afresh.
@@ -104,7 +111,7 @@ void UndoHistory::Merge(Change& last, Change& change, EditKind kind) noexcept
     }
 }
 
-UndoHistory::Pending UndoHistory::Prepare(Change change, EditKind kind)
+UndoHistory::Pending UndoHistory::Prepare(Change change, EditKind kind, bool mayJoin)
 {
     if (systemBudget_ && held_ + change.HeldBytes() >= heldWhenAsked_ + AskEvery)
         AskBudget();
@@ -117,7 +124,7 @@ UndoHistory::Pending UndoHistory::Prepare(Change change, EditKind kind)
         // A command appends in many pieces: they go on one change.
         target = &group_;
         rule = EditKind::Other;
-    } else if (joinable_ && kind != EditKind::Other && !undo_.empty() && undo_.back().kind == kind
+    } else if (mayJoin && joinable_ && kind != EditKind::Other && !undo_.empty() && undo_.back().kind == kind
         && Follows(undo_.back().changes.back(), pending.change, kind)) {
         target = &undo_.back();
     }

@@ -13,9 +13,16 @@
 namespace bytrow {
 
 // What kind of edit a change is, for joining typed changes into one undo
-// step: characters typed one after the other are one step, and so are runs
-// of Backspace and of Delete, until the caret goes elsewhere.
+// step: characters typed one after the other are one step, a word at a time
+// (see StartsTypedStep), and so are runs of Backspace and of Delete, until
+// the caret goes elsewhere or the owner stops the joining (a pause).
 enum class EditKind { Other, Typing, Backspace, Delete };
+
+// Whether typing `first` right after the typed byte `before` starts an undo
+// step of its own: a blank after a byte that is not one (the blanks go with
+// the word after them), a line break, and whatever follows a line break. So
+// "abc def" is two steps, "abc" and " def", and "abc", Enter, "def" three.
+bool StartsTypedStep(char before, char first);
 
 // The edits of a text that Undo takes back and Redo makes again, kept within
 // a budget of bytes.
@@ -98,9 +105,10 @@ public:
 
     // A change about to be made: where it goes and the room it needs. It
     // joins the step before when both are typing of the same kind, one right
-    // after the other; inside a group it joins the group. Throws when memory
-    // runs out, with the history as it was.
-    Pending Prepare(Change change, EditKind kind);
+    // after the other, unless `mayJoin` is false (a new word); inside a
+    // group it joins the group. Throws when memory runs out, with the
+    // history as it was.
+    Pending Prepare(Change change, EditKind kind, bool mayJoin = true);
     // Adds the change once it is made. Whatever could be redone is gone, once
     // the group is kept; steps past the budget go.
     void Commit(Pending pending) noexcept;

@@ -1,5 +1,6 @@
 #include "lag/LagInputs.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -7,7 +8,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -207,6 +210,31 @@ Act Clipboard(std::function<std::string()> bytes)
     };
 }
 
+// Text dragged from another program and dropped on the middle of memo 1 or
+// 2: the text is made beforehand and not measured.
+Step DropInto(std::string label, int memo, std::function<std::string()> bytes)
+{
+    auto data = std::make_shared<std::unique_ptr<QMimeData>>();
+    const Act prepare = [=](TForm1&) {
+        const std::string text = bytes();
+        *data = std::make_unique<QMimeData>();
+        (*data)->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    const Act drop = [=](TForm1& form) {
+        QWidget* view = MemoOf(form, memo)->viewport();
+        const QPoint at = view->rect().center();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, data->get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        QDragMoveEvent move(at, actions, data->get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QDropEvent dropped(at, actions, data->get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &dropped);
+        data->reset();
+    };
+    return Do(std::move(label), drop, prepare);
+}
+
 // What is done in a memo holding `what`: the keys that move and select,
 // typing, the mouse, the wheel, the scroll bars and the menu; Memo2 scrolls
 // sideways too.
@@ -293,6 +321,15 @@ const std::vector<Input>& Inputs()
                     {Do("Ctrl+V (20 MB of values)", Key(1, Qt::Key_V, Qt::ControlModifier),
                          Clipboard([] { return bench::SourceText(bench::RandomValues(20 * Mb / 3)); })),
                         Do("Ctrl+Z (the paste)", Key(1, Qt::Key_Z, Qt::ControlModifier))}})},
+        {"clipboard-64mb", "64 MB of values pasted, copied, cut and dropped", [] { return std::string("55"); },
+            {Do("Ctrl+V (64 MB into Memo2)", Key(2, Qt::Key_V, Qt::ControlModifier),
+                 Clipboard([] { return bench::SourceText(bench::RandomValues(64 * Mb / 3)); })),
+                Do("Ctrl+A (Memo2)", Key(2, Qt::Key_A, Qt::ControlModifier)),
+                Do("Ctrl+C (64 MB, Memo2)", Key(2, Qt::Key_C, Qt::ControlModifier)),
+                Do("Ctrl+V (64 MB into Memo1)", Key(1, Qt::Key_V, Qt::ControlModifier)),
+                Do("Ctrl+X (64 MB, Memo2)", Key(2, Qt::Key_X, Qt::ControlModifier)),
+                DropInto("drop (64 MB into Memo2)", 2,
+                    [] { return bench::SourceText(bench::RandomValues(64 * Mb / 3)); })}},
         {"rounds-100mb", "33,554,432 values, five rounds of the four buttons",
             [] { return bench::SourceText(bench::RandomValues(33'554'432)); }, Rounds(), true},
     };

@@ -151,6 +151,18 @@ TEST_F(MemoAccessibleTest, TextIsReadByOffsetsThatAreBytePlaces)
     EXPECT_EQ(text->textAtOffset(4, QAccessible::CharBoundary, &start, &end), QString("8"));
 }
 
+TEST_F(MemoAccessibleTest, NameAndDescriptionAreThoseTheWindowGivesTheMemo)
+{
+    memo_->setAccessibleName(QStringLiteral("Values"));
+    memo_->setAccessibleDescription(QStringLiteral("The values, one per line"));
+    memo_->SetText("55\r\n");
+    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(memo_);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->text(QAccessible::Name), QStringLiteral("Values"));
+    EXPECT_EQ(memo->text(QAccessible::Description), QStringLiteral("The values, one per line"));
+    EXPECT_EQ(memo->role(), QAccessible::EditableText);
+}
+
 TEST_F(MemoAccessibleTest, CaretAndSelectionAreTheMemos)
 {
     memo_->SetText("0x55,0x8B,\r\n");

@@ -1,6 +1,7 @@
 // Keys through the real memo, as a person types them: the text, the caret
 // and the selection after each sequence.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,11 +22,13 @@ namespace bytrow::test {
 
 namespace {
 
-// A key with its modifiers, or text typed.
+// A key with its modifiers, or text typed, or a pause in typing (by the
+// memo's clock, which the test drives).
 struct Key {
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString text;
+    std::int64_t pauseMs = 0;
 };
 
 Key Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -36,6 +39,11 @@ Key Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 Key Type(const QString& text)
 {
     return {Qt::Key_unknown, Qt::NoModifier, text};
+}
+
+Key Pause(std::int64_t ms)
+{
+    return {Qt::Key_unknown, Qt::NoModifier, {}, ms};
 }
 
 constexpr auto Ctrl = Qt::ControlModifier;
@@ -60,13 +68,33 @@ protected:
         host_->resize(600, 480);
         memo_ = new TMemo(TMemo::Wrapping::Words, host_.get());
         memo_->setGeometry(DesignedMemo1);
+        memo_->SetClock([this] { return now_; });
         host_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
         QApplication::clipboard()->clear();
     }
 
+    void Press(const std::vector<Key>& keys)
+    {
+        for (const Key& key : keys) {
+            if (key.pauseMs > 0) {
+                now_ += key.pauseMs;
+            } else if (key.text.isEmpty()) {
+                QTest::keyClick(memo_, key.key, key.modifiers);
+            } else {
+                // Each character as a key that types it, as a keyboard
+                // layout or a compose sequence gives it, a moment apart.
+                for (const QChar c : key.text) {
+                    QTest::sendKeyEvent(QTest::Click, memo_, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                    now_ += 100;
+                }
+            }
+        }
+    }
+
     std::unique_ptr<QWidget> host_;
     TMemo* memo_ = nullptr;
+    std::int64_t now_ = 0;
 };
 
 class MemoKeys : public MemoKeysTest, public ::testing::WithParamInterface<KeysRow> {};
@@ -77,22 +105,15 @@ TEST_P(MemoKeys, TextCaretAndSelection)
     memo_->SetText(row.text);
     memo_->SetSelection(row.anchor, row.caret);
     memo_->setFocus();
-    for (const Key& key : row.keys) {
-        if (key.text.isEmpty()) {
-            QTest::keyClick(memo_, key.key, key.modifiers);
-            continue;
-        }
-        // Each character as a key that types it, as a keyboard layout or a
-        // compose sequence gives it.
-        for (const QChar c : key.text)
-            QTest::sendKeyEvent(QTest::Click, memo_, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    Press(row.keys);
     EXPECT_EQ(memo_->Text(), row.after);
     EXPECT_EQ(memo_->Anchor(), row.anchorAfter);
     EXPECT_EQ(memo_->Caret(), row.caretAfter);
 }
 
-const std::string Wide = "DEADBEEF 00C0FFEE 7F 55 8B EC 83 EC 18 53 56 57"; // wraps in Memo1's width
+// Wraps in Memo1's width after "55 " in any of the tests' faces: the word
+// after it is too long to follow on that row, and fits a row of its own.
+const std::string Wide = "DEADBEEF 00C0FFEE 7F 55 8BEC83EC1853565700";
 
 INSTANTIATE_TEST_SUITE_P(Keys, MemoKeys,
     ::testing::Values(KeysRow{"TypeIntoEmpty", "", 0, 0, {Type("55 8B")}, "55 8B", 5, 5},
@@ -126,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, MemoKeys,
         KeysRow{"CtrlBackspaceTakesTheWordBefore", "55 8B", 5, 5, {Press(Qt::Key_Backspace, Ctrl)}, "55 ", 3, 3},
         KeysRow{"CtrlDeleteTakesTheWordAfter", "55 8B", 0, 0, {Press(Qt::Key_Delete, Ctrl)}, "8B", 0, 0},
         KeysRow{"SelectAllThenType", "55\r\n8B", 1, 1, {Press(Qt::Key_A, Ctrl), Type("x")}, "x", 1, 1},
-        KeysRow{"UndoTakesTheTypingBackAtOnce", "", 0, 0, {Type("55 8B"), Press(Qt::Key_Z, Ctrl)}, "", 0, 0},
+        KeysRow{"UndoTakesTheLastWordBack", "", 0, 0, {Type("55 8B"), Press(Qt::Key_Z, Ctrl)}, "55", 2, 2},
         KeysRow{"RedoWithCtrlY", "", 0, 0, {Type("ab"), Press(Qt::Key_Z, Ctrl), Press(Qt::Key_Y, Ctrl)}, "ab", 2, 2},
         KeysRow{"RedoWithCtrlShiftZ", "", 0, 0, {Type("ab"), Press(Qt::Key_Z, Ctrl), Press(Qt::Key_Z, Ctrl | Shift)},
             "ab", 2, 2},
@@ -145,7 +166,52 @@ INSTANTIATE_TEST_SUITE_P(Keys, MemoKeys,
         // End on a wrapped row stands at the end of that row; typing goes
         // in there, before the next row's first word.
         KeysRow{"EndOfAWrappedRow", Wide, 0, 0, {Press(Qt::Key_End), Type("x")},
-            "DEADBEEF 00C0FFEE 7F 55 8B xEC 83 EC 18 53 56 57", 28, 28}),
+            "DEADBEEF 00C0FFEE 7F 55 x8BEC83EC1853565700", 25, 25}),
+    RowName);
+
+// Keys typed into an empty memo, then Ctrl+Z until nothing is left to undo:
+// the text after each. Typing goes into steps a word at a time (the blanks
+// before a word go with it), each line break a step of its own, and a pause
+// of a second starts a step too; a cut, a paste and a drop are a step each.
+struct UndoRow : NamedRow {
+    std::vector<Key> keys;
+    std::vector<std::string> undone;
+};
+
+class MemoUndoSteps : public MemoKeysTest, public ::testing::WithParamInterface<UndoRow> {};
+
+TEST_P(MemoUndoSteps, CtrlZTakesBackAStepAtATime)
+{
+    memo_->setFocus();
+    Press(GetParam().keys);
+    const std::string done = memo_->Text();
+    for (const std::string& text : GetParam().undone) {
+        ASSERT_TRUE(memo_->CanUndo()) << "before " << text;
+        QTest::keyClick(memo_, Qt::Key_Z, Ctrl);
+        EXPECT_EQ(memo_->Text(), text);
+    }
+    EXPECT_FALSE(memo_->CanUndo());
+    while (memo_->CanRedo())
+        QTest::keyClick(memo_, Qt::Key_Y, Ctrl);
+    EXPECT_EQ(memo_->Text(), done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, MemoUndoSteps,
+    ::testing::Values(UndoRow{"EachWordAndLineBreak",
+                          {Type("abc"), Press(Qt::Key_Return), Type("def"), Press(Qt::Key_Return), Type("ghi")},
+                          {"abc\r\ndef\r\n", "abc\r\ndef", "abc\r\n", "abc", ""}},
+        UndoRow{"AWordWithTheBlanksBeforeIt", {Type("55 8B  EC")}, {"55 8B", "55", ""}},
+        UndoRow{"BlanksBeforeALineBreak", {Type("a "), Press(Qt::Key_Return), Type(" b")}, {"a \r\n", "a ", "a", ""}},
+        UndoRow{"APauseStartsAStep", {Type("ab"), Pause(1000), Type("cd")}, {"ab", ""}},
+        UndoRow{"AShorterPauseDoesNot", {Type("ab"), Pause(899), Type("cd")}, {""}},
+        UndoRow{"BackspacesAfterAPause",
+            {Type("abcd"), Press(Qt::Key_Backspace), Pause(1000), Press(Qt::Key_Backspace)}, {"abc", "abcd", ""}},
+        UndoRow{"ACutIsAStep", {Type("ab cd"), Press(Qt::Key_Home, Shift), Press(Qt::Key_X, Ctrl), Type("x")},
+            {"", "ab cd", "ab", ""}},
+        UndoRow{"APasteIsAStep",
+            {Type("ab"), Press(Qt::Key_Home, Shift), Press(Qt::Key_C, Ctrl), Press(Qt::Key_End), Press(Qt::Key_V, Ctrl),
+                Type("c")},
+            {"abab", "ab", ""}}),
     RowName);
 
 // Text that comes in, typed as one key, committed by an input method or

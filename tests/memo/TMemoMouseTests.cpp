@@ -1,6 +1,7 @@
 // The mouse and the scroll bars through the real memo, as a person uses
 // them: the text, the selection and where the view stands after each case.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "memo/TMemo.h"
+#include "memo/TMemoMouse.h"
 #include "tests/support/DesignedPlaces.h"
 #include "tests/support/NamedRow.h"
 
@@ -348,6 +350,7 @@ constexpr std::size_t RowEnd = 80;
 constexpr std::size_t Row60 = 60 * 82 + 40;
 const std::string Lines = "second line\r\n\r\nlast";
 const std::string Words = "abc def\r\nxyz";
+const std::string Blanks = "  word   ab\tcd";
 
 INSTANTIATE_TEST_SUITE_P(Bars, MemoMouse,
     ::testing::Values(MouseRow{"ArrowDown", Wrapping::None, Rows, {},
@@ -394,6 +397,20 @@ INSTANTIATE_TEST_SUITE_P(Clicks, MemoMouse,
             Moved::No, Moved::No, {{14, 14}}, "second line\r\nX\r\nlast"},
         MouseRow{"DoubleClickPastALineSelectsItsLastWord", Wrapping::Words, Words, {}, {DoubleClickPastRowEnd(0)},
             Moved::No, Moved::No, {{4, 7}}, {}},
+        MouseRow{"DoubleClickOnABlankSelectsTheWordBeforeIt", Wrapping::Words, Blanks, {}, {DoubleClick(7)}, Moved::No,
+            Moved::No, {{2, 6}}, {}},
+        MouseRow{"DoubleClickOnBlanksThatStartALineSelectsTheWordAfter", Wrapping::Words, Blanks, {}, {DoubleClick(0)},
+            Moved::No, Moved::No, {{2, 6}}, {}},
+        MouseRow{"DoubleClickOnATabSelectsTheWordBeforeIt", Wrapping::Words, Blanks, {}, {DoubleClick(11)}, Moved::No,
+            Moved::No, {{9, 11}}, {}},
+        MouseRow{"ShiftClickAfterADoubleClickGoesOnByWords", Wrapping::Words, Words, {},
+            {DoubleClick(5), Click(1, Qt::ShiftModifier)}, Moved::No, Moved::No, {{7, 0}}, {}},
+        MouseRow{"ShiftClickAfterADoubleClickGoesOnByWordsToTheRight", Wrapping::Words, Words, {},
+            {DoubleClick(1), Click(10, Qt::ShiftModifier)}, Moved::No, Moved::No, {{0, 12}}, {}},
+        MouseRow{"ShiftClickAfterAClickGoesByCharacters", Wrapping::Words, Words, {},
+            {DoubleClick(1), Click(5), Click(10, Qt::ShiftModifier)}, Moved::No, Moved::No, {{5, 10}}, {}},
+        MouseRow{"ShiftClickAfterATripleClickGoesOnByLines", Wrapping::Words, Words, {},
+            {TripleClick(1), Click(10, Qt::ShiftModifier)}, Moved::No, Moved::No, {{0, 12}}, {}},
         MouseRow{"TripleClickSelectsTheLineWithItsBreak", Wrapping::Words, Words, {}, {TripleClick(5)}, Moved::No,
             Moved::No, {{0, 9}}, {}}),
     RowName);
@@ -413,8 +430,8 @@ INSTANTIATE_TEST_SUITE_P(DragAndDrop, MemoMouse,
             {DragSelectionTo(7), Press(Qt::Key_Z, Qt::ControlModifier)}, Moved::No, Moved::No, {}, {}, true},
         MouseRow{"CtrlDragCopiesTheSelection", Wrapping::Words, Words, {Select(0, 3)},
             {DragSelectionTo(7, Qt::ControlModifier)}, Moved::No, Moved::No, {{10, 10}}, "abc defabc\r\nxyz", true},
-        MouseRow{"DroppedOnItselfStays", Wrapping::Words, Words, {Select(0, 3)}, {DragSelectionTo(1)}, Moved::No,
-            Moved::No, {}, {}, true}),
+        MouseRow{"DroppedOnItselfStaysWithTheCaretAfterIt", Wrapping::Words, Words, {Select(0, 3)},
+            {DragSelectionTo(1)}, Moved::No, Moved::No, {{3, 3}}, {}, true}),
     RowName);
 
 // The selection dragged from one memo into another moves there: it goes in
@@ -465,8 +482,11 @@ TEST(MemoDrag, FurtherPastTheEdgeScrollsFaster)
     memo->SetText(LongRows());
     memo->viewport()->repaint();
     QApplication::processEvents();
-    // How far the view goes, down in rows or right in pixels, in the same
-    // time with the pointer `by` pixels past the bottom or the right edge.
+    // How far the view goes in its first step, down in rows or right in
+    // pixels, with the pointer `by` pixels past the bottom or the right
+    // edge: the same time by the memo's clock, 100 ms a look.
+    std::int64_t now = 0;
+    memo->SetClock([&] { return now += 100; });
     const auto scrolled = [&](Qt::Alignment side, int by) {
         memo->SetCaret(0);
         QApplication::processEvents();
@@ -474,14 +494,91 @@ TEST(MemoDrag, FurtherPastTheEdgeScrollsFaster)
         const QRect inside = memo->viewport()->rect();
         const QPoint to = side == Qt::AlignBottom ? QPoint(from.x(), inside.bottom() + by)
                                                   : QPoint(inside.right() + by, from.y());
+        const auto view = [&] {
+            return side == Qt::AlignBottom ? static_cast<int>(memo->FirstVisibleLine()) : memo->HorizontalOffset();
+        };
+        const int before = view();
         QTest::mousePress(memo->viewport(), Qt::LeftButton, Qt::NoModifier, from);
         QTest::mouseMove(memo->viewport(), to);
-        QTest::qWait(200);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view() != before; }));
         QTest::mouseRelease(memo->viewport(), Qt::LeftButton, Qt::NoModifier, to);
-        return side == Qt::AlignBottom ? static_cast<int>(memo->FirstVisibleLine()) : memo->HorizontalOffset();
+        return view() - before;
     };
     EXPECT_GT(scrolled(Qt::AlignBottom, 60), scrolled(Qt::AlignBottom, 2));
     EXPECT_GT(scrolled(Qt::AlignRight, 60), scrolled(Qt::AlignRight, 2));
+    memo->SetClock({});
+}
+
+// Rows a second with the pointer held so far past the edge, as a
+// QPlainTextEdit scrolls: 4,900 / d² ms a row, d at least 7 pixels, and as
+// fast as a window goes at the most.
+struct RateRow : NamedRow {
+    int pixels;
+    double rowsPerSecond;
+};
+
+class MemoAutoScrollRate : public ::testing::TestWithParam<RateRow> {};
+
+TEST_P(MemoAutoScrollRate, GrowsWithTheSquareOfTheDistance)
+{
+    EXPECT_NEAR(TMemoMouse::RowsPerSecondPast(GetParam().pixels), GetParam().rowsPerSecond, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, MemoAutoScrollRate,
+    ::testing::Values(RateRow{"AtTheEdge", 0, 10}, RateRow{"SevenPixels", 7, 10}, RateRow{"TwentyPixels", 20, 81.63},
+        RateRow{"SixtyPixels", 60, 734.69}, RateRow{"FarPast", 150, TMemoMouse::MostRowsPerSecond}),
+    RowName);
+
+// Held 20 pixels below the memo, by the memo's clock, which goes 100 ms
+// on at each look: each step scrolls the rows due in that time, 8.16 rows,
+// the fractions kept for the next.
+TEST(MemoDrag, ScrollsTheRowsDueByTheClock)
+{
+    QWidget host;
+    host.resize(600, 480);
+    auto* memo = new TMemo(Wrapping::None, &host);
+    memo->setGeometry(DesignedMemo2);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    memo->SetText(LongRows());
+    memo->viewport()->repaint();
+    QApplication::processEvents();
+    std::int64_t now = 0;
+    memo->SetClock([&] { return now += 100; });
+    const QPoint from = PointOf(*memo, 2);
+    const QPoint to(from.x(), memo->viewport()->rect().bottom() + 20);
+    QTest::mousePress(memo->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(memo->viewport(), to);
+    std::vector<std::size_t> tops{memo->FirstVisibleLine()};
+    while (tops.size() < 3) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return memo->FirstVisibleLine() != tops.back(); }));
+        tops.push_back(memo->FirstVisibleLine());
+    }
+    QTest::mouseRelease(memo->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    memo->SetClock({});
+    EXPECT_EQ(tops, (std::vector<std::size_t>{0, 8, 16}));
+}
+
+// A drag past the bottom of a memo whose last row shows selects to the end
+// of the text, as a QPlainTextEdit does, wherever the pointer is sideways.
+TEST(MemoDrag, PastTheBottomOfTheLastRowSelectsToTheEnd)
+{
+    QWidget host;
+    host.resize(600, 480);
+    auto* memo = new TMemo(Wrapping::Words, &host);
+    memo->setGeometry(DesignedMemo1);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    memo->SetText("abc def\r\nxyz and more");
+    memo->viewport()->repaint();
+    QApplication::processEvents();
+    const QPoint from = PointOf(*memo, 1);
+    const QPoint to(from.x(), memo->viewport()->rect().bottom() + 30);
+    QTest::mousePress(memo->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(memo->viewport(), to);
+    QTest::mouseRelease(memo->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(memo->Anchor(), 1u);
+    EXPECT_EQ(memo->Caret(), memo->Model().Size());
 }
 
 } // namespace

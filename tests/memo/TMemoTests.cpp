@@ -3,20 +3,27 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QInputMethodQueryEvent>
+#include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -30,6 +37,7 @@
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/DesignedPlaces.h"
+#include "tests/support/WrapEdge.h"
 #include "tests/memo/MemoLines.h"
 
 namespace bytrow::test {
@@ -189,6 +197,82 @@ TEST_F(MemoTest, WrappedPiecesBreakBetweenWords)
         EXPECT_EQ(pieces[j].back(), ' ') << "piece " << j << ": " << pieces[j];
     }
 }
+
+// A row brought to the memo's very edge: a word fills it up to `after`,
+// and the byte after them does not fit. The rows are those of the memo's
+// font at 96, 120 and 144 pixels an inch, laid out as the window lays out
+// Memo1 for the text height of the font.
+struct EdgeRow : NamedRow {
+    std::string after;             // what follows the filling word in the first row
+    std::string next;              // the rest of the line; its first byte does not fit
+    std::vector<std::string> rows; // '%' stands for the filling word
+};
+
+// The memos' fonts: the tests' own, and the window's 11 pixels.
+enum class EdgeFont { Tests, Window };
+
+void PrintTo(EdgeFont font, std::ostream* out)
+{
+    *out << (font == EdgeFont::Window ? "the window's font" : "the tests' font");
+}
+
+std::string EdgeRowName(const ::testing::TestParamInfo<std::tuple<EdgeRow, EdgeFont, int>>& info)
+{
+    return std::string(std::get<0>(info.param).name)
+        + (std::get<1>(info.param) == EdgeFont::Window ? "InTheWindowsFont" : "InTheTestsFont") + "At"
+        + std::to_string(std::get<2>(info.param)) + "Dpi";
+}
+
+class MemoAtTheEdgeTest : public ::testing::TestWithParam<std::tuple<EdgeRow, EdgeFont, int>> {};
+
+TEST_P(MemoAtTheEdgeTest, RowsBreakAfterTheLastBlankThatFits)
+{
+    const auto& [row, kind, dpi] = GetParam();
+    QFont font = QApplication::font();
+    if (kind == EdgeFont::Window)
+        font.setPixelSize(11);
+    // Larger as a screen of more pixels an inch makes it, pixels and all.
+    font.setPointSizeF(QFontInfo(font).pointSizeF() * dpi / 96);
+    QWidget host;
+    host.resize(800, 800);
+    host.setFont(font);
+    auto* memo = new TMemo(TMemo::Wrapping::Words, &host);
+    const int textHeight = QFontMetrics(font).height();
+    const auto scaled = [&](int designed) { return static_cast<int>(std::lround(designed * textHeight / 13.0)); };
+    memo->setGeometry(scaled(DesignedMemo1.x()), scaled(DesignedMemo1.y()), scaled(DesignedMemo1.width()),
+        scaled(DesignedMemo1.height()));
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_GT(memo->Model().Layout().WrapWidth(), 0);
+
+    const Advances& widths = memo->DrawnFont().Widths();
+    const std::int64_t width = memo->Model().Layout().WrapWidth();
+    const std::optional<std::string> word = WordToTheEdge(widths, width, row.after, row.next.front());
+    ASSERT_TRUE(word.has_value()) << "no word brings the row to the edge";
+    const std::string text = *word + row.after + row.next;
+    memo->SetText(text);
+    LineList expected;
+    for (std::string line : row.rows) {
+        if (const std::size_t at = line.find('%'); at != std::string::npos)
+            line.replace(at, 1, *word);
+        expected.push_back(line);
+    }
+    EXPECT_EQ(MemoLines(*memo), expected) << "at " << width << " 64ths of a pixel";
+    std::vector<RowRange> plain;
+    for (std::size_t r = 0, start = 0; r < expected.size(); start += expected[r].size(), ++r)
+        plain.emplace_back(start, start + expected[r].size());
+    EXPECT_EQ(NaiveRows(text, widths, width), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MemoAtTheEdgeTest,
+    ::testing::Combine(
+        ::testing::Values(EdgeRow{"AWordAfterABlankThatFitsStartsTheNextRow", " bbb ", "ccc", {"% bbb ", "ccc"}},
+            EdgeRow{"AWordAfterBlanksThatFitStartsTheNextRow", " bbb  ", "ccc", {"% bbb  ", "ccc"}},
+            EdgeRow{"ABlankThatDoesNotFitTakesTheWordBeforeItDown", " bbb", " ccc", {"% ", "bbb ccc"}},
+            EdgeRow{"ALetterThatDoesNotFitTakesItsWordDown", " bb", "b ccc", {"% ", "bbb ccc"}},
+            EdgeRow{"AWordWithoutABlankBeforeItBreaksWhereItMust", "", "aaa bbb", {"%", "aaa bbb"}}),
+        ::testing::Values(EdgeFont::Tests, EdgeFont::Window), ::testing::Values(96, 120, 144)),
+    EdgeRowName);
 
 TEST_F(MemoTest, ScrollingMemoDoesNotWrap)
 {
@@ -750,6 +834,125 @@ TEST_F(MemoTest, BigPasteIsOneUndoStep)
     none_->Redo();
     EXPECT_TRUE(none_->Text() == expected);
 }
+
+// Big clipboard and drag work, by the memo's clock, which the test drives:
+// every look at it is 300 ms on, so the progress box shows at the first
+// look between the pieces. Cancel there leaves the memo, its undo history
+// and the clipboard as they were; without it the work ends as it would.
+struct BigWorkRow : NamedRow {
+    QString label; // what the box says
+    std::function<void(TMemo&)> work;
+    bool cancel;
+    // The memo's text after the work, when it is done.
+    std::string done;
+    // Cancelled only once the text has begun to change.
+    bool midway = false;
+};
+
+// Megabytes of "55 8B" lines, with CR LF.
+std::string BigLines()
+{
+    std::string lines;
+    while (lines.size() < 3'000'000)
+        lines += "55 8B\r\n";
+    return lines;
+}
+
+void DropBig(TMemo& memo)
+{
+    QMimeData data;
+    data.setText(QString::fromLatin1(BigLines()));
+    const QPoint point = memo.CharacterRect(1).topLeft() + QPoint(1, 2);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo.viewport(), &enter);
+    QDragMoveEvent move(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo.viewport(), &move);
+    QDropEvent drop(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo.viewport(), &drop);
+}
+
+class MemoBigWork : public MemoTest, public ::testing::WithParamInterface<BigWorkRow> {};
+
+TEST_P(MemoBigWork, ShowsAProgressBoxAndCancelLeavesEverythingAsItWas)
+{
+    const BigWorkRow& row = GetParam();
+    // Memo2 holds "xab" and the big lines twice after it, with "a"
+    // selected; the clipboard holds the lines, with LF for CR LF.
+    const std::string lines = BigLines();
+    none_->SetText("ab" + lines + lines);
+    none_->Replace(0, 0, "x"); // an undo step of its own
+    none_->SetSelection(1, 2);
+    QString clipboard = QString::fromLatin1(lines);
+    clipboard.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QApplication::clipboard()->setText(clipboard);
+    const std::string before = none_->Text();
+    const std::size_t steps = none_->Model().UndoSteps();
+
+    std::int64_t now = 0;
+    none_->SetClock([&] { return now += 300; });
+    QStringList seen;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (auto* box : host_->findChildren<QProgressDialog*>()) {
+            if (!box->isVisible() || seen.contains(box->labelText()))
+                continue;
+            if (row.midway && none_->Model().Size() == before.size())
+                continue;
+            seen << box->labelText();
+            if (row.cancel)
+                box->cancel();
+        }
+    });
+    watch.start();
+    row.work(*none_);
+    watch.stop();
+    none_->SetClock({});
+
+    EXPECT_EQ(seen, QStringList{row.label});
+    EXPECT_TRUE(host_->findChildren<QProgressDialog*>().isEmpty()) << "the box goes with the work";
+    if (row.cancel) {
+        EXPECT_TRUE(none_->Text() == before);
+        EXPECT_EQ(none_->Model().UndoSteps(), steps);
+        EXPECT_FALSE(none_->CanRedo());
+        EXPECT_EQ(Selection(*none_), std::make_pair(std::size_t{1}, std::size_t{2}));
+        EXPECT_TRUE(QApplication::clipboard()->text() == clipboard);
+    } else {
+        EXPECT_TRUE(none_->Text() == row.done);
+        EXPECT_EQ(none_->Model().UndoSteps(), steps + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, MemoBigWork,
+    ::testing::Values(BigWorkRow{"PasteCancelled", "Pasting", [](TMemo& memo) { memo.Paste(); }, true, {}},
+        BigWorkRow{"Paste", "Pasting", [](TMemo& memo) { memo.Paste(); }, false,
+            "x" + BigLines() + "b" + BigLines() + BigLines()},
+        BigWorkRow{"CopyCancelled", "Copying the selection",
+            [](TMemo& memo) {
+                memo.SelectAll();
+                memo.Copy();
+                memo.SetSelection(1, 2);
+            },
+            true, {}},
+        BigWorkRow{"CutCancelled", "Cutting the selection",
+            [](TMemo& memo) {
+                memo.SelectAll();
+                memo.Cut();
+                memo.SetSelection(1, 2);
+            },
+            true, {}},
+        BigWorkRow{"Cut", "Cutting the selection",
+            [](TMemo& memo) {
+                memo.SelectAll();
+                memo.Cut();
+            },
+            false, ""},
+        BigWorkRow{"PasteCancelledMidway", "Pasting", [](TMemo& memo) { memo.Paste(); }, true, {}, true},
+        BigWorkRow{"DropCancelled", "Dropping the text", DropBig, true, {}},
+        BigWorkRow{"DropCancelledMidway", "Dropping the text", DropBig, true, {}, true},
+        BigWorkRow{"Drop", "Dropping the text", DropBig, false, "x" + BigLines() + "ab" + BigLines() + BigLines()}),
+    RowName);
 
 // Font -----------------------------------------------------------------------
 

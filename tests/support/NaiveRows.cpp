@@ -17,25 +17,29 @@ void LineRows(std::string_view text, std::size_t start, std::size_t end, const A
 {
     std::size_t rowStart = start;
     while (wrapWidth > 0) {
-        // Find where this row ends: at the first byte whose right edge
-        // reaches the width, back to the last place after blanks.
+        // The bytes that fit: up to the first whose right edge reaches the
+        // width.
         std::int64_t x = 0;
-        std::size_t lastGood = rowStart;
-        std::size_t rowEnd = end;
-        for (std::size_t p = rowStart; p < end; ++p) {
-            const std::int64_t next = advances.Next(x, static_cast<unsigned char>(text[p]));
-            if (next >= wrapWidth) {
-                if (lastGood > rowStart)
-                    rowEnd = lastGood;
-                else if (p > rowStart)
-                    rowEnd = p;
-                else
-                    rowEnd = p + 1;
+        std::size_t fit = rowStart;
+        while (fit < end) {
+            const std::int64_t next = advances.Next(x, static_cast<unsigned char>(text[fit]));
+            if (next >= wrapWidth)
+                break;
+            x = next;
+            ++fit;
+        }
+        if (fit >= end)
+            break;
+        // The row ends after its last blank that fits and that a non-blank
+        // follows (the first byte that does not fit may be that non-blank);
+        // with none, before the byte that does not fit, or after it when it
+        // alone is too wide.
+        std::size_t rowEnd = fit > rowStart ? fit : fit + 1;
+        for (std::size_t q = fit; q > rowStart; --q) {
+            if (Blank(text[q - 1]) && !Blank(text[q])) {
+                rowEnd = q;
                 break;
             }
-            if (p > rowStart && Blank(text[p - 1]) && !Blank(text[p]))
-                lastGood = p;
-            x = next;
         }
         if (rowEnd >= end)
             break;

@@ -1,9 +1,12 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -12,6 +15,7 @@
 #include <QTest>
 
 #include "memo/TMemo.h"
+#include "memo/TMemoFont.h"
 #include "textmodel/TextModel.h"
 #include "conversions/LineText.h"
 #include "conversions/LiteralRows.h"
@@ -21,6 +25,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/DesignedPlaces.h"
 #include "tests/support/SystemTexts.h"
+#include "tests/support/WrapEdge.h"
 #include "tests/window/FileFaultRow.h"
 #include "tests/window/FormTest.h"
 
@@ -166,6 +171,21 @@ TEST_F(TForm1Layout, Memo1WrapsLongLinesAndMemo2DoesNot)
     EXPECT_TRUE(form->Memo2->horizontalScrollBar()->isVisible());
 }
 
+TEST_F(TForm1Layout, AScreenReaderTellsTheMemosApart)
+{
+    const std::vector<std::pair<TMemo*, QString>> memos{{form->Memo1, QStringLiteral("Values")},
+        {form->Memo2, QStringLiteral("Rows of literals")}};
+    for (const auto& [memo, name] : memos) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(memo);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+        EXPECT_EQ(accessible->text(QAccessible::Name), name);
+        EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty()) << name.toStdString();
+    }
+    EXPECT_NE(QAccessible::queryAccessibleInterface(form->Memo1)->text(QAccessible::Description),
+        QAccessible::queryAccessibleInterface(form->Memo2)->text(QAccessible::Description));
+}
+
 TEST_F(TForm1Layout, MemosStartEmpty)
 {
     EXPECT_EQ(form->Memo1->Text(), "");
@@ -269,6 +289,37 @@ TEST_F(LiteralRowsCommand, SixteenItemsToARow)
         "0x10,0x11,0x12,0x13,0x14,0x15,0x16,0x17,0x18,0x19,0x20,0x21,0x22,0x23,0x24,0x25,\r\n"
         "0x26,\r\n");
 }
+
+// Memo1 shows a line that reaches its edge as two lines, broken after the
+// last blank that fits; "-->>" reads them so. Typed, as a person does.
+struct WrappedEdgeRow : NamedRow {
+    std::string after; // what follows the word that fills the first line
+    std::string next;  // the rest, whose first byte does not fit
+    std::string items; // '%' stands for the filling word
+};
+
+class LiteralRowsOfWrappedLines : public FormTest, public ::testing::WithParamInterface<WrappedEdgeRow> {};
+
+TEST_P(LiteralRowsOfWrappedLines, ReadTheLinesAsMemo1ShowsThem)
+{
+    const WrappedEdgeRow& row = GetParam();
+    const std::optional<std::string> word = WordToTheEdge(form->Memo1->DrawnFont().Widths(),
+        form->Memo1->Model().Layout().WrapWidth(), row.after, row.next.front());
+    ASSERT_TRUE(word.has_value());
+    form->Memo1->setFocus();
+    QTest::keyClicks(form->Memo1, QString::fromLatin1(*word + row.after + row.next));
+
+    Click(form->Button3);
+
+    std::string items = row.items;
+    items.replace(items.find('%'), 1, *word);
+    EXPECT_EQ(form->Memo2->Text(), items + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, LiteralRowsOfWrappedLines,
+    ::testing::Values(WrappedEdgeRow{"AWordAfterABlankThatFits", " bbb ", "ccc", "0x% bbb,0xccc,"},
+        WrappedEdgeRow{"ABlankThatDoesNotFit", " bbb", " ccc", "0x%,0xbbb ccc,"}),
+    RowName);
 
 TEST_F(LiteralRowsCommand, EmptyMemo1AppendsNothing)
 {
