@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 #include <new>
-#include <optional>
 #include <string_view>
 
 #include <QApplication>
@@ -173,8 +172,9 @@ void TForm1::Button1Click()
         CommandPump pump(this, closing_, progressDelayMs_, stepWatch_);
         const TMemo::Hold hold(*Memo2);
         const TextBuffer::Pieces text = Memo2->Model().All();
-        WriteFileBytes("b.txt", text, pump.Phase(QStringLiteral("Saving b.txt")),
-            pump.Phase(QStringLiteral("Finishing b.txt")));
+        WriteFileBytes("b.txt", text,
+            {.step = pump.Phase(QStringLiteral("Saving b.txt")),
+                .finishing = pump.Phase(QStringLiteral("Finishing b.txt"))});
     });
 }
 
@@ -205,26 +205,19 @@ void TForm1::Button4Click()
 {
     // Each line is read from Memo1 as it stands when the scan reaches it:
     // between the bytes other commands may run and change it.
-    std::optional<std::size_t> badLine;
-    RunCommand([&] {
+    RunCommand([this] {
         CommandPump pump(this, closing_, progressDelayMs_, stepWatch_);
         DisplayLineSource lines(Memo1->Model(), pump.Phase(QStringLiteral("Reading the lines")));
-        try {
-            SaveByteImage(lines, "b.bin", pump.Phase(QStringLiteral("Making b.bin"), true),
-                pump.Phase(QStringLiteral("Saving b.bin")), pump.Phase(QStringLiteral("Finishing b.bin")));
-        } catch (const EConvertError& failure) {
-            badLine = failure.Line();
-            throw;
-        }
+        SaveByteImage(lines, "b.bin",
+            {.afterByte = pump.Phase(QStringLiteral("Making b.bin"), true),
+                .saving = {.step = pump.Phase(QStringLiteral("Saving b.bin")),
+                    .finishing = pump.Phase(QStringLiteral("Finishing b.bin"))}});
         pump.Done();
         // Saved, even where Cancel or the window's close came once b.bin
         // was in place; a window that has gone says nothing more.
         if (!closing_)
             ShowInformation("ok");
     });
-    // Once the box is closed, the line that stopped the run is selected.
-    if (badLine)
-        Memo1->SelectLine(*badLine);
 }
 
 void TForm1::RunCommand(const std::function<void()>& command)
@@ -237,6 +230,11 @@ void TForm1::RunCommand(const std::function<void()>& command)
         try { ShowFileFailure(failure.Message()); } catch (...) {}
     } catch (const EFCreateError& failure) {
         try { ShowFileFailure(failure.Message()); } catch (...) {}
+    } catch (const EConvertError& failure) {
+        // A line of Memo1 that is no value ("Sqve B.bin"): once the box is
+        // closed, the line is selected.
+        ShowFailureQuietly(failure.Message());
+        Memo1->SelectLine(failure.Line());
     } catch (const Exception& failure) {
         ShowFailureQuietly(failure.Message());
     } catch (const std::bad_alloc&) {

@@ -58,7 +58,8 @@ protected:
 private:
     // Runs one command to its end. A failure leaving it is shown in the
     // failure box and stops there, so nothing is thrown back into the event
-    // loop.
+    // loop; each kind of failure is caught here alone (a bad value's line is
+    // selected in Memo1 once its box is closed).
     void RunCommand(const std::function<void()>& command);
 
     // Once the system tells the frame's size, shrinks the client area so

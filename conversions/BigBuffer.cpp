@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "conversions/MemoryAdvice.h"
+#include "system/MemoryAdvice.h"
 
 namespace bytrow {
 

@@ -25,11 +25,11 @@ constexpr auto DigitTable = [] {
     return table;
 }();
 
-void WriteImage(const std::string& bytes, const std::string& name, const Step& step, const Step& finishing)
+void WriteImage(const std::string& bytes, const std::string& name, const SaveSteps& steps)
 {
-    if (step)
-        step();
-    WriteFileBytes(name, bytes, step, finishing);
+    if (steps.step)
+        steps.step();
+    WriteFileBytes(name, bytes, steps);
 }
 
 // Lines read ahead at a time from a source that tells when they change.
@@ -119,22 +119,14 @@ std::string BuildByteImage(const LineList& lines, const Step& afterByte)
         afterByte);
 }
 
-void SaveByteImage(LineSource& lines,
-    const std::string& name,
-    const Step& afterByte,
-    const Step& step,
-    const Step& finishing)
+void SaveByteImage(LineSource& lines, const std::string& name, const ByteImageSteps& steps)
 {
-    WriteImage(BuildByteImage(lines, afterByte), name, step, finishing);
+    WriteImage(BuildByteImage(lines, steps.afterByte), name, steps.saving);
 }
 
-void SaveByteImage(const LineList& lines,
-    const std::string& name,
-    const Step& afterByte,
-    const Step& step,
-    const Step& finishing)
+void SaveByteImage(const LineList& lines, const std::string& name, const ByteImageSteps& steps)
 {
-    WriteImage(BuildByteImage(lines, afterByte), name, step, finishing);
+    WriteImage(BuildByteImage(lines, steps.afterByte), name, steps.saving);
 }
 
 } // namespace bytrow

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversions/FileIo.h"
 #include "conversions/LineList.h"
 #include "conversions/Step.h"
 
@@ -27,14 +28,19 @@ std::optional<std::uint32_t> HexValue(std::string_view digits);
 std::string BuildByteImage(LineSource& lines, const Step& afterByte = {});
 std::string BuildByteImage(const LineList& lines, const Step& afterByte = {});
 
-// The "Sqve B.bin" command: the byte image of the lines (see BuildByteImage,
-// with `afterByte`) written to the file `name` (see WriteFileBytes, with
-// `step` and `finishing`). The file is touched only once every line has been
-// converted, and `step` runs once between the two, so a caller can still stop
-// before the file is written.
-void SaveByteImage(LineSource& lines, const std::string& name, const Step& afterByte = {}, const Step& step = {},
-    const Step& finishing = {});
-void SaveByteImage(const LineList& lines, const std::string& name, const Step& afterByte = {}, const Step& step = {},
-    const Step& finishing = {});
+// The steps of the "Sqve B.bin" command.
+struct ByteImageSteps {
+    // Once after each stored byte (see BuildByteImage).
+    Step afterByte{};
+    // Those of the save (see WriteFileBytes).
+    SaveSteps saving{};
+};
+
+// The "Sqve B.bin" command: the byte image of the lines (see BuildByteImage)
+// written to the file `name` (see WriteFileBytes). The file is touched only
+// once every line has been converted, and the saving step runs once between
+// the two, so a caller can still stop before the file is written.
+void SaveByteImage(LineSource& lines, const std::string& name, const ByteImageSteps& steps = {});
+void SaveByteImage(const LineList& lines, const std::string& name, const ByteImageSteps& steps = {});
 
 } // namespace bytrow

@@ -12,11 +12,12 @@
 #include "conversions/EFCreateError.h"
 #include "conversions/EFOpenError.h"
 #include "conversions/EWriteError.h"
-#include "conversions/FinishAtExit.h"
-#include "conversions/HeldSignals.h"
-#include "conversions/OsFile.h"
-#include "conversions/OsSystem.h"
-#include "conversions/SaveTarget.h"
+#include "system/FinishAtExit.h"
+#include "system/HeldSignals.h"
+#include "system/MemoryLeft.h"
+#include "system/OsFile.h"
+#include "system/OsSystem.h"
+#include "system/SaveTarget.h"
 
 namespace bytrow {
 
@@ -262,6 +263,37 @@ std::size_t MakeRoom(OsFile& file, const FileFacts& earlier, Pieces pieces, std:
     return kept;
 }
 
+// How a save puts its bytes into the file, and why: each reason a save
+// writes the earlier file in place stands on its own.
+enum class SaveWay {
+    // A new file written beside the earlier one (or where the name would put
+    // a file) took its place.
+    ReplacedBeside,
+    // A device or a pipe took the bytes as they came.
+    AsTheyCame,
+    // In place, because the earlier file's name may not be taken by a new
+    // file: another user's file in a sticky directory such as /tmp, or one
+    // whose directory the open could not tell.
+    InPlaceNameNotToBeTaken,
+    // In place, because the directory takes no new file: one the user may
+    // not write to.
+    InPlaceDirectoryTakesNoNewFile,
+    // In place, because a new file would change the earlier one's owner,
+    // group or permission bits: it could not be given them, or writing it
+    // took some away (set-ID bits).
+    InPlaceOwnerGroupOrBitsWouldChange,
+    // In place, because the system refused to move the new file in place
+    // where nothing could tell before (root without the right to rename
+    // others' files, a security module): the earlier file is still ours to
+    // write.
+    InPlaceMoveRefused,
+};
+
+bool WritesInPlace(SaveWay way)
+{
+    return way != SaveWay::ReplacedBeside && way != SaveWay::AsTheyCame;
+}
+
 // Writes the pieces over the earlier file where it stands. Nothing of the
 // earlier file changes until its room is sure and the step has had its last
 // chance to stop the save. From the first overwritten byte on, the earlier
@@ -272,9 +304,9 @@ std::size_t MakeRoom(OsFile& file, const FileFacts& earlier, Pieces pieces, std:
 // request from outside to end the program waits as well: where it comes
 // before the first byte is overwritten, the earlier file is left as it was
 // and the program ends there.
-void OverwriteInPlace(const std::string& name, SaveTarget& target, Pieces pieces, const Step& step,
-    const Step& finishing)
+void OverwriteInPlace(const std::string& name, SaveTarget& target, Pieces pieces, const SaveSteps& steps)
 {
+    const Step& step = steps.step;
     if (const int error = target.OpenEarlierAgain(); error != 0)
         ThrowCreateError(name, error);
     OsFile& file = target.Earlier();
@@ -309,8 +341,8 @@ void OverwriteInPlace(const std::string& name, SaveTarget& target, Pieces pieces
             file.Flush();
         }
     });
-    HeldStop held(finishing ? finishing : step);
-    const Step heldStep = HeldStep(finishing ? finishing : step, held);
+    HeldStop held(steps.Finishing());
+    const Step heldStep = HeldStep(steps.Finishing(), held);
     if (file.Seek(0) != 0)
         ThrowWriteError();
     WriteAll(file, PartOf(pieces, 0, head), heldStep);
@@ -321,47 +353,52 @@ void OverwriteInPlace(const std::string& name, SaveTarget& target, Pieces pieces
     target.Done();
     if (file.Close() != 0)
         ThrowWriteError();
-    if (!finishing)
+    if (!steps.finishing)
         held.Rethrow();
 }
 
-// Writes the pieces to a new file beside the earlier one and puts it in the
-// earlier file's place. False where the earlier file is to be written in
-// place instead: the new file is gone again then, before that is tried.
-bool ReplaceBeside(const std::string& name, SaveTarget& target, Pieces pieces, const Step& step, const Step& finishing)
+// The one place a save's way is chosen. A device or a pipe takes the bytes
+// as they come; anything else is written to a new file beside the earlier
+// one and put in its place, unless the new file could not stand in for the
+// earlier one. Tells the way the save took, done by then, or why the
+// earlier file is to be written in place instead: the new file is gone
+// again then, before that is tried.
+SaveWay ReplaceUnlessInPlace(const std::string& name, SaveTarget& target, Pieces pieces, const SaveSteps& steps)
 {
+    const Step& step = steps.step;
+    if (target.Exists() && target.Facts().kind != FileKind::Regular) {
+        WriteAsTheyCome(target.Earlier(), pieces, step);
+        target.Done();
+        return SaveWay::AsTheyCame;
+    }
+    if (target.Exists() && !target.NameMayBeTaken())
+        return SaveWay::InPlaceNameNotToBeTaken;
     if (const int error = target.MakeNewFile(); error != 0) {
         // A directory we may not write to can still hold a file we may write.
         if (!target.Exists() || !SaveTarget::InPlaceMayDo(error))
             ThrowCreateError(name, error);
-        return false;
+        return SaveWay::InPlaceDirectoryTakesNoNewFile;
     }
     // Ended by exit() on the way, the program leaves no new file behind.
     const FinishAtExit dropAtExit([&target] { target.DropNewFile(); });
+    const auto inPlace = [&target](SaveWay why) {
+        target.DropNewFile();
+        return why;
+    };
     try {
-        // A new file that would change the earlier one's owner, group or
-        // permission bits is no stand-in for it.
-        if (target.Exists() && !target.NewStandsIn()) {
-            target.DropNewFile();
-            return false;
-        }
+        if (target.Exists() && !target.NewStandsIn())
+            return inPlace(SaveWay::InPlaceOwnerGroupOrBitsWouldChange);
         WriteAll(target.New(), pieces, step);
-        if (target.Exists() && !target.NewStillStandsIn()) {
-            target.DropNewFile();
-            return false;
-        }
+        if (target.Exists() && !target.NewStillStandsIn())
+            return inPlace(SaveWay::InPlaceOwnerGroupOrBitsWouldChange);
         // Every byte on the disk before the name moves to it.
         FlushToDisk(target.New(), TotalSize(pieces), step);
         if (target.New().Close() != 0)
             ThrowWriteError();
         if (const int error = target.PutNewInPlace(); error != 0) {
-            // Refused where nothing could tell before (root without the right
-            // to rename others' files, a security module): the earlier file
-            // is still ours to write.
             if (!target.Exists() || !SaveTarget::InPlaceMayDo(error))
                 ThrowCreateError(name, error);
-            target.DropNewFile();
-            return false;
+            return inPlace(SaveWay::InPlaceMoveRefused);
         }
     } catch (...) {
         // Removing a big file takes the system a while as well.
@@ -370,8 +407,8 @@ bool ReplaceBeside(const std::string& name, SaveTarget& target, Pieces pieces, c
     }
     // The save is done. The move is made to last, and the earlier file,
     // which a big one takes a while to give back, let go of.
-    PastReturn([&target] { target.Settle(); }, finishing ? finishing : step);
-    return true;
+    PastReturn([&target] { target.Settle(); }, steps.Finishing());
+    return SaveWay::ReplacedBeside;
 }
 
 } // namespace
@@ -448,27 +485,19 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
     return bytes;
 }
 
-void WriteFileBytes(const std::string& name, std::string_view bytes, const Step& step, const Step& finishing)
+void WriteFileBytes(const std::string& name, std::string_view bytes, const SaveSteps& steps)
 {
     const std::string_view pieces[] = {bytes};
-    WriteFileBytes(name, pieces, step, finishing);
+    WriteFileBytes(name, pieces, steps);
 }
 
-void WriteFileBytes(const std::string& name, Pieces pieces, const Step& step, const Step& finishing)
+void WriteFileBytes(const std::string& name, Pieces pieces, const SaveSteps& steps)
 {
     SaveTarget target;
     if (const int error = target.Open(name); error != 0)
         ThrowCreateError(name, error);
-    if (target.Exists() && target.Facts().kind != FileKind::Regular) {
-        WriteAsTheyCome(target.Earlier(), pieces, step);
-        target.Done();
-        return;
-    }
-    if (!target.Exists() || target.NameMayBeTaken()) {
-        if (ReplaceBeside(name, target, pieces, step, finishing))
-            return;
-    }
-    OverwriteInPlace(name, target, pieces, step, finishing);
+    if (WritesInPlace(ReplaceUnlessInPlace(name, target, pieces, steps)))
+        OverwriteInPlace(name, target, pieces, steps);
 }
 
 std::string AbsolutePath(const std::string& name)

@@ -7,9 +7,8 @@
 
 #include "conversions/Step.h"
 
-// The rules of reading and saving a file. What each system does for them sits
-// behind OsFile, SaveTarget and OsSystem, one file of each per system
-// (posix/, windows/).
+// The rules of reading and saving a file. What each system does for them is
+// the system layer's (system/: OsFile, SaveTarget, OsSystem, MemoryLeft).
 namespace bytrow {
 
 // The most bytes of one input the program can take: a quarter of the memory
@@ -40,6 +39,19 @@ struct ReadOptions {
 // has no end.
 // Throws EFOpenError "Cannot open file "<absolute path>". <reason>".
 std::string ReadFileBytes(const std::string& name, const ReadOptions& options = {});
+
+// The steps a save runs (see WriteFileBytes).
+struct SaveSteps {
+    // Between the pieces of the work while the save can still be stopped,
+    // and every few milliseconds while a pipe or a device keeps it waiting.
+    Step step{};
+    // Once there is no way back: what is left runs with it.
+    Step finishing{};
+
+    // The step that runs once there is no way back: `finishing`, or `step`
+    // where none is given.
+    const Step& Finishing() const { return finishing ? finishing : step; }
+};
 
 // Replaces the file with exactly `bytes`.
 //
@@ -79,11 +91,11 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options = 
 // (an I/O error) still can.
 //
 // Once the new file is in place (or the first byte overwritten) there is no
-// way back: what is left to do runs with `finishing` as its step (with
-// `step` where none is given), and a stop asked for then changes nothing:
-// the save ends as done. Only in place, where no `finishing` step is given,
-// is a stop from `step` thrown once the file is whole: the caller's command
-// still ends there, and the file holds all that was saved.
+// way back: what is left to do runs with the steps' `finishing` (with `step`
+// where none is given), and a stop asked for then changes nothing: the save
+// ends as done. Only in place, where no `finishing` step is given, is a stop
+// from `step` thrown once the file is whole: the caller's command still ends
+// there, and the file holds all that was saved.
 //
 // What is not a regular file (a device, a pipe) takes the bytes as they come.
 // A big file is flushed a piece at a time with the step between the pieces;
@@ -94,12 +106,11 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options = 
 // cannot be created or replaced, and EWriteError "Stream write error" when not
 // every byte reaches it (a full disk, a file longer than the process may
 // make, a device that refuses).
-void WriteFileBytes(const std::string& name, std::string_view bytes, const Step& step = {}, const Step& finishing = {});
+void WriteFileBytes(const std::string& name, std::string_view bytes, const SaveSteps& steps = {});
 
 // The same for the bytes of `pieces` one after the other, as one file: a text
 // kept in more than one block is written without being joined first.
-void WriteFileBytes(const std::string& name, std::span<const std::string_view> pieces, const Step& step = {},
-    const Step& finishing = {});
+void WriteFileBytes(const std::string& name, std::span<const std::string_view> pieces, const SaveSteps& steps = {});
 
 // The name expanded against the current directory; links are not resolved.
 // A current directory that has been removed is named as the system names it

@@ -11,6 +11,13 @@ namespace bytrow {
 // The file lines of a file (see SplitFileLines). Throws EFOpenError.
 LineList LoadFileLines(const std::string& name);
 
+// Two splitters of the same rule: SourceTokensText is the one the program
+// runs ("load A.txt", through LoadSourceTokens), in one pass over the bytes;
+// SplitSourceText, step by step over a text form, is the reference it is held
+// to: the fuzz targets (fuzz/SourceTextFuzzer.cpp, FileLinesFuzzer.cpp) and the
+// tests (SourceTokensTextTests.cpp) check that the first gives the text form of
+// what the second gives.
+
 // Splits a text at spaces into tokens. A space ends the token before it, so
 // two spaces in a row give an empty token; every other byte, CR and LF
 // included, stays inside its token. The last value is kept even without a

@@ -322,9 +322,11 @@ private:
     // Where the append between BeginAppend and EndAppend puts its line breaks.
     bool appendAfterBreak_ = true;
 
-    // The row the commands read last, to read on from.
+    // How many times the layout was set anew or more of it worked out: with
+    // the edits, it makes LinesVersion().
     mutable std::uint64_t layoutChanges_ = 0;
-    // LinesVersion() when the row was read.
+    // The row the commands read last (read_, row readRow_), to read on from,
+    // and LinesVersion() when it was read.
     std::uint64_t readVersion_ = ~std::uint64_t{0};
     std::size_t readRow_ = 0;
     // No line before this one shows as more than one row, from read_ on.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "conversions/FileIo.h"
 #include "conversions/LineBreak.h"
+#include "system/MemoryLeft.h"
 #include "textmodel/RoomFor.h"
 
 namespace bytrow {
@@ -52,7 +52,7 @@ void UndoHistory::SetBudget(std::size_t budget)
 
 void UndoHistory::AskBudget()
 {
-    budget_ = MemoryForInput();
+    budget_ = MemoryLeft() / 4;
     heldWhenAsked_ = held_;
 }
 

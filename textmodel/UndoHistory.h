@@ -34,7 +34,7 @@ bool StartsTypedStep(char before, char first);
 // bigger than the whole budget goes too, so Undo then goes back only as far
 // as the steps kept. The budget is a number of bytes the owner sets, or by
 // default (SystemBudget) a quarter of the memory the system can still give
-// (MemoryForInput), asked again whenever the history has grown by 16 MB
+// (MemoryLeft), asked again whenever the history has grown by 16 MB
 // since it last asked. The edits of an open group are never dropped.
 //
 // Adding a change is made in two moves, so that an edit that runs out of

@@ -8,6 +8,8 @@
 
 #include "conversions/BigBuffer.h"
 
+namespace bytrow::test {
+
 namespace {
 
 TEST(ReserveBig, MakesABigRoomWithTheStepBetweenItsPieces)
@@ -21,3 +23,5 @@ TEST(ReserveBig, MakesABigRoomWithTheStepBetweenItsPieces)
 }
 
 } // namespace
+
+} // namespace bytrow::test

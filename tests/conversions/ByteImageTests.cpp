@@ -16,18 +16,11 @@
 #include "tests/support/StopRequested.h"
 #include "tests/support/TestFiles.h"
 
+namespace bytrow::test {
+
 namespace {
 
 using bytrow::LineList;
-using bytrow::test::AllByteValues;
-using bytrow::test::BadValueRow;
-using bytrow::test::BadValueRows;
-using bytrow::test::ExpectFailure;
-using bytrow::test::NamedRow;
-using bytrow::test::NumberedLines;
-using bytrow::test::RowName;
-using bytrow::test::ScriptedLineSource;
-using bytrow::test::StopRequested;
 using namespace std::string_literals;
 
 // ---- Lines that convert ------------------------------------------------------
@@ -222,3 +215,5 @@ TEST(BuildByteImage, FailsOnALineChangedWhileItRuns)
 }
 
 } // namespace
+
+} // namespace bytrow::test

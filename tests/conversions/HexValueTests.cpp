@@ -8,12 +8,10 @@
 #include "tests/support/BadValueRow.h"
 #include "tests/support/NamedRow.h"
 
+namespace bytrow::test {
+
 namespace {
 
-using bytrow::test::BadValueRow;
-using bytrow::test::BadValueRows;
-using bytrow::test::NamedRow;
-using bytrow::test::RowName;
 using namespace std::string_literals;
 
 struct HexRow : NamedRow {
@@ -72,3 +70,5 @@ TEST(HexValue, AcceptsExactlyTheTwentyTwoDigitBytes)
 }
 
 } // namespace
+
+} // namespace bytrow::test

@@ -6,12 +6,11 @@
 #include "tests/support/NamedRow.h"
 #include "tests/support/TestFiles.h"
 
+namespace bytrow::test {
+
 namespace {
 
 using bytrow::LineList;
-using bytrow::test::AllByteValues;
-using bytrow::test::NamedRow;
-using bytrow::test::RowName;
 using namespace std::string_literals;
 
 // ---- Splitting bytes into file lines ---------------------------------------
@@ -138,3 +137,5 @@ TEST(Trimmed, DropsEveryByteUpTo0x20AndKeepsEveryOther)
 }
 
 } // namespace
+
+} // namespace bytrow::test

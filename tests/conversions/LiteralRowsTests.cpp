@@ -12,14 +12,11 @@
 #include "tests/support/NumberedLines.h"
 #include "tests/support/TestFiles.h"
 
+namespace bytrow::test {
+
 namespace {
 
 using bytrow::LineList;
-using bytrow::test::AllByteValues;
-using bytrow::test::NamedRow;
-using bytrow::test::NumberedLines;
-using bytrow::test::RowName;
-using bytrow::test::ScriptedLineSource;
 using namespace std::string_literals;
 
 // ---- How many items go into which row ---------------------------------------
@@ -209,3 +206,5 @@ TEST(AppendLiteralRows, NoLinesGiveNoRowsAndAskNoRoom)
 }
 
 } // namespace
+
+} // namespace bytrow::test

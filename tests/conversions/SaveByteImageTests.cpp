@@ -14,14 +14,11 @@
 // "Sqve B.bin" end to end, in the order the command runs: every line is
 // converted first, and "b.bin" is written only when that succeeded.
 
+namespace bytrow::test {
+
 namespace {
 
 using bytrow::LineList;
-using bytrow::test::AllByteValues;
-using bytrow::test::ExpectFailure;
-using bytrow::test::FileBytes;
-using bytrow::test::PutFile;
-using bytrow::test::TempDirTest;
 
 void SaveByteImage(const LineList& lines)
 {
@@ -75,3 +72,5 @@ TEST_F(SaveByteImageTest, FailingLineCreatesNoFile)
 }
 
 } // namespace
+
+} // namespace bytrow::test

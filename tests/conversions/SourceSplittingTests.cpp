@@ -12,22 +12,11 @@
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
 
+namespace bytrow::test {
+
 namespace {
 
 using bytrow::LineList;
-using bytrow::test::AllByteValues;
-using bytrow::test::DirectoryAsFileText;
-using bytrow::test::ExpectFailure;
-using bytrow::test::FileBytes;
-using bytrow::test::LoadRow;
-using bytrow::test::LoadRows;
-using bytrow::test::NamedRow;
-using bytrow::test::NoSuchFileText;
-using bytrow::test::PathText;
-using bytrow::test::PutFile;
-using bytrow::test::RowName;
-using bytrow::test::TempDirTest;
-using bytrow::test::TempDirTestWithParam;
 using namespace std::string_literals;
 
 // ---- Splitting a text at spaces -------------------------------------------
@@ -173,3 +162,5 @@ TEST_F(LoadFileLines, DirectoryFails)
 }
 
 } // namespace
+
+} // namespace bytrow::test

@@ -10,6 +10,8 @@
 // SourceTokensText makes the left memo's text in one pass; it must give
 // exactly what the steps of "load A.txt" give one after the other.
 
+namespace bytrow::test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -107,3 +109,5 @@ TEST(SourceTokensText, MatchesTheStepsAcrossItsPieces)
 }
 
 } // namespace
+
+} // namespace bytrow::test

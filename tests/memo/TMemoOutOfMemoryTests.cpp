@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "memo/TMemo.h"
-#include "tests/memo/FailingAllocations.h"
+#include "tests/support/FailingAllocations.h"
 #include "tests/support/DesignedPlaces.h"
 #include "tests/support/NamedRow.h"
 

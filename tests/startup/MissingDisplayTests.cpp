@@ -8,10 +8,9 @@
 
 #include "tests/support/NamedRow.h"
 
-namespace {
+namespace bytrow::test {
 
-using bytrow::test::NamedRow;
-using bytrow::test::RowName;
+namespace {
 
 struct DisplayRow : NamedRow {
     std::map<std::string, std::string> environment;
@@ -59,3 +58,5 @@ INSTANTIATE_TEST_SUITE_P(Displays, MissingDisplayTest,
     RowName);
 
 } // namespace
+
+} // namespace bytrow::test

@@ -5,7 +5,6 @@
 // no trace.
 
 #include <array>
-#include <cstdlib>
 #include <functional>
 #include <new>
 #include <string>
@@ -14,55 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "conversions/LineList.h"
+#include "tests/support/FailingAllocations.h"
 #include "tests/support/NamedRow.h"
 #include "textmodel/Advances.h"
 #include "textmodel/TextModel.h"
-
-namespace {
-
-// Allocations left before one fails; below 0, none fails.
-long allocationsLeft = -1;
-
-} // namespace
-
-// The program's allocations, with one that fails when the count runs out.
-// They come from malloc and go back to free, which the compiler cannot see
-// for a replaced operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    if (allocationsLeft >= 0 && allocationsLeft-- == 0)
-        throw std::bad_alloc();
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace bytrow::test {
 
@@ -161,14 +115,15 @@ TEST_P(EditsOutOfMemory, LeaveTheModelAsItWas)
         make(model);
         const Seen before = See(model);
         bool failed = false;
-        allocationsLeft = fail;
-        try {
-            row.edit(model);
-        } catch (const std::bad_alloc&) {
-            failed = true;
+        {
+            const OneAllocationFails failing(static_cast<std::size_t>(fail));
+            try {
+                row.edit(model);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            ranThrough = !failing.Came();
         }
-        ranThrough = allocationsLeft >= 0;
-        allocationsLeft = -1;
         if (!failed) {
             ASSERT_TRUE(ranThrough) << "allocation " << fail << " failed without a trace";
             continue;

@@ -16,6 +16,8 @@
 
 namespace bytrow::test {
 
+namespace {
+
 // "Sqve B.bin" over a long Memo1 lets the window handle its events while it
 // runs: other commands can run in the middle, and closing the window stops it.
 class SqveBBinRun : public FormTest {
@@ -207,5 +209,7 @@ TEST_F(SqveBBinRun, WindowShownAgainAfterAClosedRunConvertsAgain)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "ok");
 }
+
+} // namespace
 
 } // namespace bytrow::test

@@ -35,26 +35,9 @@
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
 
-namespace {
+namespace bytrow::test {
 
-using bytrow::test::BecomeUnprivileged;
-using bytrow::test::FileBytes;
-using bytrow::test::FileNames;
-using bytrow::test::InChild;
-using bytrow::test::KernelSetting;
-using bytrow::test::LimitFileSize;
-using bytrow::test::MountSmallExt2;
-using bytrow::test::MountSmallTmpfs;
-using bytrow::test::NamedRow;
-using bytrow::test::Nobody;
-using bytrow::test::NoGroup;
-using bytrow::test::OtherGroup;
-using bytrow::test::OtherUser;
-using bytrow::test::PutFile;
-using bytrow::test::RowName;
-using bytrow::test::RunAsRoot;
-using bytrow::test::StopAt;
-using bytrow::test::TempDirTestWithParam;
+namespace {
 
 constexpr uid_t Root = 0;
 
@@ -463,10 +446,9 @@ TEST_P(StopInPlace, LeavesAWholeFile)
             }
         };
         if (row.finishing)
-            bytrow::WriteFileBytes(
-                "locked/b.bin", NewBytes(5 << 20), [] {}, stop);
+            bytrow::WriteFileBytes("locked/b.bin", NewBytes(5 << 20), {.step = [] {}, .finishing = stop});
         else
-            bytrow::WriteFileBytes("locked/b.bin", NewBytes(5 << 20), stop);
+            bytrow::WriteFileBytes("locked/b.bin", NewBytes(5 << 20), {.step = stop});
     });
     ASSERT_EQ(::chmod("locked", 0755), 0);
     // The stop still ends the command.
@@ -498,3 +480,5 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopInPlace,
     RowName);
 
 } // namespace
+
+} // namespace bytrow::test

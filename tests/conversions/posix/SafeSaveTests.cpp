@@ -25,7 +25,7 @@
 #include "conversions/EFCreateError.h"
 #include "conversions/EWriteError.h"
 #include "conversions/FileIo.h"
-#include "conversions/NewFileName.h"
+#include "system/NewFileName.h"
 #include "tests/support/posix/HeldFileLock.h"
 #include "tests/support/posix/ChildProcess.h"
 #include "tests/support/posix/SlowDisk.h"
@@ -35,30 +35,11 @@
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
 
+namespace bytrow::test {
+
 namespace {
 
 namespace fs = std::filesystem;
-using bytrow::test::AllByteValues;
-using bytrow::test::BecomeUnprivileged;
-using bytrow::test::DirectoryFlushesUnderWay;
-using bytrow::test::ExpectFailure;
-using bytrow::test::FileBytes;
-using bytrow::test::FileExists;
-using bytrow::test::FileNames;
-using bytrow::test::HeldFileLock;
-using bytrow::test::InChild;
-using bytrow::test::LimitFileSize;
-using bytrow::test::LockKind;
-using bytrow::test::NamedRow;
-using bytrow::test::OtherGroup;
-using bytrow::test::OtherUser;
-using bytrow::test::PutFile;
-using bytrow::test::RowName;
-using bytrow::test::RunAsRoot;
-using bytrow::test::StopAt;
-using bytrow::test::StopRequested;
-using bytrow::test::TempDirTest;
-using bytrow::test::TempDirTestWithParam;
 
 // Bytes enough for several pieces of a write.
 std::string NewBytes(std::size_t size)
@@ -124,7 +105,7 @@ TEST_F(SafeSave, StoppedByTheStepKeepsTheEarlierFile)
 {
     PutFile("b.bin", "earlier");
     int steps = 0;
-    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), StopAt{2, &steps}), StopRequested);
+    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), {.step = StopAt{2, &steps}}), StopRequested);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
@@ -139,10 +120,10 @@ TEST_F(SafeSave, EndedByExitMidwayLeavesTheEarlierFileAndNothingElse)
     const std::string outcome = InChild([] {},
         [] {
             int steps = 0;
-            bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), [&steps] {
+            bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), {.step = [&steps] {
                 if (++steps == 2)
                     std::exit(1);
-            });
+            }});
         });
     EXPECT_EQ(outcome, "");
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
@@ -207,7 +188,7 @@ TEST_F(SafeSave, StoppedWhileFlushingKeepsTheEarlierFile)
             if (name != "b.bin" && fs::file_size(name) == Size)
                 throw StopRequested();
     };
-    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(Size), stopOnceWritten), StopRequested);
+    EXPECT_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(Size), {.step = stopOnceWritten}), StopRequested);
     EXPECT_EQ(FileBytes("b.bin"), "earlier");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
 }
@@ -333,10 +314,10 @@ std::string LeftByAKilledSave(std::vector<std::unique_ptr<HeldFileLock>>&)
     const std::string outcome = InChild([] {},
         [] {
             int steps = 0;
-            bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), [&steps] {
+            bytrow::WriteFileBytes("b.bin", NewBytes(5 << 20), {.step = [&steps] {
                 if (++steps == 2)
                     ::kill(::getpid(), SIGKILL);
-            });
+            }});
         });
     EXPECT_EQ(outcome, "ended by signal 9");
     for (const std::string& name : FileNames())
@@ -434,10 +415,10 @@ TEST_F(SlowDisk, DirectoryFlushLetsTheStepRun)
         GTEST_SKIP() << "runs under the slow-disk shim (ctest -R SlowDisk)";
     PutFile("b.bin", "earlier");
     int during = 0;
-    bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20), [&] {
+    bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20), {.step = [&] {
         if (flushing->load() > 0)
             ++during;
-    });
+    }});
     EXPECT_GE(during, 3) << "steps while the directory was flushed";
     EXPECT_TRUE(FileBytes("b.bin") == NewBytes(3 << 20));
 }
@@ -449,12 +430,12 @@ TEST_F(SlowDisk, StopOnceTheNewFileIsInPlaceChangesNothing)
         GTEST_SKIP() << "runs under the slow-disk shim (ctest -R SlowDisk)";
     PutFile("b.bin", "earlier");
     bool stopped = false;
-    EXPECT_NO_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20), [&] {
+    EXPECT_NO_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20), {.step = [&] {
         if (flushing->load() > 0) {
             stopped = true;
             throw StopRequested();
         }
-    }));
+    }}));
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(FileBytes("b.bin") == NewBytes(3 << 20));
     EXPECT_EQ(FileNames(), (std::set<std::string>{"b.bin"}));
@@ -528,3 +509,5 @@ INSTANTIATE_TEST_SUITE_P(Pieces, SaveFromPieces,
     RowName);
 
 } // namespace
+
+} // namespace bytrow::test

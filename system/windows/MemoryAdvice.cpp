@@ -1,4 +1,4 @@
-#include "conversions/MemoryAdvice.h"
+#include "system/MemoryAdvice.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "conversions/SaveTarget.h"
+#include "system/SaveTarget.h"
 
 #include <cerrno>
 #include <climits>
@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "conversions/NewFileName.h"
-#include "conversions/posix/NoWriteSignals.h"
+#include "system/NewFileName.h"
+#include "system/posix/NoWriteSignals.h"
 
 namespace bytrow {
 

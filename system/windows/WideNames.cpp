@@ -1,4 +1,4 @@
-#include "conversions/windows/WideNames.h"
+#include "system/windows/WideNames.h"
 
 #include <windows.h>
 

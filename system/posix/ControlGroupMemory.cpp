@@ -1,4 +1,4 @@
-#include "conversions/posix/ControlGroupMemory.h"
+#include "system/posix/ControlGroupMemory.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,37 +1,15 @@
-#include "conversions/OsSystem.h"
+#include "system/OsSystem.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
-
-#include "conversions/posix/ControlGroupMemory.h"
 
 namespace bytrow {
 
 namespace {
-
-// What the machine reports as the memory it can still give, in bytes.
-std::size_t MachineMemoryLeft()
-{
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    std::size_t kb = 0;
-    std::string unit;
-    while (meminfo >> key >> kb >> unit) {
-        if (key == "MemAvailable:")
-            return kb * 1024;
-    }
-    const long pages = ::sysconf(_SC_AVPHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageSize > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize) : SIZE_MAX;
-}
 
 // The current directory as the system names it. One that has been removed
 // has no name getcwd gives (ENOENT), but the kernel still names it, with
@@ -52,21 +30,6 @@ std::string CurrentDirectory()
 }
 
 } // namespace
-
-std::size_t MemoryLeft()
-{
-    std::size_t memory = MachineMemoryLeft();
-    // A limit set on this process counts as well.
-    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-        rlimit limit{};
-        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-            memory = std::min(memory, static_cast<std::size_t>(limit.rlim_cur));
-    }
-    // And so do those of the container it runs in.
-    if (const std::optional<std::uint64_t> group = ControlGroupMemoryLeft())
-        memory = static_cast<std::size_t>(std::min<std::uint64_t>(memory, *group));
-    return memory;
-}
 
 std::string FullPath(const std::string& name)
 {

@@ -1,4 +1,4 @@
-#include "conversions/SaveTarget.h"
+#include "system/SaveTarget.h"
 
 #include <random>
 #include <string>
@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-#include "conversions/NewFileName.h"
-#include "conversions/windows/WideNames.h"
+#include "system/NewFileName.h"
+#include "system/windows/WideNames.h"
 
 namespace bytrow {
 

@@ -1,4 +1,4 @@
-#include "conversions/NewFileName.h"
+#include "system/NewFileName.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "conversions/HeldSignals.h"
+#include "system/HeldSignals.h"
 
 #include <array>
 #include <csignal>

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "conversions/OsFile.h"
+#include "system/OsFile.h"
 
 namespace bytrow {
 

@@ -1,4 +1,4 @@
-#include "conversions/posix/NoWriteSignals.h"
+#include "system/posix/NoWriteSignals.h"
 
 #include <ctime>
 #include <initializer_list>

@@ -1,11 +1,11 @@
-#include "conversions/OsFile.h"
+#include "system/OsFile.h"
 
 #include <algorithm>
 #include <climits>
 
 #include <windows.h>
 
-#include "conversions/windows/WideNames.h"
+#include "system/windows/WideNames.h"
 
 namespace bytrow {
 

@@ -3,14 +3,10 @@
 #include <cstddef>
 #include <string>
 
-// What the file functions ask of the system beyond the files themselves,
-// one file of each per system (posix/OsSystem.cpp, windows/OsSystem.cpp).
+// What the file functions ask of the system beyond the files themselves and
+// the memory (MemoryLeft.h), one file of each per system (posix/OsSystem.cpp,
+// windows/OsSystem.cpp).
 namespace bytrow {
-
-// The memory the system can still give this process, in bytes: the least of
-// what the machine has available, the limits set on the process, and those
-// of the container it runs in.
-std::size_t MemoryLeft();
 
 // The name expanded against the current directory, as the system names
 // that; links are not resolved. A current directory that has been removed

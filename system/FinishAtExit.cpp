@@ -1,4 +1,4 @@
-#include "conversions/FinishAtExit.h"
+#include "system/FinishAtExit.h"
 
 #include <cstdlib>
 #include <mutex>

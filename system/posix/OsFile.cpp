@@ -1,4 +1,4 @@
-#include "conversions/OsFile.h"
+#include "system/OsFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +14,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "conversions/posix/Uninterrupted.h"
+#include "system/posix/Uninterrupted.h"
 
 namespace bytrow {
 
