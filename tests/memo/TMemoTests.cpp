@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -858,6 +859,16 @@ std::string BigLines()
     return lines;
 }
 
+// The pieces one after the other, each appended: MinGW's GCC 12 takes a
+// literal put before a string for an overlapping copy (-Wrestrict).
+std::string Joined(std::initializer_list<std::string> pieces)
+{
+    std::string text;
+    for (const std::string& piece : pieces)
+        text += piece;
+    return text;
+}
+
 void DropBig(TMemo& memo)
 {
     QMimeData data;
@@ -927,7 +938,7 @@ TEST_P(MemoBigWork, ShowsAProgressBoxAndCancelLeavesEverythingAsItWas)
 INSTANTIATE_TEST_SUITE_P(Work, MemoBigWork,
     ::testing::Values(BigWorkRow{"PasteCancelled", "Pasting", [](TMemo& memo) { memo.Paste(); }, true, {}},
         BigWorkRow{"Paste", "Pasting", [](TMemo& memo) { memo.Paste(); }, false,
-            "x" + BigLines() + "b" + BigLines() + BigLines()},
+            Joined({"x", BigLines(), "b", BigLines(), BigLines()})},
         BigWorkRow{"CopyCancelled", "Copying the selection",
             [](TMemo& memo) {
                 memo.SelectAll();
@@ -951,7 +962,7 @@ INSTANTIATE_TEST_SUITE_P(Work, MemoBigWork,
         BigWorkRow{"PasteCancelledMidway", "Pasting", [](TMemo& memo) { memo.Paste(); }, true, {}, true},
         BigWorkRow{"DropCancelled", "Dropping the text", DropBig, true, {}},
         BigWorkRow{"DropCancelledMidway", "Dropping the text", DropBig, true, {}, true},
-        BigWorkRow{"Drop", "Dropping the text", DropBig, false, "x" + BigLines() + "ab" + BigLines() + BigLines()}),
+        BigWorkRow{"Drop", "Dropping the text", DropBig, false, Joined({"x", BigLines(), "ab", BigLines(), BigLines()})}),
     RowName);
 
 // Font -----------------------------------------------------------------------
