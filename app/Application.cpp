@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/ApplicationTitle.h"
+#include "app/ScrollBarStyle.h"
 #include "memo/SetUpMemos.h"
 
 namespace bytrow {
@@ -8,6 +9,7 @@ namespace bytrow {
 void SetUpApplication()
 {
     SetApplicationTitle();
+    ScrollBarStyle::InstallWhereNeeded();
     SetUpMemos();
 }
 
