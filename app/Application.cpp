@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/ApplicationTitle.h"
+#include "app/ScrollBarStyle.h"
 #include "memo/SetUpMemos.h"
 
 namespace bytrow {
@@ -10,6 +11,7 @@ namespace bytrow {
 void SetUpApplication()
 {
     SetApplicationTitle();
+    ScrollBarStyle::InstallWhereNeeded();
     SetUpMemos();
 }
 

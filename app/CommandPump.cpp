@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "app/EAbort.h"
+#include "app/WindowFont.h"
 
 namespace bytrow {
 
@@ -146,6 +147,8 @@ void CommandPump::ShowBox(const PhaseOf& phase)
     if (box_.isNull()) {
         // A busy bar: how much is left is not known while a file is read.
         box_ = new QProgressDialog(phase.label, QStringLiteral("Cancel"), 0, 0, window_);
+        // In the window's face, as the other boxes are (see TMessageBox).
+        box_->setFont(WindowFont());
         box_->setWindowModality(modality);
         box_->setMinimumDuration(0);
         box_->setAutoClose(false);

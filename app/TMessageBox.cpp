@@ -15,12 +15,19 @@
 #include <QStyleOptionTitleBar>
 #include <QWindow>
 
+#include "app/WindowFont.h"
+
 namespace bytrow {
 
 TMessageBox::TMessageBox(Icon icon, const QString& text)
     : QMessageBox(icon, QCoreApplication::applicationName(), text)
     , frame_(*this, [this] { FollowFrame(); })
 {
+    // In the window's face, as it is on the screen the box stands on: the
+    // system's message font can be one the box draws badly (wine's stand-in
+    // for Tahoma broke up at 144 dots per inch) or none at all (a serif face
+    // in a wine prefix without wine's fonts).
+    setFont(WindowFont());
     // Messages may quote any byte of the user's data: nothing is markup.
     setTextFormat(Qt::PlainText);
     // A plain "OK": no icon looked up in the desktop's theme for it.

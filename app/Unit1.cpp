@@ -9,16 +9,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPushButton>
-#include <QStringList>
 
 #include "app/Application.h"
 #include "app/CloseRequest.h"
 #include "app/CommandPump.h"
 #include "app/Dialogs.h"
 #include "app/EAbort.h"
+#include "app/WindowFont.h"
 #include "memo/TMemo.h"
 #include "memo/TMemoRows.h"
 #include "conversions/ByteImage.h"
@@ -71,30 +70,6 @@ void ShowFailureQuietly(std::string_view message)
     }
 }
 
-// "MS Sans Serif" 8 points at 96 pixels per inch (a character height of 11
-// pixels), in the first of these faces the system has that scales: the
-// window is laid out by the text height the font measures, and is scaled
-// with it. Windows' own "MS Sans Serif" is a bitmap face of a few sizes,
-// which Qt asks for by the height of the whole cell as if it were the
-// characters' (its 8 points come out as the 10-point size, 16 pixels high
-// where 13 were meant); its TrueType twin "Microsoft Sans Serif" stands in
-// for it there, and DejaVu Sans where neither is (Linux).
-QFont WindowFont()
-{
-    const QStringList faces{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-        QStringLiteral("DejaVu Sans")};
-    QStringList scaling;
-    for (const QString& face : faces) {
-        if (QFontDatabase::isScalable(face))
-            scaling << face;
-    }
-    QFont font;
-    font.setFamilies(scaling.isEmpty() ? faces : scaling);
-    font.setPixelSize(11);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
 // A designed number for the text height the font really has: scaled by
 // measured / designed and rounded to the nearest pixel.
 int Scaled(int designed, int textHeight)
@@ -138,6 +113,8 @@ TForm1::TForm1(QWidget* parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
+    // The window is laid out by the text height its face measures, and is
+    // scaled with it.
     const QFont font = WindowFont();
     setFont(font);
     const int textHeight = QFontMetrics(font).height();

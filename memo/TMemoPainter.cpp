@@ -44,7 +44,15 @@ void TMemoPainter::Paint(QPaintEvent* e) const
     const std::size_t selStart = editor.SelectionStart();
     const std::size_t selEnd = editor.SelectionEnd();
     const QColor text = palette.color(QPalette::Text);
-    const QColor selectedText = palette.color(QPalette::HighlightedText);
+    // The selection's band and its text in the colours of one group: the
+    // active one while the memo has the focus, the inactive one otherwise,
+    // whether or not its window is active. (The palette's current group
+    // follows the window alone: taken for the text, a memo without the focus
+    // in an active window drew its selection in the active text colour over
+    // the inactive band, white on light grey on Windows.)
+    const QPalette::ColorGroup selectionGroup = memo_.hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QBrush selectedBand = palette.brush(selectionGroup, QPalette::Highlight);
+    const QColor selectedText = palette.color(selectionGroup, QPalette::HighlightedText);
     const Advances& widths = font.Widths();
     const std::size_t rows = model.Rows();
 
@@ -82,8 +90,7 @@ void TMemoPainter::Paint(QPaintEvent* e) const
             const QRectF band = QRectF(left + Pixels(from), y, Pixels(to - from), height).intersected(QRectF(area));
             if (band.isEmpty())
                 continue;
-            painter.fillRect(band,
-                palette.brush(memo_.hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
+            painter.fillRect(band, selectedBand);
             painter.save();
             painter.setClipRect(band);
             std::int64_t again = firstX;

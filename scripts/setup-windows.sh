@@ -16,8 +16,8 @@
 #   ${XDG_CACHE_HOME:-~/.cache}/bytrow/win64-<key>/
 # and ${XDG_CACHE_HOME:-~/.cache}/bytrow/win64 links to it; cmake/mingw-w64.cmake
 # (the toolchain of the "windows" preset) looks there. A second run finds the
-# folder whole and returns at once. The first costs about 35 minutes on two
-# cores, nearly all of it Qt.
+# folder whole and returns at once. The first costs about 30 minutes on two
+# cores (about 4 on 15), nearly all of it Qt.
 #
 #   scripts/setup-windows.sh
 set -euo pipefail

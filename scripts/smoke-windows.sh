@@ -6,7 +6,8 @@
 #
 # 0. The file: one file of at most 25 MB that imports only DLLs of the system
 #    (each one is in the system folder of a fresh wine prefix, or an API set
-#    the system's loader maps), so it runs from wherever it is copied.
+#    the system's loader maps), so it runs from wherever it is copied, and
+#    carries its manifest (app/windows/Bytrow.manifest.in).
 # 1. Its start: the time from starting Bytrow.exe until its window shows (the
 #    first time in the fresh wine prefix, where wine makes its caches, and
 #    the next time), and where the window's outer frame stands and how big it
@@ -169,6 +170,15 @@ for dll in $dlls; do
   [ -n "$(find "$system32" -maxdepth 1 -iname "$dll" -print -quit)" ] || fail "Bytrow.exe needs $dll, which is no DLL of the system"
 done
 echo "Bytrow.exe imports only DLLs of the system:" $dlls
+# Its manifest: a resource of type RT_MANIFEST (24) at the top of the
+# resource directory, with the settings Windows reads from it.
+x86_64-w64-mingw32-objdump -p "$exe" | grep -Eq '^[0-9a-f]+   Entry: ID: 0x000018,' ||
+  fail "Bytrow.exe carries no manifest (RT_MANIFEST)"
+for setting in '<dpiAwareness[^>]*>PerMonitorV2<' '<longPathAware[^>]*>true<' 'level="asInvoker"' \
+  'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'; do
+  grep -aEq "$setting" "$exe" || fail "Bytrow.exe's manifest lacks $setting"
+done
+echo "Bytrow.exe carries its manifest: per-monitor DPI awareness v2, long paths, asInvoker, common controls 6, Windows 10 and 11"
 
 # ---- 1. The start, the frame ------------------------------------------------------
 
