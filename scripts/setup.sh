@@ -31,7 +31,7 @@ a11y=(
 desktop=(
   "${a11y[@]}"
   xdotool imagemagick
-  linux-perf
+  linux-perf stress-ng
 )
 
 package=(
