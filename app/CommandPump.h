@@ -51,6 +51,12 @@ public:
     // How often the window's events are handled.
     static constexpr qint64 EventIntervalNs = 10'000'000;
 
+    // Whether the clock has ticked since a step last read it, and whether a
+    // step has wound it for its next tick: a test of the steps' pace waits
+    // for the clock instead of guessing how long it takes.
+    bool Ticked() const { return tick_.load(std::memory_order_relaxed); }
+    bool ClockWound() const { return wound_.load(std::memory_order_relaxed); }
+
 private:
     struct PhaseOf {
         QString label;

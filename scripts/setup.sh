@@ -50,7 +50,7 @@ a11y=(
 desktop=(
   "${a11y[@]}"
   xdotool imagemagick
-  linux-perf
+  linux-perf stress-ng
 )
 package=(
   lintian desktop-file-utils appstream debootstrap

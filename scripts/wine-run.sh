@@ -15,7 +15,8 @@
 #   is the one used (as the window tests' main picks on Linux); it finds its
 #   fonts through QT_QPA_FONTDIR, here Debian's DejaVu folder, the fonts the
 #   window tests measure on Linux too.
-# - The program's exit status is this script's.
+# - The program's exit status is this script's; its output and its errors
+#   come as one stream.
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: wine-run.sh PROGRAM.exe [ARG...]" >&2; exit 2; }
 
@@ -51,4 +52,21 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 [ "$1" = "--prefix-only" ] && exit 0
-exec wine "$@"
+
+# The program's output goes to the caller through a file, not straight: the
+# services wine starts in a program's first run in the prefix (services.exe,
+# explorer.exe, winedevice.exe...) keep that program's output open for as
+# long as any program runs in the prefix, and a caller that reads it to its
+# end (CTest, which runs the test programs side by side) would wait for them
+# long after the program has ended.
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+wine "$@" >"$output" 2>&1 &
+program=$!
+# A stop asked of this script is the program's.
+trap 'kill -TERM "$program" 2>/dev/null' TERM INT HUP
+tail -n +1 -f --pid="$program" "$output" &
+status=0
+wait "$program" || status=$?
+wait
+exit "$status"

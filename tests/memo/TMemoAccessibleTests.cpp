@@ -26,6 +26,10 @@ namespace bytrow::test {
 
 namespace {
 
+// Qt's accessibility comes on a moment after the start where a bus is up:
+// waited for, half a minute at the most.
+constexpr int ActivationMs = 30'000;
+
 // A notice an assistive technology would get.
 struct Notice {
     QAccessible::Event type;
@@ -99,10 +103,8 @@ protected:
         // Active only where an assistive technology's bus is up: the bridge
         // finds out a moment after the start. The offscreen platform has no
         // bridge at all.
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-            for (int i = 0; i < 200 && !QAccessible::isActive(); ++i)
-                QTest::qWait(10);
-        }
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            static_cast<void>(QTest::qWaitFor([] { return QAccessible::isActive(); }, ActivationMs));
         if (!QAccessible::isActive()) {
             // Where a session with the accessibility bus was asked for
             // (scripts/a11y-session.sh), its absence is a failure.
@@ -287,9 +289,7 @@ TEST_F(MemoAccessibleTest, ScreenReaderOnTheBusGetsTheRowsShown)
 {
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
         GTEST_SKIP() << "no accessibility bus here";
-    for (int i = 0; i < 200 && !QAccessible::isActive(); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(QAccessible::isActive());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, ActivationMs));
     const std::string text = "top\r\n" + Sentence + " " + Sentence + "\r\nbottom";
     memo_->SetText(text);
     const LineList shown = memo_->Lines();
@@ -441,9 +441,8 @@ TEST_F(MemoNoticeTest, CaretMovesAreNoticed)
     memo_->SetText("55\r\n8B\r\n");
     notices_.clear();
     memo_->SetCaret(4);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Of(QAccessible::TextCaretMoved).empty(); }, 10'000));
     const auto moved = Of(QAccessible::TextCaretMoved);
-    ASSERT_FALSE(moved.empty());
     EXPECT_EQ(moved.back().position, 4);
 }
 

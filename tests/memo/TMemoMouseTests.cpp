@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -151,8 +152,9 @@ Action TripleClick(std::size_t pos)
 
 // A press at `pos`, the pointer taken `by` pixels past the memo's edge on
 // `side` (Qt::AlignTop, AlignBottom, AlignLeft or AlignRight), kept still
-// there for `holdMs`, then let go.
-Action DragPast(std::size_t pos, Qt::Alignment side, int by, int holdMs)
+// there until the memo has scrolled toward it (ten seconds at the most),
+// then let go.
+Action DragPast(std::size_t pos, Qt::Alignment side, int by)
 {
     return [=](TMemo& memo) {
         const QPoint from = PointOf(memo, pos);
@@ -171,16 +173,17 @@ Action DragPast(std::size_t pos, Qt::Alignment side, int by, int holdMs)
         QApplication::processEvents();
         const auto top = static_cast<int>(memo.FirstVisibleLine());
         const int x = memo.HorizontalOffset();
-        QTest::qWait(holdMs);
         // Held still, the pointer keeps the memo scrolling toward it.
-        if (side == Qt::AlignTop)
-            EXPECT_LT(static_cast<int>(memo.FirstVisibleLine()), top) << "held still";
-        else if (side == Qt::AlignBottom)
-            EXPECT_GT(static_cast<int>(memo.FirstVisibleLine()), top) << "held still";
-        else if (side == Qt::AlignLeft)
-            EXPECT_LT(memo.HorizontalOffset(), x) << "held still";
-        else
-            EXPECT_GT(memo.HorizontalOffset(), x) << "held still";
+        const auto scrolled = [&] {
+            if (side == Qt::AlignTop)
+                return static_cast<int>(memo.FirstVisibleLine()) < top;
+            if (side == Qt::AlignBottom)
+                return static_cast<int>(memo.FirstVisibleLine()) > top;
+            if (side == Qt::AlignLeft)
+                return memo.HorizontalOffset() < x;
+            return memo.HorizontalOffset() > x;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(scrolled, 10'000)) << "held still";
         QTest::mouseRelease(memo.viewport(), Qt::LeftButton, Qt::NoModifier, to);
         // Selected from where the press was to where the memo went.
         EXPECT_EQ(memo.Anchor(), pos);
@@ -206,14 +209,18 @@ Action DragSelectionTo(std::size_t to, Qt::KeyboardModifiers modifiers = Qt::NoM
             QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, modifiers);
             QApplication::sendEvent(viewport, &event);
         };
+        const auto released = std::make_shared<bool>(false);
         QTimer::singleShot(50, viewport, [=] {
             send(QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton);
-            QTimer::singleShot(50, viewport,
-                [=] { send(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton); });
+            QTimer::singleShot(50, viewport, [=] {
+                send(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton);
+                *released = true;
+            });
         });
         send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         send(QEvent::MouseMove, from + QPoint(QApplication::startDragDistance() + 1, 0), Qt::NoButton, Qt::LeftButton);
-        QTest::qWait(200);
+        EXPECT_TRUE(QTest::qWaitFor([=] { return *released; }, 10'000)) << "the drag was not let go";
+        QApplication::processEvents();
     };
 }
 
@@ -376,13 +383,13 @@ INSTANTIATE_TEST_SUITE_P(Bars, MemoMouse,
     RowName);
 
 INSTANTIATE_TEST_SUITE_P(Drags, MemoMouse,
-    ::testing::Values(MouseRow{"PastTheBottom", Wrapping::None, Rows, {}, {DragPast(2, Qt::AlignBottom, 30, 400)},
-                          Moved::On, Moved::No, {}, {}},
-        MouseRow{"PastTheTop", Wrapping::None, Rows, {CaretAt(Row60)}, {DragPast(Row60, Qt::AlignTop, 30, 400)},
-            Moved::Back, Moved::No, {}, {}},
-        MouseRow{"PastTheRightEdge", Wrapping::None, Rows, {}, {DragPast(2, Qt::AlignRight, 30, 400)}, Moved::No,
-            Moved::On, {}, {}},
-        MouseRow{"PastTheLeftEdge", Wrapping::None, Rows, {CaretAt(RowEnd)}, {DragPast(RowEnd, Qt::AlignLeft, 30, 400)},
+    ::testing::Values(MouseRow{"PastTheBottom", Wrapping::None, Rows, {}, {DragPast(2, Qt::AlignBottom, 30)}, Moved::On,
+                          Moved::No, {}, {}},
+        MouseRow{"PastTheTop", Wrapping::None, Rows, {CaretAt(Row60)}, {DragPast(Row60, Qt::AlignTop, 30)}, Moved::Back,
+            Moved::No, {}, {}},
+        MouseRow{"PastTheRightEdge", Wrapping::None, Rows, {}, {DragPast(2, Qt::AlignRight, 30)}, Moved::No, Moved::On,
+            {}, {}},
+        MouseRow{"PastTheLeftEdge", Wrapping::None, Rows, {CaretAt(RowEnd)}, {DragPast(RowEnd, Qt::AlignLeft, 30)},
             Moved::No, Moved::Back, {}, {}}),
     RowName);
 
@@ -458,19 +465,24 @@ TEST(MemoDragBetweenMemos, MovesTheSelection)
         QMouseEvent event(type, at, from->viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(from->viewport(), &event);
     };
+    bool released = false;
     QTimer::singleShot(50, &host, [&] {
         send(QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton);
-        QTimer::singleShot(50, &host, [&] { send(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton); });
+        QTimer::singleShot(50, &host, [&] {
+            send(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton);
+            released = true;
+        });
     });
     send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseMove, start + QPoint(QApplication::startDragDistance() + 1, 0), Qt::NoButton, Qt::LeftButton);
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 10'000)) << "the drag was not let go";
+    QApplication::processEvents();
     EXPECT_EQ(to->Text(), "0x55,8B");
     EXPECT_EQ(from->Text(), "55  EC");
 }
 
 // The further past the edge the pointer is held, the faster the memo
-// scrolls, down and sideways alike.
+// scrolls, down and sideways alike: each of its steps goes further.
 TEST(MemoDrag, FurtherPastTheEdgeScrollsFaster)
 {
     QWidget host;

@@ -14,6 +14,7 @@
 
 #include "tests/support/NamedRow.h"
 #include "app/CommandPump.h"
+#include "tests/window/PumpClock.h"
 
 namespace bytrow::test {
 
@@ -39,15 +40,18 @@ TEST_P(CommandPumpPace, SlowStepsLetTheEventsInWithinAFewSteps)
 
     bool handled = false;
     QTimer::singleShot(0, [&handled] { handled = true; });
-    // Steps as slow as the waits on a disk. The events are due one
-    // interval in; a few steps more leave room for a busy machine, where
-    // counting the steps alone would take a thousand.
-    constexpr int Allowed = 10;
+    // Steps as slow as the waits on a disk: each an interval after the one
+    // before, and once the clock the one before wound has ticked, however
+    // long that takes on a busy machine. The first may find the clock asleep
+    // and wind it; the next reads its tick and lets the events in. Counting
+    // the steps alone would take a thousand.
+    constexpr int Allowed = 2;
     int slowSteps = 0;
     while (!handled && slowSteps < 3 * Allowed) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::nanoseconds(CommandPump::EventIntervalNs));
         step();
         ++slowSteps;
+        WaitForTheClock(pump);
     }
     EXPECT_TRUE(handled);
     EXPECT_LE(slowSteps, Allowed);

@@ -13,6 +13,7 @@
 #include "tests/support/NumberedLines.h"
 #include "tests/support/TestFiles.h"
 #include "tests/window/FormTest.h"
+#include "tests/window/HeldSteps.h"
 #include "memo/TMemo.h"
 #include "memo/TMemoRows.h"
 #include "conversions/LineText.h"
@@ -46,6 +47,8 @@ TEST_F(SteppedWork, LiteralRowsOverWrappingLinesHandleEventsWhileMeasuring)
     int turns = 0;
     {
         EventTurns during;
+        // The rows' making lasts until the events have been handled once.
+        const HeldSteps held(*form, QStringLiteral("Making rows"), [&] { return during.turns > 0; });
         EXPECT_TRUE(Click(form->Button3).empty());
         turns = during.turns;
     }

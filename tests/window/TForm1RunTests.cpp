@@ -36,8 +36,10 @@ protected:
     }
 
     // Clicks "Sqve B.bin" and runs `during` from the first events the run
-    // handles. Tells whether `during` ran while the run was still going, and
-    // returns every box that came up.
+    // handles once it makes its bytes (the phase where other commands may
+    // run in the middle: that one, and no other, however fast the lines
+    // before it were read). Tells whether `during` ran while the run was
+    // still going, and returns every box that came up.
     std::vector<SeenBox> ClickSqveAnd(const std::function<void()>& during, bool& ranDuringRun)
     {
         bool runEnded = false;
@@ -50,20 +52,21 @@ protected:
             ranDuringRun = !runEnded;
             during();
         });
-        // "released" comes just before "clicked", so the timer is started
-        // before the command; "clicked" reaches the window's own handler
-        // first, so "ended" is heard once the command is over.
-        // Only the first release arms it: `during` may click "Sqve B.bin" too.
+        // Armed at the first step of the bytes, the timer fires when the
+        // run next handles its events. Only the first run arms it: `during`
+        // may click "Sqve B.bin" too. "clicked" reaches the window's own
+        // handler first, so "ended" is heard once the command is over.
         bool armedOnce = false;
-        const auto armed = QObject::connect(form->Button4, &QPushButton::released, [&] {
-            if (!std::exchange(armedOnce, true))
+        form->SetStepWatch([&](const QString& phase) {
+            if (phase == QStringLiteral("Making b.bin") && !std::exchange(armedOnce, true))
                 start.start();
+            return false;
         });
         const auto ended = QObject::connect(form->Button4, &QPushButton::clicked, [&] { runEnded = true; });
 
         std::vector<SeenBox> boxes = Click(form->Button4);
 
-        QObject::disconnect(armed);
+        form->SetStepWatch({});
         QObject::disconnect(ended);
         EXPECT_TRUE(ran) << "the run handled no events";
         return boxes;

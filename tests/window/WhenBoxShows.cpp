@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/Unit1.h"
+#include "tests/window/HeldSteps.h"
 
 namespace bytrow::test {
 
@@ -14,15 +15,20 @@ WhenBoxShows::WhenBoxShows(TForm1& form, QString label, std::function<void()> th
     , label_(std::move(label))
     , then_(std::move(then))
 {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
-    timer_.start();
+    form_.SetStepWatch([this](const QString& phase) { return Look(phase); });
 }
 
-void WhenBoxShows::Look()
+WhenBoxShows::~WhenBoxShows()
 {
-    if (shown)
-        return;
+    form_.SetStepWatch({});
+}
+
+bool WhenBoxShows::Look(const QString& phase)
+{
+    // Once seen, the steps run free; so do those of the other phases (and
+    // those of a command run in the middle by `then`).
+    if (shown || (!label_.isEmpty() && phase != label_))
+        return false;
     for (QProgressDialog* box : form_.findChildren<QProgressDialog*>()) {
         if (!box->isVisible() || (!label_.isEmpty() && box->labelText() != label_))
             continue;
@@ -33,7 +39,22 @@ void WhenBoxShows::Look()
         cancelText = cancel != nullptr ? cancel->text() : QString();
         if (then_)
             then_();
-        else if (cancel != nullptr)
+        else
+            ClickCancel(form_);
+        return false;
+    }
+    // Not there yet: the command shows it once it has run for its delay and
+    // handles its events, which a held step brings about.
+    HoldStep();
+    return true;
+}
+
+void ClickCancel(TForm1& form)
+{
+    for (QProgressDialog* box : form.findChildren<QProgressDialog*>()) {
+        if (!box->isVisible())
+            continue;
+        if (auto* cancel = box->findChild<QPushButton*>())
             QTest::mouseClick(cancel, Qt::LeftButton);
         else
             box->cancel();

@@ -26,6 +26,7 @@
 #include "conversions/EWriteError.h"
 #include "conversions/FileIo.h"
 #include "system/NewFileName.h"
+#include "tests/support/posix/HeldDirectoryFlushes.h"
 #include "tests/support/posix/HeldFileLock.h"
 #include "tests/support/posix/ChildProcess.h"
 #include "tests/support/posix/SlowDisk.h"
@@ -402,8 +403,8 @@ INSTANTIATE_TEST_SUITE_P(Files, LeftBehind,
 
 // ---- On a slow disk ------------------------------------------------------------
 
-// Run by CTest with the slow-disk shim, which makes every flush of a
-// directory take 300 ms: the caller's step keeps running while the
+// Run by CTest with the slow-disk shim, which holds the flush of a directory
+// until the test lets it go: the caller's step keeps running while the
 // directory's flush waits, and a stop asked for then, once the new file is in
 // place, changes nothing.
 using SlowDisk = TempDirTest;
@@ -414,12 +415,16 @@ TEST_F(SlowDisk, DirectoryFlushLetsTheStepRun)
     if (flushing == nullptr)
         GTEST_SKIP() << "runs under the slow-disk shim (ctest -R SlowDisk)";
     PutFile("b.bin", "earlier");
+    // The flush lasts until a few steps have run in it; a step that does not
+    // run meanwhile keeps it for the shim's minute.
+    constexpr int Steps = 3;
+    HeldDirectoryFlushes held;
     int during = 0;
     bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20), {.step = [&] {
-        if (flushing->load() > 0)
-            ++during;
+        if (flushing->load() > 0 && ++during == Steps)
+            held.Release();
     }});
-    EXPECT_GE(during, 3) << "steps while the directory was flushed";
+    EXPECT_GE(during, Steps) << "steps while the directory was flushed";
     EXPECT_TRUE(FileBytes("b.bin") == NewBytes(3 << 20));
 }
 
@@ -429,10 +434,12 @@ TEST_F(SlowDisk, StopOnceTheNewFileIsInPlaceChangesNothing)
     if (flushing == nullptr)
         GTEST_SKIP() << "runs under the slow-disk shim (ctest -R SlowDisk)";
     PutFile("b.bin", "earlier");
+    HeldDirectoryFlushes held;
     bool stopped = false;
     EXPECT_NO_THROW(bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20), {.step = [&] {
         if (flushing->load() > 0) {
             stopped = true;
+            held.Release();
             throw StopRequested();
         }
     }}));

@@ -138,16 +138,19 @@ TEST_F(WaitingPipe, WriterThatPausesIsWaitedForWithTheStepRunning)
 {
     HeldPipe pipe("a.txt");
     pipe.Write("55 8B ");
-    int steps = 0;
+    std::atomic<int> steps = 0;
+    // The writer pauses until the read has stepped while it waits (ten
+    // seconds at the most: a read that never steps fails).
     std::thread writer([&] {
-        std::this_thread::sleep_for(200ms);
+        for (int i = 0; i < 10'000 && steps < 2; ++i)
+            std::this_thread::sleep_for(1ms);
         pipe.Write("EC ");
         pipe.Close();
     });
     const std::string text = bytrow::LoadSourceTokens("a.txt", [&] { ++steps; });
     writer.join();
     EXPECT_EQ(text, "55\r\n8B\r\nEC\r\n");
-    EXPECT_GE(steps, 2);
+    EXPECT_GE(steps.load(), 2);
 }
 
 TEST_F(WaitingPipe, WriterThatNeverClosesCanBeStopped)
@@ -204,8 +207,11 @@ TEST_P(PipeWithoutAWriterYet, IsWaitedForWithTheStepRunning)
 {
     ASSERT_EQ(::mkfifo("a.txt", 0600), 0) << std::strerror(errno);
     std::atomic<bool> readDone = false;
+    std::atomic<bool> waiting = false;
     std::thread writer([&] {
-        std::this_thread::sleep_for(200ms);
+        // Not before the read has stepped while it waits for a writer.
+        while (!waiting && !readDone)
+            std::this_thread::sleep_for(1ms);
         // Opened without waiting, so a reader that has gone cannot hold the
         // writer: then no one is left to write for.
         int fd = -1;
@@ -221,7 +227,10 @@ TEST_P(PipeWithoutAWriterYet, IsWaitedForWithTheStepRunning)
     bytrow::ReadOptions options;
     // Ten seconds of waiting or so: a read that waits on after the writer
     // has gone is stopped instead of hanging the suite.
-    options.step = StopAt{500, &steps};
+    options.step = [&, stop = StopAt{500, &steps}] {
+        waiting = true;
+        stop();
+    };
     std::string bytes;
     EXPECT_NO_THROW(bytes = bytrow::ReadFileBytes("a.txt", options));
     readDone = true;

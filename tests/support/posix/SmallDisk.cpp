@@ -1,5 +1,6 @@
 #include "tests/support/posix/SmallDisk.h"
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -47,30 +48,39 @@ bool MakeExt2(const std::string& image)
 }
 
 // Attaches the image to a free loop device, detached again on its last close
-// once unmounted: the device is left open, and its name given.
+// once unmounted: the device is left open, and its name given. Another
+// program (a test run beside this one) may take the device found free before
+// it is attached: then the next free one is tried.
 int AttachLoopDevice(const std::string& image, std::string& device)
 {
-    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
-    const int number = control >= 0 ? ::ioctl(control, LOOP_CTL_GET_FREE) : -1;
-    if (control >= 0)
-        ::close(control);
-    if (number < 0)
-        NoDisk();
-    device = "/dev/loop" + std::to_string(number);
-    const int loop = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
     const int backing = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
-    loop_config config{};
-    config.fd = static_cast<unsigned>(backing);
-    config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
-    const bool attached = loop >= 0 && backing >= 0 && ::ioctl(loop, LOOP_CONFIGURE, &config) == 0;
-    if (backing >= 0)
-        ::close(backing);
-    if (!attached) {
-        if (loop >= 0)
-            ::close(loop);
+    if (backing < 0)
         NoDisk();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+        const int number = control >= 0 ? ::ioctl(control, LOOP_CTL_GET_FREE) : -1;
+        if (control >= 0)
+            ::close(control);
+        if (number < 0)
+            break;
+        device = "/dev/loop" + std::to_string(number);
+        const int loop = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
+        if (loop < 0)
+            break;
+        loop_config config{};
+        config.fd = static_cast<unsigned>(backing);
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        if (::ioctl(loop, LOOP_CONFIGURE, &config) == 0) {
+            ::close(backing);
+            return loop;
+        }
+        const int error = errno;
+        ::close(loop);
+        if (error != EBUSY)
+            break;
     }
-    return loop;
+    ::close(backing);
+    NoDisk();
 }
 
 } // namespace

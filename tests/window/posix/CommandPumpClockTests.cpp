@@ -15,6 +15,7 @@
 #include <dirent.h>
 
 #include "app/CommandPump.h"
+#include "tests/window/PumpClock.h"
 
 namespace bytrow::test {
 
@@ -48,6 +49,26 @@ long WakeUps(const std::string& thread)
     return total;
 }
 
+// Whether the thread is asleep ("S" in /proc): waits until it is, ten
+// seconds at the most.
+bool WaitUntilAsleep(const std::string& thread)
+{
+    for (int i = 0; i < 10'000; ++i) {
+        std::ifstream status("/proc/self/task/" + thread + "/status");
+        std::string key;
+        std::string state;
+        while (status >> key)
+            if (key == "State:") {
+                status >> state;
+                break;
+            }
+        if (state == "S")
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 TEST(CommandPumpClock, SleepsWhileNoStepRuns)
 {
     QWidget window;
@@ -60,22 +81,26 @@ TEST(CommandPumpClock, SleepsWhileNoStepRuns)
             clock = thread;
     ASSERT_FALSE(clock.empty()) << "no thread of the pump's own";
 
-    // Steps wind the clock: it ticks.
+    // Steps wind the clock: it ticks, each tick a sleep and a wake-up.
     const Step step = pump.Phase(QStringLiteral("Working"));
     const long start = WakeUps(clock);
+    int ticks = 0;
     for (int i = 0; i < 50; ++i) {
         step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (WaitForTheClock(pump))
+            ++ticks;
     }
     const long whileStepping = WakeUps(clock) - start;
 
-    // No step for 300 ms, as when "ok" waits for its click.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // No step for 300 ms, as when "ok" waits for its click, from the moment
+    // the clock has gone to sleep after its last tick.
+    ASSERT_TRUE(WaitUntilAsleep(clock));
     const long idle = WakeUps(clock);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const long whileIdle = WakeUps(clock) - idle;
 
-    EXPECT_GT(whileStepping, 5) << "the clock ticks while steps run";
+    EXPECT_GT(ticks, 5) << "the clock ticks while steps run";
+    EXPECT_GT(whileStepping, 5) << "the clock ticks without waking";
     EXPECT_LE(whileIdle, 2) << "the clock woke while no step ran";
 }
 

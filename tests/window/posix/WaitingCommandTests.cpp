@@ -142,9 +142,17 @@ TEST_F(WaitingCommand, LoadFromAPipeWaitsForAWriterThatComesLate)
 {
     ASSERT_EQ(::mkfifo("a.txt", 0600), 0) << std::strerror(errno);
     form->Memo1->SetText("typed\r\n");
-    // The writer opens only once the load is waiting for it.
-    std::thread writer([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The writer opens only once the load is waiting for it: at its first
+    // step, which comes while no writer is there.
+    std::atomic<bool> waiting = false;
+    form->SetStepWatch([&](const QString&) {
+        waiting = true;
+        return false;
+    });
+    std::thread writer([&] {
+        // Ten seconds at the most: a load that never steps fails.
+        for (int i = 0; i < 10'000 && !waiting; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const int fd = ::open("a.txt", O_WRONLY | O_CLOEXEC);
         if (fd >= 0) {
             const std::string values = "55 8B ";
@@ -154,6 +162,8 @@ TEST_F(WaitingCommand, LoadFromAPipeWaitsForAWriterThatComesLate)
     });
     EXPECT_TRUE(Click(form->Button2).empty());
     writer.join();
+    form->SetStepWatch({});
+    EXPECT_TRUE(waiting);
     EXPECT_EQ(form->Memo1->Text(), "55\r\n8B\r\n");
 }
 
@@ -198,9 +208,9 @@ TEST_P(CancelledSqveBBin, WritesNothingAndLeavesNoBox)
 
 INSTANTIATE_TEST_SUITE_P(Phases, CancelledSqveBBin,
     ::testing::Values(
-        // Lines too wide for Memo1: the rows take a while to work out.
+        // Lines too wide for Memo1: their rows are worked out in steps.
         CancelPhaseRow{"ReadingTheLines", "Reading the lines", Lines(100'000, std::string(120, '5')), false},
-        CancelPhaseRow{"MakingTheBytes", "Making b.bin", Lines(1'000'000, "41"), false},
+        CancelPhaseRow{"MakingTheBytes", "Making b.bin", Lines(100'000, "41"), false},
         CancelPhaseRow{"Saving", "Saving b.bin", Lines(300'000, "41"), true}),
     RowName);
 
@@ -208,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, CancelledSqveBBin,
 // command runs to its end in the middle, and the run goes on.
 TEST_F(WaitingCommand, OtherCommandsRunWhileSqveBBinShowsItsBox)
 {
-    form->Memo1->SetText(Lines(1'000'000, "41"));
+    form->Memo1->SetText(Lines(100'000, "41"));
     form->SetProgressDelay(0);
     bool clicked = false;
     WhenBoxShows box(*form, QStringLiteral("Making b.bin"), [&] {
@@ -223,7 +233,7 @@ TEST_F(WaitingCommand, OtherCommandsRunWhileSqveBBinShowsItsBox)
     EXPECT_EQ(box.modality, Qt::NonModal);
     EXPECT_TRUE(clicked);
     EXPECT_EQ(FileBytes("b.txt"), "0x41,\r\n") << "\"Save B.txt\" ran in the middle";
-    EXPECT_EQ(FileBytes("b.bin"), std::string(1'000'000, '\x41'));
+    EXPECT_EQ(FileBytes("b.bin"), std::string(100'000, '\x41'));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "ok");
     EXPECT_TRUE(NoProgressBox(*form));
@@ -252,7 +262,7 @@ TEST_F(WaitingCommand, RedoAfterACancelledLoadChangesNothing)
 
 TEST_F(WaitingCommand, RedoAfterACancelledLiteralRowsChangesNothing)
 {
-    form->Memo1->SetText(Lines(2'000'000, "55"));
+    form->Memo1->SetText(Lines(100'000, "55"));
     form->Memo2->SetText("earlier rows\r\n");
     form->Memo2->Replace(0, 0, "typed ");
     form->SetProgressDelay(0);
