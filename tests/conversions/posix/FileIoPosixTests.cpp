@@ -19,6 +19,7 @@
 #include "tests/conversions/FileIoTables.h"
 #include "tests/support/ExpectFailure.h"
 #include "tests/support/NamedRow.h"
+#include "tests/support/posix/FullDevice.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/posix/HeldFileLock.h"
@@ -130,7 +131,7 @@ TEST_F(WriteFileFailure, PipeWithoutAReaderIsRefusedInsteadOfWaiting)
 
 TEST_F(WriteFileFailure, FullDeviceGivesStreamWriteError)
 {
-    fs::create_symlink("/dev/full", "b.bin");
+    fs::create_symlink(FullDevice(), "b.bin");
     ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", "\x55"); }, "Stream write error");
     ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", ManyBytes()); }, "Stream write error");
 }

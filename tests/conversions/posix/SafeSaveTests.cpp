@@ -26,6 +26,7 @@
 #include "conversions/EWriteError.h"
 #include "conversions/FileIo.h"
 #include "system/NewFileName.h"
+#include "tests/support/posix/FullDevice.h"
 #include "tests/support/posix/HeldDirectoryFlushes.h"
 #include "tests/support/posix/HeldFileLock.h"
 #include "tests/support/posix/ChildProcess.h"
@@ -280,7 +281,7 @@ TEST_F(SafeSave, NewFileInAReadOnlyDirectoryIsRefused)
 // A device takes the bytes in place; /dev/full fails every one.
 TEST_F(SafeSave, LinkToAFullDeviceFailsAndLeavesTheLink)
 {
-    fs::create_symlink("/dev/full", "b.bin");
+    fs::create_symlink(FullDevice(), "b.bin");
     ExpectFailure<bytrow::EWriteError>([] { bytrow::WriteFileBytes("b.bin", NewBytes(3 << 20)); },
         "Stream write error");
     EXPECT_TRUE(fs::is_symlink("b.bin"));
