@@ -1,14 +1,10 @@
 #include "app/CloseRequest.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-
 #include <QByteArray>
-#include <QGuiApplication>
 
 #include <xcb/xcb.h>
+
+#include "app/posix/XServer.h"
 
 // X11: a window manager asks a window to close with a client message of the
 // WM_PROTOCOLS kind that names WM_DELETE_WINDOW.
@@ -16,15 +12,6 @@
 namespace bytrow {
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection,
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
-        &std::free);
-    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 struct CloseAtoms {
     xcb_atom_t protocols;
@@ -34,11 +21,8 @@ struct CloseAtoms {
 const CloseAtoms& Atoms()
 {
     static const CloseAtoms atoms = [] {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* const connection = x11 != nullptr ? x11->connection() : nullptr;
-        if (connection == nullptr)
-            return CloseAtoms{XCB_ATOM_NONE, XCB_ATOM_NONE};
-        return CloseAtoms{Atom(connection, "WM_PROTOCOLS"), Atom(connection, "WM_DELETE_WINDOW")};
+        xcb_connection_t* const connection = XConnection();
+        return CloseAtoms{XAtom(connection, "WM_PROTOCOLS"), XAtom(connection, "WM_DELETE_WINDOW")};
     }();
     return atoms;
 }

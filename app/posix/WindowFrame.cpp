@@ -12,6 +12,8 @@
 
 #include <xcb/xcb.h>
 
+#include "app/posix/XServer.h"
+
 // The X11 side: a window manager reparents a window into a frame of its own
 // and tells the frame's widths on the window.
 
@@ -19,27 +21,11 @@ namespace bytrow {
 
 namespace {
 
-// The connection to the X server, when the program shows its windows there.
-// (Other platforms may answer as X11 too: offscreen does.)
-xcb_connection_t* XConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 // The atom a window manager sets on a window it frames, with the widths of the
 // frame's left, right, top and bottom.
 xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection)
 {
-    static const xcb_atom_t atom = [connection] {
-        static constexpr char name[] = "_NET_FRAME_EXTENTS";
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
-            &std::free);
-        return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }();
+    static const xcb_atom_t atom = XAtom(connection, "_NET_FRAME_EXTENTS");
     return atom;
 }
 
