@@ -1,6 +1,12 @@
 #include "tests/support/posix/KernelSetting.h"
 
+#include <cerrno>
 #include <fstream>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace bytrow::test {
 
@@ -22,7 +28,33 @@ bool Write(const std::string& path, const std::string& value)
     return static_cast<bool>(file);
 }
 
+// The machine's lock of the settings, held while any setting of this program
+// lives (one test may change two).
+std::mutex heldMutex;
+int heldCount = 0;
+int heldFile = -1;
+
 } // namespace
+
+KernelSetting::MachineLock::MachineLock()
+{
+    const std::lock_guard guard(heldMutex);
+    if (heldCount++ > 0)
+        return;
+    heldFile = ::open("/tmp/bytrow-kernel-settings.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (heldFile >= 0) {
+        while (::flock(heldFile, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+}
+
+KernelSetting::MachineLock::~MachineLock()
+{
+    const std::lock_guard guard(heldMutex);
+    if (--heldCount > 0 || heldFile < 0)
+        return;
+    ::close(heldFile);
+    heldFile = -1;
+}
 
 KernelSetting::KernelSetting(const std::string& name, const std::string& value)
     : path_("/proc/sys/" + name)

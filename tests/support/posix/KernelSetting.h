@@ -6,7 +6,10 @@ namespace bytrow::test {
 
 // One of the running kernel's settings (a file under /proc/sys, such as
 // "fs/protected_symlinks"), changed for as long as this lives and put back
-// after. The setting holds for the whole machine: keep the scope short.
+// after. The setting holds for the whole machine: while one lives, every
+// other test program that changes a setting waits (a lock on a file of the
+// machine's), so tests run side by side, or two runs of the suite, never see
+// each other's settings. Keep the scope short.
 class KernelSetting {
 public:
     KernelSetting(const std::string& name, const std::string& value);
@@ -20,6 +23,11 @@ public:
 
 private:
     std::string path_;
+    // Taken first, let go of last.
+    struct MachineLock {
+        MachineLock();
+        ~MachineLock();
+    } lock_;
     std::string previous_;
     bool changed_ = false;
     bool holds_ = false;
