@@ -12,7 +12,8 @@ namespace bytrow {
 // overwriting in place), before the program ends.
 //
 // POSIX: SIGTERM (kill), SIGINT (Ctrl+C in the terminal it was started from)
-// and SIGHUP (that terminal closing). Windows sends a program with windows a
+// and SIGHUP (that terminal closing); one that was ignored when the program
+// started (nohup, a job a shell started in the background) stays ignored. Windows sends a program with windows a
 // close message for that (taskkill without /F, the end of a session), which
 // reaches the window as its close button does: nothing is set up there.
 class StopSignals {

@@ -34,6 +34,7 @@ struct StopSignals::State {
     std::function<void()> close;
     std::array<int, 2> pipe{-1, -1};
     std::array<struct sigaction, Requests.size()> previous{};
+    std::array<bool, Requests.size()> ignored{};
     std::unique_ptr<QSocketNotifier> notifier;
 };
 
@@ -52,6 +53,13 @@ StopSignals::StopSignals(std::function<void()> close) : state_(std::make_unique<
         state.close();
     });
     for (std::size_t i = 0; i < Requests.size(); ++i) {
+        // A signal ignored when the program started stays ignored: nohup
+        // keeps SIGHUP from it, a shell SIGINT from a job it started in the
+        // background.
+        if (::sigaction(Requests[i], nullptr, &s.previous[i]) == 0 && s.previous[i].sa_handler == SIG_IGN) {
+            s.ignored[i] = true;
+            continue;
+        }
         struct sigaction take {};
         take.sa_handler = NoteRequest;
         sigemptyset(&take.sa_mask);
@@ -67,8 +75,10 @@ StopSignals::~StopSignals()
     State& s = *state_;
     if (s.pipe[0] < 0)
         return;
-    for (std::size_t i = 0; i < Requests.size(); ++i)
-        ::sigaction(Requests[i], &s.previous[i], nullptr);
+    for (std::size_t i = 0; i < Requests.size(); ++i) {
+        if (!s.ignored[i])
+            ::sigaction(Requests[i], &s.previous[i], nullptr);
+    }
     wakeUp = -1;
     s.notifier.reset();
     ::close(s.pipe[0]);

@@ -18,8 +18,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/Application.h"
-#include "app/StopSignals.h"
 #include "app/Unit1.h"
 #include "memo/TMemo.h"
 #include "tests/support/TestFiles.h"
@@ -97,7 +95,7 @@ TEST_P(StopRequestDuringACommand, TakesItBackOrFinishesItThenTheWindowGoes)
     const auto& [request, row] = GetParam();
     if (row.pastNoReturn && !qEnvironmentVariableIsSet("BYTROW_SLOW_DIRECTORY_FLUSH_MS"))
         GTEST_SKIP() << "runs under the slow-disk shim (ctest -R SlowDisk)";
-    const StopSignals stopSignals(EndTheProgram);
+    const StopSignalsAsAtAPlainStart stopSignals;
     PutFile("a.txt", ATxt);
     PutFile("b.txt", EarlierBTxt);
     PutFile("b.bin", EarlierBBin);
@@ -201,7 +199,7 @@ class StopRequestWhileABoxWaits : public FormTestWithParam<std::tuple<StopReques
 TEST_P(StopRequestWhileABoxWaits, ClosesTheBoxAndTheWindow)
 {
     const auto& [request, row] = GetParam();
-    const StopSignals stopSignals(EndTheProgram);
+    const StopSignalsAsAtAPlainStart stopSignals;
     PutFile("b.bin", EarlierBBin);
     form->Memo1->SetText(row.memo1);
     bool sent = false;

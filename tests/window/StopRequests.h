@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "tests/support/NamedRow.h"
@@ -26,5 +27,21 @@ struct StopRequest : NamedRow {
 };
 
 std::vector<StopRequest> StopRequests();
+
+// The program's stop signals taken, while this lives, as a plain start
+// takes them: also where the test program was started with some of them
+// ignored (nohup, a shell's background job), which the program keeps
+// ignoring. What the test program had comes back after.
+class StopSignalsAsAtAPlainStart {
+public:
+    StopSignalsAsAtAPlainStart();
+    StopSignalsAsAtAPlainStart(const StopSignalsAsAtAPlainStart&) = delete;
+    StopSignalsAsAtAPlainStart& operator=(const StopSignalsAsAtAPlainStart&) = delete;
+    ~StopSignalsAsAtAPlainStart();
+
+private:
+    struct Found;
+    std::unique_ptr<Found> found_;
+};
 
 } // namespace bytrow::test

@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "app/Application.h"
+#include "app/StopSignals.h"
 #include "app/Unit1.h"
 #include "app/posix/XServer.h"
 
@@ -37,6 +39,29 @@ bool WindowManagerClose(TForm1& form)
 }
 
 } // namespace
+
+struct StopSignalsAsAtAPlainStart::Found {
+    static constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction was[3]{};
+    std::unique_ptr<StopSignals> stop;
+};
+
+StopSignalsAsAtAPlainStart::StopSignalsAsAtAPlainStart() : found_(std::make_unique<Found>())
+{
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(Found::Signals[i], &plain, &found_->was[i]);
+    found_->stop = std::make_unique<StopSignals>(EndTheProgram);
+}
+
+StopSignalsAsAtAPlainStart::~StopSignalsAsAtAPlainStart()
+{
+    found_->stop.reset();
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(Found::Signals[i], &found_->was[i], nullptr);
+}
 
 std::vector<StopRequest> StopRequests()
 {

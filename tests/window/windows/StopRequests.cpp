@@ -21,6 +21,13 @@ bool CloseMessage(TForm1& form)
 
 } // namespace
 
+// Windows has no signals to take: nothing is set up, as in the program.
+struct StopSignalsAsAtAPlainStart::Found {};
+
+StopSignalsAsAtAPlainStart::StopSignalsAsAtAPlainStart() = default;
+
+StopSignalsAsAtAPlainStart::~StopSignalsAsAtAPlainStart() = default;
+
 std::vector<StopRequest> StopRequests()
 {
     return {{{"CloseMessage"}, CloseMessage, true}};
