@@ -95,6 +95,10 @@ start=$SECONDS
 cp -a "$clean" "$system"
 debs="$(dirname "$clean")/bookworm-debs"
 mkdir -p "$debs"
+# One check at a time uses the cache of .debs (apt locks it): another run of
+# the stage on the machine waits here.
+exec {debs_lock}>"$debs.lock"
+flock "$debs_lock"
 for place in dev proc; do
   mount --bind "/$place" "$system/$place"
   mounts+=("$system/$place")
