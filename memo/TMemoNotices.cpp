@@ -4,11 +4,12 @@
 #include <string_view>
 
 #include <QAccessible>
-#include <QCoreApplication>
 
 #include "memo/Latin1.h"
 #include "memo/PlaceAfterChange.h"
 #include "memo/TMemo.h"
+#include "memo/TMemoView.h"
+#include "memo/WindowEvents.h"
 #include "textmodel/TextListener.h"
 
 namespace bytrow {
@@ -30,7 +31,7 @@ std::size_t ToldSize(std::size_t size)
 
 } // namespace
 
-TMemoNotices::TMemoNotices(TMemo& memo) : memo_(memo)
+TMemoNotices::TMemoNotices(TMemo& memo, TMemoView& view) : memo_(memo), view_(view)
 {
 }
 
@@ -89,7 +90,7 @@ void TMemoNotices::Tell(std::size_t pos, const Told& told, bool inserted, bool& 
     const auto send = [&](std::size_t at, const QString& text) {
         // The window's events between the pieces of a big text.
         if (!std::exchange(first, false))
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            WindowEvents::Handle(false);
         if (inserted) {
             QAccessibleTextInsertEvent event(&memo_, static_cast<int>(at), text);
             QAccessible::updateAccessibility(&event);
@@ -115,8 +116,7 @@ void TMemoNotices::Send()
     const TMemo::Hold hold(memo_);
     // The memo lays out its rows when the window has nothing else to do,
     // not while its notices go out.
-    const bool layingOut = memo_.layout_.isActive();
-    memo_.StopLayout();
+    const bool layingOut = view_.StopIdleLayout();
     bool first = true;
     while (!notices_.empty()) {
         const Notice notice = std::move(notices_.front());
@@ -125,7 +125,7 @@ void TMemoNotices::Send()
         Tell(notice.pos, notice.inserted, true, first);
     }
     if (layingOut)
-        memo_.ResumeLayout();
+        view_.ResumeIdleLayout();
     sending_ = false;
 }
 

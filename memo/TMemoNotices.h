@@ -8,6 +8,7 @@
 namespace bytrow {
 
 class TMemo;
+class TMemoView;
 struct TextChange;
 
 // What a screen reader is told of a memo (see TMemoAccessible): each change
@@ -21,7 +22,7 @@ struct TextChange;
 // any part of the text when it asks for it (TMemoAccessible).
 class TMemoNotices {
 public:
-    explicit TMemoNotices(TMemo& memo);
+    TMemoNotices(TMemo& memo, TMemoView& view);
 
     // A change of the text, to be told with the next Send. Changes between
     // BeginAppend and EndAppend are told once, as the text appended; a
@@ -51,6 +52,7 @@ private:
     void Tell(std::size_t pos, const Told& told, bool inserted, bool& first);
 
     TMemo& memo_;
+    TMemoView& view_;
     std::vector<Notice> notices_;
     int appending_ = 0;
     std::size_t appendStart_ = 0;
