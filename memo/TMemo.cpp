@@ -82,6 +82,9 @@ TMemo::TMemo(Wrapping wrapping, QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(false);
+    // The paint fills all it is given (TMemoPainter): what is under the
+    // viewport is not painted first, also for a blink of the caret.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The scroll bars stay, so the width the text wraps at does not change
     // with the amount of text.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
