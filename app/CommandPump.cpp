@@ -4,12 +4,12 @@
 #include <memory>
 #include <utility>
 
-#include <QCoreApplication>
 #include <QProgressDialog>
 #include <QWidget>
 
 #include "app/EAbort.h"
 #include "app/WindowFont.h"
+#include "memo/WindowEvents.h"
 
 namespace bytrow {
 
@@ -108,7 +108,7 @@ void CommandPump::Run(const PhaseOf& phase)
     if (!tick_.load(std::memory_order_relaxed))
         return;
     tick_.store(false, std::memory_order_relaxed);
-    if (sinceEvents_.nsecsElapsed() >= EventIntervalNs)
+    if (sinceEvents_.nsecsElapsed() >= WindowEvents::EveryNs)
         HandleEvents(phase);
 }
 
@@ -130,7 +130,7 @@ void CommandPump::HandleEvents(const PhaseOf& phase)
     // With the box up the window takes none while the box holds it, and
     // the box takes Cancel.
     const bool input = phase.takesInput || !box_.isNull();
-    QCoreApplication::processEvents(input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    WindowEvents::Handle(input);
     sinceEvents_.start();
     if (closing_ || cancelled_)
         throw EAbort();

@@ -19,7 +19,7 @@ namespace bytrow {
 
 // The events of the window while one command runs. Its steps, called
 // between the pieces of the command's work, let the window repaint and
-// answer every EventIntervalNs. Input waits until the command ends, unless
+// answer every WindowEvents::EveryNs. Input waits until the command ends, unless
 // the step of a phase that takes input is running (the bytes of "Sqve
 // B.bin", where other commands may run in the middle). Once the command has
 // run for the delay it was made with (`showAfterMs`), one progress box with
@@ -47,9 +47,6 @@ public:
     // The command's work is over: the box goes before the command tells
     // its result.
     void Done();
-
-    // How often the window's events are handled.
-    static constexpr qint64 EventIntervalNs = 10'000'000;
 
     // Whether the clock has ticked since a step last read it, and whether a
     // step has wound it for its next tick: a test of the steps' pace waits

@@ -31,7 +31,8 @@
 //   work      from the click until the window is idle again: the dispatcher
 //             has blocked with nothing to do for LAG_QUIET_MS. The memo
 //             goes on laying out its rows in idle slices after a command;
-//             that counts, up to the last work before the quiet.
+//             that counts, up to the last work before the quiet. The caret
+//             does not blink (cursor flash time 0): its blink is no work.
 //   stretch   the longest time between two consecutive looks at the events:
 //             the dispatcher's awake and aboutToBlock signals. The time it
 //             then spends blocked waiting for something to happen is not a

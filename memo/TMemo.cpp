@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
@@ -22,14 +21,12 @@
 
 #include "conversions/LineBreak.h"
 #include "memo/PlaceAfterChange.h"
-#include "memo/TMemoDragDrop.h"
 #include "memo/TMemoEditor.h"
 #include "memo/TMemoFont.h"
-#include "memo/TMemoKeys.h"
 #include "memo/TMemoMenu.h"
-#include "memo/TMemoMouse.h"
 #include "memo/TMemoNotices.h"
 #include "memo/TMemoPainter.h"
+#include "memo/WindowEvents.h"
 
 namespace bytrow {
 
@@ -46,6 +43,10 @@ constexpr qint64 IdleLayoutMs = 4;
 // window's events handled between, when they reach this far past the rows
 // laid out.
 constexpr std::size_t SteppedLayoutBytes = std::size_t{1} << 20;
+
+// A change of up to this many bytes is read for line breaks, to repaint
+// only the rows it touched; a bigger one repaints from its row down.
+constexpr std::size_t ReadChangeBytes = 4096;
 
 // The system's steady clock, in milliseconds since the first look.
 std::int64_t SteadyMs()
@@ -70,12 +71,9 @@ TMemo::TMemo(Wrapping wrapping, QWidget* parent)
     , wrapping_(wrapping)
     , clock_(SteadyMs)
     , listener_(*this)
-    , editor_(std::make_unique<TMemoEditor>(*this))
-    , keys_(std::make_unique<TMemoKeys>(*this, *editor_))
-    , dragDrop_(std::make_unique<TMemoDragDrop>(*this, *editor_))
-    , mouse_(std::make_unique<TMemoMouse>(*this, *editor_, *dragDrop_))
-    , painter_(std::make_unique<TMemoPainter>(*this))
-    , notices_(std::make_unique<TMemoNotices>(*this))
+    , editor_(std::make_unique<TMemoEditor>(*this, static_cast<TMemoView&>(*this)))
+    , painter_(std::make_unique<TMemoPainter>(*this, static_cast<const TMemoView&>(*this), *editor_))
+    , notices_(std::make_unique<TMemoNotices>(*this, static_cast<TMemoView&>(*this)))
 {
     model_.AddListener(&listener_);
     setFocusPolicy(Qt::StrongFocus);
@@ -84,6 +82,9 @@ TMemo::TMemo(Wrapping wrapping, QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(false);
+    // The paint fills all it is given (TMemoPainter): what is under the
+    // viewport is not painted first, also for a blink of the caret.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The scroll bars stay, so the width the text wraps at does not change
     // with the amount of text.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -277,6 +278,9 @@ void TMemo::FailedForMemory()
 {
     // What was asked is undone; what is shown is the text as it stands.
     editor_->Clamp();
+    laidOutThrough_.reset();
+    caretRow_.reset();
+    onScreen_.all = true;
     UpdateScrollBars();
     viewport()->update();
     emit OutOfMemory();
@@ -288,17 +292,48 @@ void TMemo::Follow(const TextChange& change)
 {
     editor_->Follow(change);
     topPos_ = PlaceAfterChange(change, topPos_);
+    if (laidOutThrough_)
+        laidOutThrough_ = PlaceAfterChange(change, *laidOutThrough_);
+    caretRow_.reset();
+    // The bytes changed, for the rows to repaint; the places kept of the
+    // screen before move with the text.
+    onScreen_.selectionStart = PlaceAfterChange(change, onScreen_.selectionStart);
+    onScreen_.selectionEnd = PlaceAfterChange(change, onScreen_.selectionEnd);
+    std::pair<std::size_t, std::size_t> bytes{change.pos, change.pos + change.inserted};
+    if (changedBytes_) {
+        bytes.first = std::min(bytes.first, PlaceAfterChange(change, changedBytes_->first));
+        bytes.second = std::max(bytes.second, PlaceAfterChange(change, changedBytes_->second));
+    }
+    changedBytes_ = bytes;
+    // A change that takes or puts in a line break moves the rows below it;
+    // a big one is taken to, unread.
+    const auto hasBreak = [](const auto& pieces) {
+        for (const std::string_view piece : pieces) {
+            if (piece.find_first_of("\r\n") != std::string_view::npos)
+                return true;
+        }
+        return false;
+    };
+    changedLines_ = changedLines_ || change.whole || change.removed + change.inserted > ReadChangeBytes
+        || hasBreak(change.removedBytes) || hasBreak(model_.Range(change.pos, change.inserted));
     changed_ = true;
     if (!model_.LayoutDone())
         layout_.start();
     notices_->Changed(change);
 }
 
+void TMemo::Settle(bool showCaret)
+{
+    if (showCaret)
+        EnsureCaretVisible();
+    AfterEdit();
+}
+
 void TMemo::AfterEdit()
 {
     editor_->Clamp();
     UpdateScrollBars();
-    viewport()->update();
+    RepaintChanged();
     ShowCaret(true);
     if (std::exchange(changed_, false)) {
         emit TextChanged();
@@ -308,6 +343,60 @@ void TMemo::AfterEdit()
     }
     notices_->Send();
     notices_->SendCaret(editor_->Caret().pos, {editor_->SelectionStart(), editor_->SelectionEnd()});
+}
+
+void TMemo::RepaintChanged()
+{
+    const std::size_t selStart = editor_->SelectionStart();
+    const std::size_t selEnd = editor_->SelectionEnd();
+    const std::size_t caretRow = CaretRow();
+    const Shown before = std::exchange(onScreen_, {topPos_, xOffset_, caretRow, selStart, selEnd, false});
+    const auto changed = std::exchange(changedBytes_, std::nullopt);
+    const bool lines = std::exchange(changedLines_, false);
+    if (before.all || before.topPos != topPos_ || before.xOffset != xOffset_) {
+        viewport()->update();
+        return;
+    }
+    // The caret's rows, before and now.
+    RepaintRows(before.caretRow, before.caretRow);
+    RepaintRows(caretRow, caretRow);
+    // The selection, where it changed: between its starts and between its
+    // ends, before and now (with none, both are the caret).
+    const auto rowOf = [&](std::size_t pos) { return pos == editor_->Caret().pos ? caretRow : model_.RowOf(pos); };
+    if (before.selectionStart != before.selectionEnd || selStart != selEnd) {
+        for (const auto& [a, b] :
+            {std::pair{before.selectionStart, selStart}, std::pair{before.selectionEnd, selEnd}}) {
+            if (a != b)
+                RepaintRows(rowOf(std::min(a, b)), rowOf(std::max(a, b)));
+        }
+    }
+    // The text: from the row of the first byte changed to that of its line's
+    // end (where a memo that wraps may wrap the rest of the line anew), or
+    // to the bottom when lines came or went.
+    if (changed) {
+        const std::size_t first = rowOf(changed->first);
+        if (lines) {
+            RepaintRows(first, TopRow() + LinesOnScreen());
+        } else if (!model_.Layout().Wraps()) {
+            RepaintRows(first, first);
+        } else {
+            const std::size_t end = model_.LineEnd(model_.LineOf(changed->second));
+            RepaintRows(first, std::max(first, model_.RowOf(end, true)));
+        }
+    }
+}
+
+void TMemo::RepaintRows(std::size_t first, std::size_t last)
+{
+    const std::size_t top = TopRow();
+    const std::size_t bottom = top + LinesOnScreen();
+    if (last < top || first > bottom)
+        return;
+    const int height = font_->RowHeight();
+    const auto y = [&](std::size_t row) { return TopMargin + static_cast<int>(row - top) * height; };
+    const int from = first > top ? y(first) : 0;
+    const int to = y(std::min(last, bottom)) + height;
+    viewport()->update(QRect(0, from, viewport()->width(), to - from));
 }
 
 // Layout and scrolling ---------------------------------------------------------
@@ -329,6 +418,9 @@ std::int64_t TMemo::WrapWidth() const
 void TMemo::Relayout()
 {
     model_.SetLayout(font_->Widths(), WrapWidth());
+    laidOutThrough_.reset();
+    caretRow_.reset();
+    onScreen_.all = true;
     layout_.start();
     UpdateScrollBars();
     viewport()->update();
@@ -336,6 +428,7 @@ void TMemo::Relayout()
 
 void TMemo::LayOutWhileIdle()
 {
+    const std::size_t laidOutBefore = model_.LaidOutTo();
     QElapsedTimer slice;
     slice.start();
     bool done = false;
@@ -344,40 +437,58 @@ void TMemo::LayOutWhileIdle()
     while (!done && slice.elapsed() < IdleLayoutMs);
     if (done)
         layout_.stop();
+    // The rows shown were laid out before they were painted (LayOutShown):
+    // what the slice laid out shows in the scroll bars alone. The caret's
+    // row, where the caret stood past the rows laid out, is found again.
+    if (caretRow_ && caretRow_->first.pos >= laidOutBefore)
+        caretRow_.reset();
     UpdateScrollBars();
-    viewport()->update();
 }
 
-Step TMemo::EventsBetween()
+bool TMemo::StopIdleLayout()
 {
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    return [clock] {
-        if (clock->elapsed() < EventsEveryMs)
-            return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        clock->restart();
-    };
+    const bool was = layout_.isActive();
+    layout_.stop();
+    return was;
 }
 
-void TMemo::ResumeLayout()
+void TMemo::ResumeIdleLayout()
 {
     // Also when what was shown meanwhile laid out the rest: the idle slice
     // then finds the layout done and shows it in the scroll bars.
     layout_.start();
 }
 
-std::size_t TMemo::ShownThrough(std::size_t pos) const
+std::size_t TMemo::ShownThrough(std::size_t pos, std::size_t pages) const
 {
-    // Two pages of rows past the place, at the most bytes a row holds.
+    // A memo that wraps nothing shows each line in a row: its lines are
+    // measured through the place. One that wraps lays out `pages` pages of
+    // rows past it, at the most bytes a row holds.
+    const std::size_t from = std::max(pos, topPos_);
+    if (!model_.Layout().Wraps())
+        return from;
     const std::size_t page = LinesOnScreen() * model_.Layout().MostBytesPerRow();
-    return std::max(pos, topPos_) + 2 * page;
+    return from + pages * page;
 }
 
-void TMemo::LayOutShown(std::size_t pos) const
+bool TMemo::LaidOutThrough(std::size_t through) const
 {
-    if (!model_.LayoutDone())
-        model_.LayOutThrough(ShownThrough(pos));
+    return laidOutThrough_ && through <= *laidOutThrough_ && (model_.LayoutDone() || model_.LaidOutTo() > through);
+}
+
+void TMemo::LayOutShown(std::size_t pos, bool ahead) const
+{
+    // A key lays out a page more than it shows, so that what it moves to
+    // is laid out already when the memo shows it.
+    const std::size_t through = ShownThrough(pos, ahead ? 3 : 2);
+    if (LaidOutThrough(through))
+        return;
+    ++counts_.layouts;
+    const std::size_t before = model_.LaidOutTo();
+    model_.LayOutThrough(through);
+    laidOutThrough_ = through;
+    if (caretRow_ && caretRow_->first.pos >= before)
+        caretRow_.reset();
 }
 
 void TMemo::LayOutShown(std::size_t pos, const Step& step)
@@ -385,6 +496,7 @@ void TMemo::LayOutShown(std::size_t pos, const Step& step)
     const std::size_t through = ShownThrough(pos);
     while (!model_.LayoutDone() && model_.LaidOutTo() <= through) {
         model_.AdvanceLayout(IdleLayoutBytes);
+        caretRow_.reset();
         step();
     }
 }
@@ -469,7 +581,11 @@ void TMemo::ScrollToShow(std::size_t from, std::size_t to)
 {
     LayOutShown(to);
     const std::size_t first = model_.RowOf(from);
-    const std::size_t last = std::max(first, model_.RowOf(to, true));
+    ShowRows(first, std::max(first, model_.RowOf(to, true)), from);
+}
+
+void TMemo::ShowRows(std::size_t first, std::size_t last, std::size_t from)
+{
     const std::size_t top = TopRow();
     const std::size_t shown = LinesOnScreen();
     if (first < top)
@@ -492,9 +608,12 @@ void TMemo::EnsureCaretVisible()
     // out a slice at a time first, the window's events handled between.
     if (!busy_ && !model_.LayoutDone() && ShownThrough(caret) > model_.LaidOutTo() + SteppedLayoutBytes) {
         const Hold hold(*this);
-        LayOutShown(caret, EventsBetween());
+        LayOutShown(caret, WindowEvents::Between());
     }
-    ScrollToShow(caret, caret);
+    // The caret's row, found once, for the rows to show.
+    LayOutShown(caret);
+    const std::size_t row = CaretRow();
+    ShowRows(row, row, caret);
 }
 
 // Places on the screen -----------------------------------------------------------
@@ -528,13 +647,23 @@ std::size_t TMemo::PositionAt(const QPoint& point) const
     return PlaceAt(point).pos;
 }
 
+std::size_t TMemo::CaretRow() const
+{
+    const CaretMoves::Caret caret = editor_->Caret();
+    if (!caretRow_ || caretRow_->first.pos != caret.pos || caretRow_->first.atRowEnd != caret.atRowEnd) {
+        ++counts_.caretLookups;
+        LayOutShown(caret.pos);
+        caretRow_ = {caret, CaretMoves::RowOf(model_, caret)};
+    }
+    return caretRow_->second;
+}
+
 QRect TMemo::CaretRect() const
 {
     // Where the painter draws it: at the end of a row the caret stands
     // there, not at the start of the next one.
     const CaretMoves::Caret caret = editor_->Caret();
-    LayOutShown(caret.pos);
-    const std::size_t row = CaretMoves::RowOf(model_, caret);
+    const std::size_t row = CaretRow();
     const auto y = TopMargin + (static_cast<long long>(row) - static_cast<long long>(TopRow())) * font_->RowHeight();
     const double x = SideMargin - xOffset_ + Pixels(CaretMoves::XOf(model_, caret));
     return QRect(static_cast<int>(std::floor(x)), static_cast<int>(y), CaretWidth, font_->RowHeight());
@@ -553,6 +682,11 @@ void TMemo::ShowCaret(bool on)
 void TMemo::paintEvent(QPaintEvent* e)
 {
     LayOutShown(editor_->Caret().pos);
+    ++counts_.paints;
+    const int height = font_->RowHeight();
+    const QRect area = e->rect().intersected(viewport()->rect());
+    if (!area.isEmpty())
+        counts_.paintedRows += (area.bottom() - TopMargin) / height - std::max(0, area.top() - TopMargin) / height + 1;
     painter_->Paint(e);
 }
 
@@ -604,7 +738,7 @@ void TMemo::keyPressEvent(QKeyEvent* e)
         return;
     }
     bool handled = true;
-    Guarded([&] { handled = keys_->Press(e); });
+    Guarded([&] { handled = editor_->Key(e); });
     if (handled)
         e->accept();
     else
@@ -613,54 +747,54 @@ void TMemo::keyPressEvent(QKeyEvent* e)
 
 void TMemo::inputMethodEvent(QInputMethodEvent* e)
 {
-    Guarded([&] { keys_->InputMethod(e); });
+    Guarded([&] { editor_->InputMethod(e); });
 }
 
 QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    if (const std::optional<QVariant> answer = keys_->Query(query))
+    if (const std::optional<QVariant> answer = editor_->Query(query))
         return *answer;
     return QAbstractScrollArea::inputMethodQuery(query);
 }
 
 void TMemo::mousePressEvent(QMouseEvent* e)
 {
-    Guarded([&] { mouse_->Press(e); });
+    Guarded([&] { editor_->MousePress(e); });
 }
 
 void TMemo::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    mouse_->DoubleClick(e);
+    editor_->MouseDoubleClick(e);
 }
 
 void TMemo::mouseMoveEvent(QMouseEvent* e)
 {
-    Guarded([&] { mouse_->Move(e); });
+    Guarded([&] { editor_->MouseMove(e); });
 }
 
 void TMemo::mouseReleaseEvent(QMouseEvent* e)
 {
-    Guarded([&] { mouse_->Release(e); });
+    Guarded([&] { editor_->MouseRelease(e); });
 }
 
 void TMemo::dragEnterEvent(QDragEnterEvent* e)
 {
-    dragDrop_->Enter(e);
+    editor_->DragEnter(e);
 }
 
 void TMemo::dragMoveEvent(QDragMoveEvent* e)
 {
-    dragDrop_->Move(e);
+    editor_->DragMove(e);
 }
 
 void TMemo::dragLeaveEvent(QDragLeaveEvent*)
 {
-    dragDrop_->Leave();
+    editor_->DragLeave();
 }
 
 void TMemo::dropEvent(QDropEvent* e)
 {
-    Guarded([&] { dragDrop_->Drop(e); });
+    Guarded([&] { editor_->Drop(e); });
 }
 
 void TMemo::wheelEvent(QWheelEvent* e)

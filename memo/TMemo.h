@@ -5,14 +5,17 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <QAbstractScrollArea>
 #include <QTimer>
 
 #include "conversions/LineList.h"
 #include "conversions/Step.h"
+#include "memo/TMemoView.h"
 #include "textmodel/CaretMoves.h"
 #include "textmodel/TextListener.h"
 #include "textmodel/TextModel.h"
@@ -32,11 +35,8 @@ class QWheelEvent;
 
 namespace bytrow {
 
-class TMemoDragDrop;
 class TMemoEditor;
 class TMemoFont;
-class TMemoKeys;
-class TMemoMouse;
 class TMemoNotices;
 class TMemoPainter;
 
@@ -51,14 +51,15 @@ class TMemoPainter;
 // text it gives its lines as it displays them (a wrapped line counts once
 // per row), which is what the commands read.
 //
-// The memo itself is the scroll area: which rows show and how far it is
-// scrolled sideways, the scroll bars, the rows laid out while idle, the
-// caret's blink, and the events, each handed to the part whose job it is:
-// the caret, the selection and the edits (TMemoEditor), the keys and input
-// methods (TMemoKeys), the mouse (TMemoMouse), drag and drop (TMemoDragDrop),
-// the paint
-// (TMemoPainter) and what a screen reader is told (TMemoNotices).
-class TMemo : public QAbstractScrollArea {
+// The memo itself is the scroll area and the view (TMemoView): which rows
+// show and how far it is scrolled sideways, the scroll bars, the rows laid
+// out while idle, the caret's blink and the repaints. It hands every key,
+// input method, mouse and drag event to its control (TMemoEditor), which
+// owns the caret, the selection and the edits and has its parts for the
+// keys, the mouse and drag and drop; the paint is TMemoPainter's, and what
+// a screen reader is told TMemoNotices'. The parts see the memo through its
+// public functions and TMemoView, none as a friend.
+class TMemo : public QAbstractScrollArea, private TMemoView {
     Q_OBJECT
 
 public:
@@ -131,9 +132,6 @@ public:
 
     bool CanUndo() const { return model_.CanUndo(); }
     bool CanRedo() const { return model_.CanRedo(); }
-
-    // Long work on the memo handles the window's events this often.
-    static constexpr std::int64_t EventsEveryMs = 10;
 
     // While busy, a command changes the memo: nothing else may.
     void SetBusy(bool busy) { busy_ = busy; }
@@ -219,20 +217,20 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* e) override;
 
+public:
+    // What the memo did since ResetCounts, for the tests of what a key
+    // costs: the times it laid out the rows it shows, looked up the caret's
+    // row, and painted, and the rows of the viewport those paints covered.
+    struct Counts {
+        int layouts = 0;
+        int caretLookups = 0;
+        int paints = 0;
+        int paintedRows = 0;
+    };
+    const Counts& Counted() const { return counts_; }
+    void ResetCounts() { counts_ = {}; }
+
 private:
-    // The parts work on the memo as its own code does.
-    friend class TMemoDragDrop;
-    friend class TMemoEditor;
-    friend class TMemoKeys;
-    friend class TMemoMouse;
-    friend class TMemoNotices;
-    friend class TMemoPainter;
-
-    // Room between the memo's edge and its text, in pixels.
-    static constexpr int SideMargin = 2;
-    static constexpr int TopMargin = 1;
-    static constexpr int CaretWidth = 1;
-
     // Hears the model's changes for the memo.
     class ModelListener : public TextListener {
     public:
@@ -246,40 +244,48 @@ private:
     // A change of the model, followed by every part that keeps places.
     void Follow(const TextChange& change);
     // What a change made through the memo changes besides: the scroll bars,
-    // the view, the caret's blink, the signals, the notices.
+    // the rows that changed repainted, the caret's blink, the signals, the
+    // notices.
     void AfterEdit();
+    // The rows of the viewport that changed since the last AfterEdit: all
+    // of them when the view moved or a change reaches past its row.
+    void RepaintChanged();
+    void RepaintRows(std::size_t first, std::size_t last);
     void FailedForMemory();
+
+    // The view, as the editor and the parts see it (TMemoView).
+    void LayOutShown(std::size_t pos, bool ahead = false) const override;
+    void LayOutShown(std::size_t pos, const Step& step) override;
+    std::size_t TopRow() const override;
+    void SetTopRow(std::size_t row) override;
+    void SetHorizontalOffset(int x) override;
+    CaretMoves::Caret PlaceAt(const QPoint& point) const override;
+    std::size_t CaretRow() const override;
+    QRect CaretRect() const override;
+    bool CaretBlinkShown() const override { return caretShown_; }
+    void Settle(bool showCaret) override;
+    bool StopIdleLayout() override;
+    void ResumeIdleLayout() override;
 
     void ApplyFont();
     void Relayout();
     void LayOutWhileIdle();
-    // Lays out the rows from the top of the memo, or from `pos`, to a page
-    // past the bottom: what is shown and what keys move over.
-    void LayOutShown(std::size_t pos) const;
-    // The same a slice at a time, with `step` between.
-    void LayOutShown(std::size_t pos, const Step& step);
-    // How far the rows are to be laid out to show `pos`.
-    std::size_t ShownThrough(std::size_t pos) const;
+    // How far the rows are to be laid out to show `pos`: from the top of
+    // the memo, or from `pos`, to `pages` pages past the bottom.
+    std::size_t ShownThrough(std::size_t pos, std::size_t pages = 2) const;
+    // Whether the rows through `through` are laid out and this memo made
+    // sure of them since the last change.
+    bool LaidOutThrough(std::size_t through) const;
     void UpdateScrollBars();
-    void SetTopRow(std::size_t row);
-    void SetHorizontalOffset(int x);
-    std::size_t TopRow() const;
     std::int64_t WrapWidth() const;
     // How wide the text is, in pixels: its widest row, the margins and the
     // caret after the row's end.
     int ContentWidth() const;
     void EnsureCaretVisible();
-    // The place at a point of the viewport, and whether it is the end of a
-    // row that goes on in the next.
-    CaretMoves::Caret PlaceAt(const QPoint& point) const;
-    // The caret as it is drawn, in the viewport.
-    QRect CaretRect() const;
+    // Scrolls so that rows first to last show, and sideways the place
+    // `from`.
+    void ShowRows(std::size_t first, std::size_t last, std::size_t from);
     void ShowCaret(bool on);
-    // Handles the window's events every 10 ms between the pieces of a long
-    // piece of work on the memo, which holds it from other edits (Hold).
-    static Step EventsBetween();
-    void StopLayout() { layout_.stop(); }
-    void ResumeLayout();
 
     const Wrapping wrapping_;
     Clock clock_;
@@ -287,9 +293,6 @@ private:
     ModelListener listener_;
     std::unique_ptr<TMemoFont> font_;
     std::unique_ptr<TMemoEditor> editor_;
-    std::unique_ptr<TMemoKeys> keys_;
-    std::unique_ptr<TMemoDragDrop> dragDrop_;
-    std::unique_ptr<TMemoMouse> mouse_;
     std::unique_ptr<TMemoPainter> painter_;
     std::unique_ptr<TMemoNotices> notices_;
 
@@ -305,9 +308,32 @@ private:
     QTimer blink_;
     QTimer layout_;
 
+    // How far this memo made sure of its rows (LayOutShown) since they
+    // were last laid out anew; places move with the changes.
+    mutable std::optional<std::size_t> laidOutThrough_;
+    // The caret's row, kept for the caret it was found for until the text
+    // or the rows change.
+    mutable std::optional<std::pair<CaretMoves::Caret, std::size_t>> caretRow_;
+
     // What happened since the last signals went out.
     std::size_t rowsBefore_ = 0;
     bool changed_ = false;
+    // What the last AfterEdit left on the screen, and the bytes changed
+    // since (places as they are now), for the rows to repaint.
+    struct Shown {
+        std::size_t topPos = 0;
+        int xOffset = 0;
+        std::size_t caretRow = 0;
+        std::size_t selectionStart = 0;
+        std::size_t selectionEnd = 0;
+        bool all = true;
+    };
+    Shown onScreen_;
+    std::optional<std::pair<std::size_t, std::size_t>> changedBytes_;
+    // A change took or put in a line break, or replaced the whole text.
+    bool changedLines_ = false;
+
+    mutable Counts counts_;
 };
 
 } // namespace bytrow

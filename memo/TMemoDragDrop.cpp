@@ -6,10 +6,14 @@
 
 #include "memo/TMemo.h"
 #include "memo/TMemoEditor.h"
+#include "memo/TMemoView.h"
 
 namespace bytrow {
 
-TMemoDragDrop::TMemoDragDrop(TMemo& memo, TMemoEditor& editor) : memo_(memo), editor_(editor)
+TMemoDragDrop::TMemoDragDrop(TMemo& memo, TMemoView& view, TMemoEditor& editor)
+    : memo_(memo)
+    , view_(view)
+    , editor_(editor)
 {
 }
 
@@ -38,7 +42,7 @@ bool TMemoDragDrop::Over(QDropEvent* e)
         e->ignore();
         return false;
     }
-    dropPlace_ = memo_.PlaceAt(e->position().toPoint());
+    dropPlace_ = view_.PlaceAt(e->position().toPoint());
     memo_.viewport()->update();
     e->acceptProposedAction();
     return true;

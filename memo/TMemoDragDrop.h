@@ -14,15 +14,17 @@ namespace bytrow {
 
 class TMemo;
 class TMemoEditor;
+class TMemoView;
 
 // Drag and drop in a memo, as in a text box of this desktop: the selection
 // dragged elsewhere moves there (one undo step within the memo), with Ctrl
 // it is copied; text dropped from another memo or program goes in where it
 // is dropped, as the memo's bytes (see PastedBytes). While a drag is over
-// the memo, the caret shows where a drop would put the text.
+// the memo, the caret shows where a drop would put the text. A part of the
+// memo's control (TMemoEditor).
 class TMemoDragDrop {
 public:
-    TMemoDragDrop(TMemo& memo, TMemoEditor& editor);
+    TMemoDragDrop(TMemo& memo, TMemoView& view, TMemoEditor& editor);
 
     // Drags the selection out of the memo; returns once it is dropped or
     // given up.
@@ -42,6 +44,7 @@ private:
     bool Over(QDropEvent* e);
 
     TMemo& memo_;
+    TMemoView& view_;
     TMemoEditor& editor_;
     // The selection dragged out of this memo, while it is.
     std::optional<std::pair<std::size_t, std::size_t>> dragged_;

@@ -5,12 +5,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPointer>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 
 #include "conversions/BigBuffer.h"
 #include "memo/Latin1.h"
 #include "memo/PlaceAfterChange.h"
 #include "memo/TMemo.h"
+#include "memo/TMemoDragDrop.h"
+#include "memo/TMemoKeys.h"
 #include "memo/TMemoMimeData.h"
+#include "memo/TMemoMouse.h"
+#include "memo/TMemoView.h"
 #include "memo/TMemoWork.h"
 #include "textmodel/TextModel.h"
 
@@ -34,7 +40,13 @@ struct ClipboardChanged {};
 
 } // namespace
 
-TMemoEditor::TMemoEditor(TMemo& memo) : memo_(memo), model_(memo.Model())
+TMemoEditor::TMemoEditor(TMemo& memo, TMemoView& view)
+    : memo_(memo)
+    , view_(view)
+    , model_(memo.Model())
+    , keys_(std::make_unique<TMemoKeys>(memo, view, *this))
+    , dragDrop_(std::make_unique<TMemoDragDrop>(memo, view, *this))
+    , mouse_(std::make_unique<TMemoMouse>(memo, view, *this, *dragDrop_))
 {
     // Once the selection has settled; a selection of megabytes is not made
     // into text for it.
@@ -42,6 +54,72 @@ TMemoEditor::TMemoEditor(TMemo& memo) : memo_(memo), model_(memo.Model())
     offer_.setInterval(0);
     QObject::connect(&offer_, &QTimer::timeout, &memo_, [this] { memo_.Guarded([this] { OfferNow(); }); });
 }
+
+TMemoEditor::~TMemoEditor() = default;
+
+// Events ----------------------------------------------------------------------
+
+bool TMemoEditor::Key(QKeyEvent* e)
+{
+    return keys_->Press(e);
+}
+
+void TMemoEditor::InputMethod(QInputMethodEvent* e)
+{
+    keys_->InputMethod(e);
+}
+
+std::optional<QVariant> TMemoEditor::Query(Qt::InputMethodQuery query) const
+{
+    return keys_->Query(query);
+}
+
+void TMemoEditor::MousePress(QMouseEvent* e)
+{
+    mouse_->Press(e);
+}
+
+void TMemoEditor::MouseDoubleClick(QMouseEvent* e)
+{
+    mouse_->DoubleClick(e);
+}
+
+void TMemoEditor::MouseMove(QMouseEvent* e)
+{
+    mouse_->Move(e);
+}
+
+void TMemoEditor::MouseRelease(QMouseEvent* e)
+{
+    mouse_->Release(e);
+}
+
+void TMemoEditor::DragEnter(QDragEnterEvent* e)
+{
+    dragDrop_->Enter(e);
+}
+
+void TMemoEditor::DragMove(QDragMoveEvent* e)
+{
+    dragDrop_->Move(e);
+}
+
+void TMemoEditor::DragLeave()
+{
+    dragDrop_->Leave();
+}
+
+void TMemoEditor::Drop(QDropEvent* e)
+{
+    dragDrop_->Drop(e);
+}
+
+std::optional<CaretMoves::Caret> TMemoEditor::DropPlace() const
+{
+    return dragDrop_->DropPlace();
+}
+
+// The selection ---------------------------------------------------------------
 
 QString TMemoEditor::SelectedText() const
 {
@@ -141,11 +219,11 @@ bool TMemoEditor::PutInGroup(std::string_view bytes, std::size_t start, std::siz
         model_.CancelGroup();
         caret_ = kept.caret;
         anchor_ = kept.anchor;
-        memo_.AfterEdit();
+        view_.Settle(false);
         return false;
     } catch (...) {
         model_.CancelGroup();
-        memo_.AfterEdit();
+        view_.Settle(false);
         throw;
     }
     return true;
@@ -157,14 +235,13 @@ void TMemoEditor::AfterBigEdit(std::size_t caret, const Step& between)
     // it holds nothing up; a Cancel now, with the text in, leaves the rest
     // of them to be laid out while the window is idle.
     try {
-        memo_.LayOutShown(caret, between);
+        view_.LayOutShown(caret, between);
     } catch (const TMemoWork::Cancelled&) {
     }
     caret_ = {caret, false};
     anchor_ = caret;
     stickyX_ = -1;
-    memo_.EnsureCaretVisible();
-    memo_.AfterEdit();
+    view_.Settle(true);
 }
 
 void TMemoEditor::SetSelection(std::size_t anchor, std::size_t caret)
@@ -173,9 +250,8 @@ void TMemoEditor::SetSelection(std::size_t anchor, std::size_t caret)
     caret_ = {std::min(caret, model_.Size()), false};
     stickyX_ = -1;
     model_.StopJoining();
-    memo_.EnsureCaretVisible();
     OfferSelection();
-    memo_.AfterEdit();
+    view_.Settle(true);
 }
 
 void TMemoEditor::MoveCaret(CaretMoves::Caret caret, bool select, bool keepX)
@@ -186,10 +262,9 @@ void TMemoEditor::MoveCaret(CaretMoves::Caret caret, bool select, bool keepX)
     if (!select)
         anchor_ = caret.pos;
     model_.StopJoining();
-    memo_.EnsureCaretVisible();
     if (select)
         OfferSelection();
-    memo_.AfterEdit();
+    view_.Settle(true);
 }
 
 void TMemoEditor::Select(std::size_t anchor, CaretMoves::Caret caret)
@@ -203,7 +278,7 @@ void TMemoEditor::Place(std::size_t anchor, CaretMoves::Caret caret)
     anchor_ = anchor;
     caret_ = caret;
     stickyX_ = -1;
-    memo_.AfterEdit();
+    view_.Settle(false);
 }
 
 void TMemoEditor::MoveRows(std::ptrdiff_t rows, bool select)
@@ -235,8 +310,7 @@ void TMemoEditor::Edit(std::size_t pos, std::size_t length, std::string_view byt
     caret_ = {pos + bytes.size(), false};
     anchor_ = caret_.pos;
     stickyX_ = -1;
-    memo_.EnsureCaretVisible();
-    memo_.AfterEdit();
+    view_.Settle(true);
 }
 
 void TMemoEditor::ReplaceSelection(std::string_view bytes, EditKind kind)
@@ -267,9 +341,8 @@ void TMemoEditor::PlaceCaretAfter(std::optional<std::size_t> change)
     if (change) {
         caret_ = {*change, false};
         anchor_ = *change;
-        memo_.EnsureCaretVisible();
     }
-    memo_.AfterEdit();
+    view_.Settle(change.has_value());
 }
 
 void TMemoEditor::Cut()
@@ -337,8 +410,7 @@ bool TMemoEditor::MoveText(std::size_t start, std::size_t end, std::size_t at, b
         caret_ = {at + bytes.size(), false};
         anchor_ = caret_.pos;
         stickyX_ = -1;
-        memo_.EnsureCaretVisible();
-        memo_.AfterEdit();
+        view_.Settle(true);
         return true;
     }
     // A big one a piece at a time, with the window's events handled
@@ -371,7 +443,7 @@ void TMemoEditor::SelectAll()
     anchor_ = 0;
     caret_ = {model_.Size(), false};
     OfferSelection();
-    memo_.AfterEdit();
+    view_.Settle(false);
 }
 
 void TMemoEditor::Follow(const TextChange& change)

@@ -3,33 +3,66 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <QTimer>
+#include <QVariant>
 
 #include "conversions/Step.h"
 #include "textmodel/CaretMoves.h"
 #include "textmodel/UndoHistory.h"
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QInputMethodEvent;
+class QKeyEvent;
 class QMimeData;
+class QMouseEvent;
 class QString;
 
 namespace bytrow {
 
 class TMemo;
+class TMemoDragDrop;
+class TMemoKeys;
+class TMemoMouse;
+class TMemoView;
 class TextModel;
 struct TextChange;
 
-// The caret, the selection and the edits of a memo: every change a person
-// makes goes through here, with the caret put after it, the view following
-// and the selection offered to other programs (the X selection, where the
-// system has one). Places are byte places of the memo's model.
+// The control of a memo: the memo hands it every key, input method, mouse
+// and drag event, and it owns the caret, the selection and the edits. Every
+// change a person makes goes through here, with the caret put after it, the
+// view following (TMemoView) and the selection offered to other programs
+// (the X selection, where the system has one). Its parts, the keys
+// (TMemoKeys), the mouse (TMemoMouse) and drag and drop (TMemoDragDrop),
+// work through its interface. Places are byte places of the memo's model.
 class TMemoEditor {
 public:
-    explicit TMemoEditor(TMemo& memo);
+    TMemoEditor(TMemo& memo, TMemoView& view);
+    ~TMemoEditor();
+
+    // The events, as the memo gets them. Key tells whether the key was the
+    // memo's to handle; Query answers an input method, or nothing where the
+    // memo has no answer of its own.
+    bool Key(QKeyEvent* e);
+    void InputMethod(QInputMethodEvent* e);
+    std::optional<QVariant> Query(Qt::InputMethodQuery query) const;
+    void MousePress(QMouseEvent* e);
+    void MouseDoubleClick(QMouseEvent* e);
+    void MouseMove(QMouseEvent* e);
+    void MouseRelease(QMouseEvent* e);
+    void DragEnter(QDragEnterEvent* e);
+    void DragMove(QDragMoveEvent* e);
+    void DragLeave();
+    void Drop(QDropEvent* e);
+    // Where a drop would put the text, while a drag is over the memo.
+    std::optional<CaretMoves::Caret> DropPlace() const;
 
     CaretMoves::Caret Caret() const { return caret_; }
     std::size_t Anchor() const { return anchor_; }
@@ -123,6 +156,7 @@ private:
     void OfferNow();
 
     TMemo& memo_;
+    TMemoView& view_;
     TextModel& model_;
     CaretMoves::Caret caret_;
     std::size_t anchor_ = 0;
@@ -131,6 +165,9 @@ private:
     // When a key last typed or took away bytes, by the memo's clock.
     std::optional<std::int64_t> lastTyped_;
     QTimer offer_;
+    std::unique_ptr<TMemoKeys> keys_;
+    std::unique_ptr<TMemoDragDrop> dragDrop_;
+    std::unique_ptr<TMemoMouse> mouse_;
 };
 
 } // namespace bytrow

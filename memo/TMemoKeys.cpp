@@ -10,18 +10,18 @@
 #include "memo/Latin1.h"
 #include "memo/TMemo.h"
 #include "memo/TMemoEditor.h"
+#include "memo/TMemoView.h"
 #include "textmodel/CaretMoves.h"
 
 namespace bytrow {
 
-TMemoKeys::TMemoKeys(TMemo& memo, TMemoEditor& editor) : memo_(memo), editor_(editor)
+TMemoKeys::TMemoKeys(TMemo& memo, TMemoView& view, TMemoEditor& editor) : memo_(memo), view_(view), editor_(editor)
 {
 }
 
 bool TMemoKeys::Move(QKeyEvent* e)
 {
     const TextModel& model = memo_.Model();
-    memo_.LayOutShown(editor_.Caret().pos);
     using Key = QKeySequence::StandardKey;
     bool select = false;
     const auto is = [e, &select](Key move, Key selecting) {
@@ -54,11 +54,11 @@ bool TMemoKeys::Move(QKeyEvent* e)
     } else if (is(Key::MoveToPreviousLine, Key::SelectPreviousLine)) {
         editor_.MoveRows(-1, select);
     } else if (is(Key::MoveToNextPage, Key::SelectNextPage)) {
-        memo_.SetTopRow(memo_.TopRow() + memo_.LinesOnScreen());
+        view_.SetTopRow(view_.TopRow() + memo_.LinesOnScreen());
         editor_.MoveRows(page, select);
     } else if (is(Key::MoveToPreviousPage, Key::SelectPreviousPage)) {
-        const std::size_t top = memo_.TopRow();
-        memo_.SetTopRow(top > memo_.LinesOnScreen() ? top - memo_.LinesOnScreen() : 0);
+        const std::size_t top = view_.TopRow();
+        view_.SetTopRow(top > memo_.LinesOnScreen() ? top - memo_.LinesOnScreen() : 0);
         editor_.MoveRows(-page, select);
     } else if (is(Key::MoveToStartOfLine, Key::SelectStartOfLine)
         || is(Key::MoveToStartOfBlock, Key::SelectStartOfBlock)) {
@@ -83,6 +83,8 @@ bool TMemoKeys::Press(QKeyEvent* e)
     const bool ctrl = mods == Qt::ControlModifier;
     const bool shift = mods == Qt::ShiftModifier;
     const std::size_t caret = editor_.Caret().pos;
+    // The rows the key moves over and shows, laid out once for all it does.
+    view_.LayOutShown(caret, true);
     if (e->matches(QKeySequence::Undo)) {
         editor_.Undo();
     } else if (e->matches(QKeySequence::Redo) || (ctrl && key == Qt::Key_Y)
@@ -147,12 +149,12 @@ std::optional<QVariant> TMemoKeys::Query(Qt::InputMethodQuery query) const
     const CaretMoves::Caret caret = editor_.Caret();
     // The text around the caret an input method sees: its row, or as much
     // of a long row as a displayed line holds, the caret in the middle.
-    const TextModel::Row row = model.RowAt(CaretMoves::RowOf(model, caret));
+    const TextModel::Row row = model.RowAt(view_.CaretRow());
     const std::size_t from = std::max(row.start, caret.pos - std::min(caret.pos, TextModel::LineLimit / 2));
     const std::size_t to = std::min(row.end, from + TextModel::LineLimit);
     switch (query) {
     case Qt::ImEnabled: return !memo_.Busy();
-    case Qt::ImCursorRectangle: return memo_.CaretRect();
+    case Qt::ImCursorRectangle: return view_.CaretRect();
     case Qt::ImFont: return memo_.font();
     case Qt::ImCursorPosition: return static_cast<int>(caret.pos - from);
     case Qt::ImAnchorPosition: return static_cast<int>(std::clamp(editor_.Anchor(), from, to) - from);

@@ -12,12 +12,14 @@
 #include "memo/TMemoDragDrop.h"
 #include "memo/TMemoEditor.h"
 #include "memo/TMemoFont.h"
+#include "memo/TMemoView.h"
 #include "textmodel/CaretMoves.h"
 
 namespace bytrow {
 
-TMemoMouse::TMemoMouse(TMemo& memo, TMemoEditor& editor, TMemoDragDrop& dragDrop)
+TMemoMouse::TMemoMouse(TMemo& memo, TMemoView& view, TMemoEditor& editor, TMemoDragDrop& dragDrop)
     : memo_(memo)
+    , view_(view)
     , editor_(editor)
     , dragDrop_(dragDrop)
 {
@@ -58,7 +60,7 @@ void TMemoMouse::Press(QMouseEvent* e)
         SelectTo(point);
         return;
     }
-    const CaretMoves::Caret at = memo_.PlaceAt(point);
+    const CaretMoves::Caret at = view_.PlaceAt(point);
     if (clicks_ == 1 && !shift && editor_.HasSelection() && at.pos > editor_.SelectionStart()
         && at.pos < editor_.SelectionEnd()) {
         pressedInSelection_ = point;
@@ -171,13 +173,13 @@ void TMemoMouse::AutoScroll()
         due -= steps;
         return static_cast<std::ptrdiff_t>(steps);
     };
-    const auto top = static_cast<std::ptrdiff_t>(memo_.TopRow());
+    const auto top = static_cast<std::ptrdiff_t>(view_.TopRow());
     const int above = inside.top() - dragPoint_.y();
     const int below = dragPoint_.y() - inside.bottom();
     if (above > 0 || below > 0) {
         rowsDue_ += RowsPerSecondPast(std::max(above, below)) * seconds;
         const std::ptrdiff_t rows = whole(rowsDue_);
-        memo_.SetTopRow(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, above > 0 ? top - rows : top + rows)));
+        view_.SetTopRow(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, above > 0 ? top - rows : top + rows)));
     }
     if (memo_.Wraps() == TMemo::Wrapping::None) {
         const int left = inside.left() - dragPoint_.x();
@@ -186,7 +188,7 @@ void TMemoMouse::AutoScroll()
             pixelsDue_ += RowsPerSecondPast(std::max(left, right)) * memo_.horizontalScrollBar()->singleStep()
                 * seconds;
             const auto pixels = static_cast<int>(whole(pixelsDue_));
-            memo_.SetHorizontalOffset(memo_.HorizontalOffset() + (left > 0 ? -pixels : pixels));
+            view_.SetHorizontalOffset(memo_.HorizontalOffset() + (left > 0 ? -pixels : pixels));
         }
     }
     SelectTo(dragPoint_);
@@ -198,15 +200,18 @@ void TMemoMouse::SelectTo(const QPoint& point)
     // pointer: what the memo shows, so showing it scrolls nothing.
     const QRect inside = memo_.viewport()->rect();
     const int height = memo_.DrawnFont().RowHeight();
-    const int lastRow = TMemo::TopMargin + static_cast<int>(memo_.LinesOnScreen()) * height - 1;
-    const QPoint shown(
-        std::clamp(point.x(), TMemo::SideMargin, std::max(TMemo::SideMargin, inside.right() - TMemo::SideMargin)),
-        std::clamp(point.y(), TMemo::TopMargin, std::max(TMemo::TopMargin, std::min(lastRow, inside.bottom()))));
-    CaretMoves::Caret at = memo_.PlaceAt(shown);
+    const int lastRow = TMemoView::TopMargin + static_cast<int>(memo_.LinesOnScreen()) * height - 1;
+    const QPoint shown(std::clamp(point.x(),
+                           TMemoView::SideMargin,
+                           std::max(TMemoView::SideMargin, inside.right() - TMemoView::SideMargin)),
+        std::clamp(point.y(),
+            TMemoView::TopMargin,
+            std::max(TMemoView::TopMargin, std::min(lastRow, inside.bottom()))));
+    CaretMoves::Caret at = view_.PlaceAt(shown);
     // Below the last row, with it shown, the selection goes to the end of
     // the text.
     const TextModel& model = memo_.Model();
-    if (point.y() > inside.bottom() && model.LayoutDone() && memo_.TopRow() + memo_.LinesOnScreen() >= model.Rows())
+    if (point.y() > inside.bottom() && model.LayoutDone() && view_.TopRow() + memo_.LinesOnScreen() >= model.Rows())
         at = {model.Size(), false};
     if (clicks_ == 1) {
         editor_.MoveCaret(at, true);
@@ -227,7 +232,7 @@ void TMemoMouse::Release(QMouseEvent* e)
         const QPoint point = *pressedInSelection_;
         pressedInSelection_.reset();
         if (!memo_.Busy())
-            editor_.MoveCaret(memo_.PlaceAt(point), false);
+            editor_.MoveCaret(view_.PlaceAt(point), false);
         return;
     }
     if (e->button() == Qt::LeftButton) {

@@ -16,16 +16,17 @@ namespace bytrow {
 class TMemo;
 class TMemoDragDrop;
 class TMemoEditor;
+class TMemoView;
 
 // What the mouse does in a memo: a click puts the caret, Shift+click
 // selects to it, a double click selects a word and a triple click a line,
 // a drag selects by the same unit and scrolls the memo while the pointer
 // stays past its edge; a press in the selection drags it (TMemoDragDrop),
 // or puts the caret there when the mouse lets go without moving; a middle
-// click puts in the X selection.
+// click puts in the X selection. A part of the memo's control (TMemoEditor).
 class TMemoMouse {
 public:
-    TMemoMouse(TMemo& memo, TMemoEditor& editor, TMemoDragDrop& dragDrop);
+    TMemoMouse(TMemo& memo, TMemoView& view, TMemoEditor& editor, TMemoDragDrop& dragDrop);
 
     // How fast a drag that selects scrolls the memo with the pointer
     // `pixels` past its edge: steps (rows, or sideways steps of the scroll
@@ -53,6 +54,7 @@ private:
     void SelectUnit(std::size_t pos);
 
     TMemo& memo_;
+    TMemoView& view_;
     TMemoEditor& editor_;
     TMemoDragDrop& dragDrop_;
     QTimer autoScroll_;

@@ -4,33 +4,24 @@
 #include <string_view>
 
 #include <QAccessible>
-#include <QCoreApplication>
 
 #include "memo/Latin1.h"
 #include "memo/PlaceAfterChange.h"
 #include "memo/TMemo.h"
+#include "memo/TMemoView.h"
+#include "memo/WindowEvents.h"
 #include "textmodel/TextListener.h"
 
 namespace bytrow {
 
 namespace {
 
-// A change of up to this many characters is told whole, in pieces of
-// NoticePiece characters; a bigger one by its first NoticeHead characters
-// and how many more there are.
-constexpr std::size_t NoticeWhole = std::size_t{1} << 20;
+// A change is told in pieces of this many characters.
 constexpr std::size_t NoticePiece = std::size_t{1} << 18;
-constexpr std::size_t NoticeHead = 4096;
-
-// How much of `size` characters is told.
-std::size_t ToldSize(std::size_t size)
-{
-    return size <= NoticeWhole ? size : NoticeHead;
-}
 
 } // namespace
 
-TMemoNotices::TMemoNotices(TMemo& memo) : memo_(memo)
+TMemoNotices::TMemoNotices(TMemo& memo, TMemoView& view) : memo_(memo), view_(view)
 {
 }
 
@@ -42,24 +33,18 @@ void TMemoNotices::Changed(const TextChange& change)
     // them (a paste that goes in a piece at a time).
     if (!notices_.empty() && change.removed == 0 && !change.whole) {
         Notice& last = notices_.back();
-        if (last.pos + last.inserted.size == change.pos) {
-            const std::size_t told = ToldSize(last.inserted.size + change.inserted);
-            if (told > last.inserted.text.size())
-                last.inserted.text += memo_.Model().Copy(change.pos, told - last.inserted.text.size());
-            else
-                last.inserted.text.resize(told);
-            last.inserted.size += change.inserted;
+        if (last.pos + last.inserted.size() == change.pos) {
+            last.inserted += memo_.Model().Copy(change.pos, change.inserted);
             return;
         }
     }
     // Bytes an earlier change of the same edit put in move with this one.
     for (Notice& earlier : notices_)
         earlier.pos = PlaceAfterChange(change, earlier.pos);
-    Notice notice{change.pos, {{}, change.removed}, {{}, change.inserted}};
-    const std::size_t removed = ToldSize(change.removed);
+    Notice notice{change.pos, {}, memo_.Model().Copy(change.pos, change.inserted)};
+    notice.removed.reserve(change.removed);
     for (const std::string_view piece : change.removedBytes)
-        notice.removed.text.append(piece.substr(0, removed - notice.removed.text.size()));
-    notice.inserted.text = memo_.Model().Copy(change.pos, ToldSize(change.inserted));
+        notice.removed.append(piece);
     notices_.push_back(std::move(notice));
 }
 
@@ -75,7 +60,7 @@ void TMemoNotices::EndAppend(std::size_t size)
     if (!QAccessible::isActive() || size <= appendStart_)
         return;
     const std::size_t appended = size - appendStart_;
-    notices_.push_back({appendStart_, {}, {memo_.Model().Copy(appendStart_, ToldSize(appended)), appended}});
+    notices_.push_back({appendStart_, {}, memo_.Model().Copy(appendStart_, appended)});
 }
 
 void TMemoNotices::CancelAppend()
@@ -84,12 +69,12 @@ void TMemoNotices::CancelAppend()
     --appending_;
 }
 
-void TMemoNotices::Tell(std::size_t pos, const Told& told, bool inserted, bool& first)
+void TMemoNotices::Tell(std::size_t pos, std::string_view text, bool inserted, bool& first)
 {
     const auto send = [&](std::size_t at, const QString& text) {
         // The window's events between the pieces of a big text.
         if (!std::exchange(first, false))
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            WindowEvents::Handle(false);
         if (inserted) {
             QAccessibleTextInsertEvent event(&memo_, static_cast<int>(at), text);
             QAccessible::updateAccessibility(&event);
@@ -98,11 +83,6 @@ void TMemoNotices::Tell(std::size_t pos, const Told& told, bool inserted, bool& 
             QAccessible::updateAccessibility(&event);
         }
     };
-    const std::string_view text = told.text;
-    if (told.size > text.size()) {
-        send(pos, Latin1Text(text) + QStringLiteral(" ... and %1 more characters").arg(told.size - text.size()));
-        return;
-    }
     for (std::size_t done = 0; done < text.size(); done += NoticePiece)
         send(pos + (inserted ? done : 0), Latin1Text(text.substr(done, NoticePiece)));
 }
@@ -115,8 +95,7 @@ void TMemoNotices::Send()
     const TMemo::Hold hold(memo_);
     // The memo lays out its rows when the window has nothing else to do,
     // not while its notices go out.
-    const bool layingOut = memo_.layout_.isActive();
-    memo_.StopLayout();
+    const bool layingOut = view_.StopIdleLayout();
     bool first = true;
     while (!notices_.empty()) {
         const Notice notice = std::move(notices_.front());
@@ -125,7 +104,7 @@ void TMemoNotices::Send()
         Tell(notice.pos, notice.inserted, true, first);
     }
     if (layingOut)
-        memo_.ResumeLayout();
+        view_.ResumeIdleLayout();
     sending_ = false;
 }
 

@@ -2,26 +2,29 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace bytrow {
 
 class TMemo;
+class TMemoView;
 struct TextChange;
 
 // What a screen reader is told of a memo (see TMemoAccessible): each change
 // of its text, where the caret went and what is selected.
 //
-// A change of up to a megabyte is told whole: the text removed, then the
-// text put in, in pieces of 256 K characters with the window's events
-// handled between them. A bigger one is told by its first 4,096 characters
-// and how many more there are (" ... and 3272704 more characters"), so a
-// load of 100 MB costs a screen reader no more than a key; the reader reads
-// any part of the text when it asks for it (TMemoAccessible).
+// A change is told whole: the text removed, then the text put in, in pieces
+// of 256 K characters with the window's events handled between them (the
+// memo held from other edits meanwhile), each at the place its characters
+// stand. So the places and lengths a reader counts from the notices always
+// agree with the text it reads when it asks (TMemoAccessible), also for a
+// load of megabytes: a notice of the right length carries as many
+// characters, since the bus carries the text it counts.
 class TMemoNotices {
 public:
-    explicit TMemoNotices(TMemo& memo);
+    TMemoNotices(TMemo& memo, TMemoView& view);
 
     // A change of the text, to be told with the next Send. Changes between
     // BeginAppend and EndAppend are told once, as the text appended; a
@@ -37,20 +40,16 @@ public:
     void SendCaret(std::size_t caret, std::pair<std::size_t, std::size_t> selection);
 
 private:
-    // What is told of a text of `size` characters: all of it, or its first
-    // part; taken when the change is made.
-    struct Told {
-        std::string text;
-        std::size_t size = 0;
-    };
+    // A change's text removed and put in, taken when the change is made.
     struct Notice {
         std::size_t pos = 0;
-        Told removed;
-        Told inserted;
+        std::string removed;
+        std::string inserted;
     };
-    void Tell(std::size_t pos, const Told& told, bool inserted, bool& first);
+    void Tell(std::size_t pos, std::string_view text, bool inserted, bool& first);
 
     TMemo& memo_;
+    TMemoView& view_;
     std::vector<Notice> notices_;
     int appending_ = 0;
     std::size_t appendStart_ = 0;

@@ -8,9 +8,9 @@
 #include <QPainter>
 
 #include "memo/TMemo.h"
-#include "memo/TMemoDragDrop.h"
 #include "memo/TMemoEditor.h"
 #include "memo/TMemoFont.h"
+#include "memo/TMemoView.h"
 #include "textmodel/CaretMoves.h"
 
 namespace bytrow {
@@ -24,7 +24,10 @@ double Pixels(std::int64_t units)
 
 } // namespace
 
-TMemoPainter::TMemoPainter(TMemo& memo) : memo_(memo)
+TMemoPainter::TMemoPainter(TMemo& memo, const TMemoView& view, const TMemoEditor& editor)
+    : memo_(memo)
+    , view_(view)
+    , editor_(editor)
 {
 }
 
@@ -32,14 +35,14 @@ void TMemoPainter::Paint(QPaintEvent* e) const
 {
     const TextModel& model = memo_.Model();
     const TMemoFont& font = memo_.DrawnFont();
-    const TMemoEditor& editor = *memo_.editor_;
+    const TMemoEditor& editor = editor_;
     QWidget* viewport = memo_.viewport();
     QPainter painter(viewport);
     const QRect area = e->rect();
     const QPalette& palette = memo_.palette();
     painter.fillRect(area, palette.base());
     const int height = font.RowHeight();
-    const double left = TMemo::SideMargin - memo_.xOffset_;
+    const double left = TMemoView::SideMargin - memo_.HorizontalOffset();
     const double right = viewport->width();
     const std::size_t selStart = editor.SelectionStart();
     const std::size_t selEnd = editor.SelectionEnd();
@@ -56,9 +59,9 @@ void TMemoPainter::Paint(QPaintEvent* e) const
     const Advances& widths = font.Widths();
     const std::size_t rows = model.Rows();
 
-    std::size_t rowNumber = memo_.TopRow();
+    std::size_t rowNumber = view_.TopRow();
     TextModel::Row row = model.RowAt(rowNumber);
-    for (int y = TMemo::TopMargin; y < viewport->height() && rowNumber < rows;
+    for (int y = TMemoView::TopMargin; y < viewport->height() && rowNumber < rows;
          y += height, ++rowNumber, row = model.NextRow(row)) {
         if (y + height <= area.top())
             continue;
@@ -101,14 +104,14 @@ void TMemoPainter::Paint(QPaintEvent* e) const
     }
     // Where a drop would put the text, while a drag is over the memo;
     // otherwise the caret, blinking where the memo has the focus.
-    const std::optional<CaretMoves::Caret> drop = memo_.dragDrop_->DropPlace();
-    if (drop || (memo_.hasFocus() && memo_.caretShown_ && !memo_.Busy())) {
+    const std::optional<CaretMoves::Caret> drop = editor.DropPlace();
+    if (drop || (memo_.hasFocus() && view_.CaretBlinkShown() && !memo_.Busy())) {
         const CaretMoves::Caret caret = drop.value_or(editor.Caret());
-        const std::size_t caretRow = CaretMoves::RowOf(model, caret);
-        const auto y = TMemo::TopMargin
-            + (static_cast<long long>(caretRow) - static_cast<long long>(memo_.TopRow())) * height;
+        const std::size_t caretRow = drop ? CaretMoves::RowOf(model, caret) : view_.CaretRow();
+        const auto y = TMemoView::TopMargin
+            + (static_cast<long long>(caretRow) - static_cast<long long>(view_.TopRow())) * height;
         const double x = left + Pixels(model.XOf(caret.pos, caret.atRowEnd));
-        painter.fillRect(QRectF(x, static_cast<double>(y), TMemo::CaretWidth, height), text);
+        painter.fillRect(QRectF(x, static_cast<double>(y), TMemoView::CaretWidth, height), text);
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include <QCoreApplication>
 #include <QProgressDialog>
 
 #include "memo/TMemo.h"
+#include "memo/WindowEvents.h"
 
 namespace bytrow {
 
@@ -25,7 +25,7 @@ TMemoWork::~TMemoWork()
 Step TMemoWork::Between()
 {
     return [this] {
-        if (memo_.Now() - lastEvents_ >= TMemo::EventsEveryMs)
+        if (memo_.Now() - lastEvents_ >= WindowEvents::EveryMs)
             HandleEvents();
     };
 }
@@ -44,7 +44,7 @@ void TMemoWork::HandleEvents()
     }
     // Until the box shows, input waits for the work to end; the box then
     // holds the window and takes Cancel.
-    QCoreApplication::processEvents(box_.isNull() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+    WindowEvents::Handle(!box_.isNull());
     lastEvents_ = memo_.Now();
     // Cancel pressed, or the box closed (Esc) or cancelled otherwise.
     if (cancelled_ || (!box_.isNull() && box_->wasCanceled()))

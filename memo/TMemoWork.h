@@ -16,7 +16,7 @@ class TMemo;
 // Long work a person asked of a memo (a big paste, copy, cut or drop), which
 // holds the memo from other edits while it lasts (TMemo::Hold): its steps,
 // called between the pieces of the work, handle the window's events every
-// TMemo::EventsEveryMs by the memo's clock, as the commands' steps do. Once
+// WindowEvents::EveryMs by the memo's clock, as the commands' steps do. Once
 // the work has run for ShowBoxAfterMs a progress box with Cancel shows,
 // saying what the memo is doing, as the commands' box does; Cancel makes the
 // next step throw Cancelled, and the work then leaves the memo, its undo

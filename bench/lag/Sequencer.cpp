@@ -363,6 +363,11 @@ int RunInput(int argc, char** argv, const Input& input)
     QApplication app(argc, argv);
     // Set up as the program is, so a screen reader sees the memos as it does there.
     SetUpApplication();
+    // The caret does not blink here. Its blink every half second is no work
+    // of a step, but a scroll restarts no blink (as in any text box), and the
+    // blink due in the quiet time after it was taken for the scroll's work:
+    // about 200 ms for every scroll of a memo with the focus.
+    QApplication::setCursorFlashTime(0);
     std::printf("info\tplatform\t%s\n", QGuiApplication::platformName().toStdString().c_str());
     std::printf("info\tdispatcher\t%s\n", QAbstractEventDispatcher::instance()->metaObject()->className());
 

@@ -2,6 +2,7 @@
 // notice for each change the memo makes, with the right places.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -355,45 +356,70 @@ TEST_F(MemoNoticeTest, BigTextIsNoticedInPiecesThatJoinToIt)
     EXPECT_EQ(joined, QString::fromLatin1(big));
 }
 
-TEST_F(MemoNoticeTest, HugeChangeIsToldByItsFirstPartAndHowManyMore)
+// A reader that keeps a copy of the text from the notices alone, as one
+// that counts offsets from them does, stays in step with the text it can ask
+// for: every notice of a change, however big, tells its characters at the
+// places they stand, and the caret's place is within the text.
+struct InStepRow : NamedRow {
+    std::string before;
+    std::function<void(TMemo&)> change;
+};
+
+class MemoNoticesInStep : public MemoNoticeTest, public ::testing::WithParamInterface<InStepRow> {};
+
+// About 3 MB of values, one a line, as a load of 819,200 of them is.
+std::string HugeValues()
 {
-    // Over a megabyte: the first 4,096 characters, and how many more there
-    // are; the reader asks for the rest when it wants it.
     std::string huge;
-    while (huge.size() < 3'000'000)
+    while (huge.size() < 3'276'800)
         huge += "8B\r\n";
-    memo_->SetText("typed");
-    notices_.clear();
-    memo_->SetText(huge);
-    memo_->SetText("x");
-    const QString more = QStringLiteral(" ... and %1 more characters").arg(huge.size() - 4096);
-    const auto inserted = Of(QAccessible::TextInserted);
-    ASSERT_EQ(inserted.size(), 2u);
-    EXPECT_EQ(inserted[0].position, 0);
-    EXPECT_EQ(inserted[0].text, QString::fromLatin1(huge.substr(0, 4096)) + more);
-    EXPECT_EQ(inserted[1].text, "x");
-    const auto removed = Of(QAccessible::TextRemoved);
-    ASSERT_EQ(removed.size(), 2u);
-    EXPECT_EQ(removed[0].text, "typed");
-    EXPECT_EQ(removed[1].position, 0);
-    EXPECT_EQ(removed[1].text, QString::fromLatin1(huge.substr(0, 4096)) + more);
-    // The reader reads any part of it on request.
-    memo_->Undo();
-    ASSERT_NE(Text(), nullptr);
-    EXPECT_EQ(Text()->text(2'000'000, 2'000'008), QString::fromLatin1(huge.substr(2'000'000, 8)));
+    return huge;
 }
 
-TEST_F(MemoNoticeTest, AppendedRowsOverAMegabyteAreToldByTheirFirstPart)
+TEST_P(MemoNoticesInStep, AReaderCountingFromTheNoticesKeepsInStep)
 {
-    LineList rows(300'000, "0x55,");
-    memo_->SetText("");
+    const InStepRow& row = GetParam();
+    memo_->SetText(row.before);
     notices_.clear();
-    memo_->AppendLines(rows);
-    const auto inserted = Of(QAccessible::TextInserted);
-    ASSERT_EQ(inserted.size(), 1u);
-    EXPECT_TRUE(inserted[0].text.startsWith(QStringLiteral("0x55,\r\n0x55,\r\n")));
-    EXPECT_TRUE(inserted[0].text.endsWith(QStringLiteral(" ... and %1 more characters").arg(300'000 * 7 - 4096)));
+    row.change(*memo_);
+    QString copy = QString::fromLatin1(row.before);
+    int caret = 0;
+    for (const Notice& notice : notices_) {
+        if (notice.type == QAccessible::TextRemoved) {
+            ASSERT_LE(notice.position + notice.text.size(), copy.size());
+            EXPECT_EQ(copy.mid(notice.position, notice.text.size()), notice.text);
+            copy.remove(notice.position, notice.text.size());
+        } else if (notice.type == QAccessible::TextInserted) {
+            ASSERT_LE(notice.position, copy.size());
+            copy.insert(notice.position, notice.text);
+        } else if (notice.type == QAccessible::TextCaretMoved) {
+            caret = notice.position;
+        }
+    }
+    const std::string text = memo_->Text();
+    ASSERT_EQ(copy.size(), static_cast<qsizetype>(text.size()));
+    EXPECT_TRUE(copy == QString::fromLatin1(text));
+    EXPECT_EQ(caret, static_cast<int>(memo_->Caret()));
+    ASSERT_NE(Text(), nullptr);
+    EXPECT_EQ(Text()->characterCount(), copy.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, MemoNoticesInStep,
+    ::testing::Values(InStepRow{"LoadOfThreeMegabytes", "typed", [](TMemo& memo) { memo.SetText(HugeValues()); }},
+        InStepRow{"LoadOverThreeMegabytes", HugeValues(), [](TMemo& memo) { memo.SetText("x"); }},
+        InStepRow{"UndoOfALoad", "typed",
+            [](TMemo& memo) {
+                memo.SetText(HugeValues());
+                memo.Undo();
+                memo.Redo();
+            }},
+        InStepRow{"RowsAppendedOverAMegabyte", "", [](TMemo& memo) { memo.AppendLines(LineList(300'000, "0x55,")); }},
+        InStepRow{"TwoMegabytesPutInTheMiddle", "55\r\n8B\r\nEC",
+            [](TMemo& memo) {
+                memo.SetCaret(4);
+                memo.Replace(4, 2, std::string(std::size_t{2} << 20, 'a'));
+            }}),
+    RowName);
 
 TEST_F(MemoNoticeTest, OtherMemoEditedWhileABigTextGoesOutIsNoticedAtOnce)
 {

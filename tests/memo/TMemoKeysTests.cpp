@@ -2,6 +2,7 @@
 // and the selection after each sequence.
 
 #include <cstdint>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "memo/TMemo.h"
+#include "memo/TMemoFont.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/DesignedPlaces.h"
 
@@ -255,6 +257,90 @@ INSTANTIATE_TEST_SUITE_P(Characters, MemoIncomingText,
         IncomingRow{"CapitalAWithRingComposed", QStringLiteral("A\u030a"), "\xc5"},
         IncomingRow{"MarkWithoutALatin1Composition", QStringLiteral("q\u0301"), "q?"},
         IncomingRow{"CjkCharacters", QStringLiteral("\u65e5\u672c"), "??"}),
+    RowName);
+
+// What a key costs the memo: the rows it shows laid out once, the caret's
+// row looked up once, and only the rows the key changed painted again (the
+// whole viewport where it scrolled). The memo has no focus, so no blink of
+// the caret paints between.
+struct KeyCostRow : NamedRow {
+    TMemo::Wrapping wrapping;
+    std::string text;
+    std::size_t caret;
+    Key key;
+    // The rows painted again, counted from the top of the viewport; a last
+    // row past the viewport stands for its last row.
+    std::size_t firstRow;
+    std::size_t lastRow;
+};
+
+class MemoKeyCost : public ::testing::TestWithParam<KeyCostRow> {};
+
+TEST_P(MemoKeyCost, LaysOutOnceFindsTheCaretOnceAndPaintsWhatChanged)
+{
+    const KeyCostRow& row = GetParam();
+    QWidget host;
+    host.resize(600, 480);
+    auto* memo = new TMemo(row.wrapping, &host);
+    memo->setGeometry(row.wrapping == TMemo::Wrapping::Words ? DesignedMemo1 : DesignedMemo2);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    memo->clearFocus();
+    memo->SetText(row.text);
+    // Measured whole first, so that the place the caret goes to is in the
+    // scroll bar's range and the key scrolls nothing sideways.
+    if (row.wrapping == TMemo::Wrapping::None)
+        memo->LineCount();
+    memo->SetCaret(row.caret);
+    QApplication::processEvents();
+    memo->ResetCounts();
+
+    if (row.key.text.isEmpty())
+        QTest::keyClick(memo, row.key.key, row.key.modifiers);
+    else
+        QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, row.key.text, Qt::NoModifier);
+    QApplication::processEvents();
+
+    const TMemo::Counts counts = memo->Counted();
+    EXPECT_LE(counts.layouts, 1);
+    EXPECT_EQ(counts.caretLookups, 1);
+    EXPECT_GE(counts.paints, 1);
+    const int height = memo->DrawnFont().RowHeight();
+    const auto lastShown = static_cast<std::size_t>((memo->viewport()->height() - 1 - TMemoView::TopMargin) / height);
+    const std::size_t last = std::min(row.lastRow, lastShown);
+    EXPECT_EQ(counts.paintedRows, static_cast<int>(last - row.firstRow + 1));
+}
+
+// Forty short lines, nine bytes each: line k starts at 9k.
+std::string ShortLines()
+{
+    std::string text;
+    for (int k = 0; k < 40; ++k)
+        text += "line " + std::to_string(10 + k) + "\r\n";
+    return text;
+}
+
+constexpr std::size_t Bottom = ~std::size_t{0};
+constexpr std::size_t TwentyMegabytes = std::size_t{20} << 20;
+
+INSTANTIATE_TEST_SUITE_P(Keys, MemoKeyCost,
+    ::testing::Values(KeyCostRow{"LetterInTheMiddleOfALine", TMemo::Wrapping::Words, ShortLines(), 47, Type("x"), 5, 5},
+        KeyCostRow{"LetterInTheMiddleOfALineOfMemo2", TMemo::Wrapping::None, ShortLines(), 47, Type("x"), 5, 5},
+        KeyCostRow{"EnterRepaintsFromItsRowDown", TMemo::Wrapping::Words, ShortLines(), 47, Press(Qt::Key_Return), 5,
+            Bottom},
+        KeyCostRow{"BackspaceAtALinesStartRepaintsFromTheRowAbove", TMemo::Wrapping::Words, ShortLines(), 45,
+            Press(Qt::Key_Backspace), 4, Bottom},
+        KeyCostRow{"RightInALine", TMemo::Wrapping::Words, ShortLines(), 47, Press(Qt::Key_Right), 5, 5},
+        KeyCostRow{"DownPaintsTheRowsLeftAndReached", TMemo::Wrapping::Words, ShortLines(), 47, Press(Qt::Key_Down), 5,
+            6},
+        KeyCostRow{"ShiftDownPaintsTheRowsSelected", TMemo::Wrapping::None, ShortLines(), 47,
+            Press(Qt::Key_Down, Shift), 5, 6},
+        KeyCostRow{"PageDownScrollsAndPaintsAll", TMemo::Wrapping::Words, ShortLines(), 0, Press(Qt::Key_PageDown), 0,
+            Bottom},
+        KeyCostRow{"LetterInA20MegabyteLine", TMemo::Wrapping::None, std::string(TwentyMegabytes, 'a') + "\r\nb",
+            TwentyMegabytes / 2, Type("x"), 0, 0},
+        KeyCostRow{"RightInA20MegabyteLineThatWraps", TMemo::Wrapping::Words, std::string(TwentyMegabytes, 'a'), 0,
+            Press(Qt::Key_Right), 0, 0}),
     RowName);
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "tests/support/NamedRow.h"
 #include "app/CommandPump.h"
+#include "memo/WindowEvents.h"
 #include "tests/window/PumpClock.h"
 
 namespace bytrow::test {
@@ -48,7 +49,7 @@ TEST_P(CommandPumpPace, SlowStepsLetTheEventsInWithinAFewSteps)
     constexpr int Allowed = 2;
     int slowSteps = 0;
     while (!handled && slowSteps < 3 * Allowed) {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(CommandPump::EventIntervalNs));
+        std::this_thread::sleep_for(std::chrono::nanoseconds(WindowEvents::EveryNs));
         step();
         ++slowSteps;
         WaitForTheClock(pump);
@@ -58,8 +59,7 @@ TEST_P(CommandPumpPace, SlowStepsLetTheEventsInWithinAFewSteps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, CommandPumpPace,
-    ::testing::Values(
-        PaceRow{"SlowFromTheStart", 0, false},
+    ::testing::Values(PaceRow{"SlowFromTheStart", 0, false},
         PaceRow{"SlowAfterManyFastOnes", 1'000'000, false},
         PaceRow{"SlowAfterManyFastOnesInAPhaseThatTakesInput", 1'000'000, true}),
     RowName);

@@ -6,12 +6,13 @@
 
 #include "app/CommandPump.h"
 #include "app/Unit1.h"
+#include "memo/WindowEvents.h"
 
 namespace bytrow::test {
 
 void HoldStep()
 {
-    std::this_thread::sleep_for(std::chrono::nanoseconds(CommandPump::EventIntervalNs));
+    std::this_thread::sleep_for(std::chrono::nanoseconds(WindowEvents::EveryNs));
 }
 
 HeldSteps::HeldSteps(TForm1& form, QString phase, std::function<bool()> until) : form_(form)
