@@ -36,7 +36,7 @@ if [ "${1:-}" = "--inside-session" ]; then
   dir="$2"
   session_dbus
   if [ "$3" = plain ]; then
-    env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY QT_QPA_PLATFORM=xcb \
+    session_run env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY QT_QPA_PLATFORM=xcb \
       "$lag" --tsv "$dir/plain.tsv"
     exit
   fi
@@ -48,7 +48,7 @@ if [ "${1:-}" = "--inside-session" ]; then
   session_wait_until test -e "$dir/listener-ready" ||
     { echo "lag: the accessibility listener did not start" >&2; cat "$dir/listener.err" >&2; exit 1; }
   status=0
-  QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb "$lag" --tsv "$dir/screen-reader.tsv" || status=$?
+  QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb session_run "$lag" --tsv "$dir/screen-reader.tsv" || status=$?
   # The listener prints its counts when it is stopped.
   kill -TERM "$listener"
   wait "$listener" || true

@@ -23,4 +23,4 @@ session_display
 [ "$manager" = no ] || session_window_manager
 session_a11y_bus
 
-QT_QPA_PLATFORM=xcb "$@"
+QT_QPA_PLATFORM=xcb session_run "$@"

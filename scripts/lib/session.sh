@@ -20,12 +20,16 @@
 #   session_desktop           all four, as a desktop has them: a D-Bus
 #                             session, the display, openbox, the
 #                             accessibility bus
-#   session_folder VAR NAME [PARENT]
-#                             makes a scratch folder bytrow-NAME-XXXXXX in
-#                             PARENT (${TMPDIR:-/tmp}) and sets VAR to it
+#   session_remove_at_exit FOLDER
+#                             a scratch folder the script made, removed at
+#                             the end
 #   session_keep PID          a process the script started, stopped at the end
 #   session_at_exit COMMAND [ARG...]
 #                             a command run at the end
+#   session_run COMMAND [ARG...]
+#                             runs the command (with the script's input) and
+#                             returns its status; a stop of the script stops
+#                             it too, at once
 #   session_wait_until COMMAND [ARG...]
 #                             runs the check until it succeeds, ten times a
 #                             second; fails after 30 s
@@ -34,8 +38,8 @@
 # started last stops first (a process is sent TERM and waited for), a
 # scratch folder goes once nothing in it is mounted. The end is the script's,
 # however it comes: its last line, exit, a failure under set -e, INT, TERM
-# or HUP (after the command in the foreground has ended). The script's exit
-# status is kept. A script that sources this sets no EXIT trap of its own;
+# or HUP (a signal is taken once the command in the foreground has ended, or
+# at once while session_run waits). The script's exit status is kept. A script that sources this sets no EXIT trap of its own;
 # what starts in a subshell ( $(...), ( ) ) is not seen here, so these are
 # called in the script's own shell.
 
@@ -78,11 +82,16 @@ session_remove_folder() {
   fi
 }
 
-session_folder() {
-  local made
-  made="$(mktemp -d "${3:-${TMPDIR:-/tmp}}/bytrow-$2-XXXXXX")"
-  session_at_exit session_remove_folder "$made"
-  printf -v "$1" '%s' "$made"
+session_remove_at_exit() {
+  session_at_exit session_remove_folder "$1"
+}
+
+session_run() {
+  local pid
+  "$@" <&0 &
+  pid=$!
+  session_keep "$pid"
+  wait "$pid"
 }
 
 session_wait_until() {
@@ -98,7 +107,9 @@ session_wait_until() {
 # the first start (in the script's shell, not in the $(...) that names a log).
 session_logs=""
 session_keep_logs() {
-  [ -n "$session_logs" ] || session_folder session_logs session
+  [ -z "$session_logs" ] || return 0
+  session_logs="$(mktemp -d "${TMPDIR:-/tmp}/bytrow-session-XXXXXX")"
+  session_remove_at_exit "$session_logs"
 }
 session_log() {
   printf '%s/%s.log' "$session_logs" "$1"
