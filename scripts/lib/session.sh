@@ -39,9 +39,10 @@
 # scratch folder goes once nothing in it is mounted. The end is the script's,
 # however it comes: its last line, exit, a failure under set -e, INT, TERM
 # or HUP (a signal is taken once the command in the foreground has ended, or
-# at once while session_run waits). The script's exit status is kept. A script that sources this sets no EXIT trap of its own;
-# what starts in a subshell ( $(...), ( ) ) is not seen here, so these are
-# called in the script's own shell.
+# at once while session_run waits). The script's exit status is kept. A
+# script that sources this sets no EXIT trap of its own; what starts in a
+# subshell ( $(...), ( ) ) is not seen here, so these are called in the
+# script's own shell.
 
 session_undo=()
 
