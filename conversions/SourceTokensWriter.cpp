@@ -1,7 +1,6 @@
 #include "conversions/SourceTokensWriter.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "conversions/BigBuffer.h"
 #include "conversions/LineBreak.h"
@@ -63,6 +62,10 @@ std::string_view UpToNul(std::string_view piece, bool& ended)
     return piece.substr(0, nul);
 }
 
+// How far the string's bytes run ahead of the text at most, beyond what the
+// part being written needs.
+constexpr std::size_t WrittenAhead = std::size_t{1} << 20;
+
 } // namespace
 
 void SourceTokensWriter::Count(std::string_view piece)
@@ -81,7 +84,7 @@ void SourceTokensWriter::Count(std::string_view piece)
 void SourceTokensWriter::Reserve(std::size_t extra, const Step& step)
 {
     // The two bytes of the CR LF after the last value.
-    ReserveBig(text_, text_.size() + counted_ + 2 + extra, step);
+    ReserveBig(text_, length_ + counted_ + 2 + extra, step);
 }
 
 template <bool SpacesBreak>
@@ -89,13 +92,20 @@ void SourceTokensWriter::WritePart(std::string_view part)
 {
     if (part.empty())
         return;
-    const std::size_t at = text_.size();
-    const std::size_t size = BrokenSize<SpacesBreak>(part);
-    if (text_.capacity() < at + size)
-        text_.reserve(std::max(at + size, 2 * text_.capacity()));
-    text_.resize(at + size);
-    [[maybe_unused]] const char* const end = WriteBroken<SpacesBreak>(part, text_.data() + at);
-    assert(end == text_.data() + text_.size());
+    // Every byte of the part gives two at most. The string's bytes run a
+    // little ahead of the text, into room already made, so the part is
+    // written without being counted first (Finish cuts them back); only
+    // where the room has not that much left, at the end of a room made for
+    // the whole text, is the part counted, so the room is not outgrown.
+    std::size_t most = length_ + 2 * part.size();
+    if (text_.capacity() < most)
+        most = length_ + BrokenSize<SpacesBreak>(part);
+    if (text_.size() < most) {
+        if (text_.capacity() < most)
+            text_.reserve(std::max(most, 2 * text_.capacity()));
+        text_.resize(std::min(text_.capacity(), std::max(most, length_ + WrittenAhead)));
+    }
+    length_ = static_cast<std::size_t>(WriteBroken<SpacesBreak>(part, text_.data() + length_) - text_.data());
 }
 
 void SourceTokensWriter::Write(std::string_view piece)
@@ -120,14 +130,14 @@ void SourceTokensWriter::Write(std::string_view piece)
     if (lastSpace != std::string_view::npos) {
         WritePart<true>(piece.substr(0, lastSpace + 1));
         after = piece.substr(lastSpace + 1);
-        afterLastSpace_ = lastValueEnd_ = text_.size();
+        afterLastSpace_ = lastValueEnd_ = length_;
     }
     // No part ends in the middle of a CR LF: the value's last byte is above
     // 0x20.
     const std::size_t valueEnd = TrimmedEnd(after).size();
     if (valueEnd > 0) {
         WritePart<false>(after.substr(0, valueEnd));
-        lastValueEnd_ = text_.size();
+        lastValueEnd_ = length_;
     }
     WritePart<false>(after.substr(valueEnd));
 }
@@ -137,6 +147,7 @@ std::string SourceTokensWriter::Finish()
     // The last value is kept even without a space after it: what stands
     // after the last space, less the line ends, blanks and control bytes
     // (0x00 to 0x20) at its end, becomes a token when anything remains.
+    text_.resize(length_);
     if (lastValueEnd_ > afterLastSpace_) {
         text_.resize(lastValueEnd_);
         text_ += "\r\n";

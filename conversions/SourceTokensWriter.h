@@ -39,7 +39,9 @@ private:
     template <bool SpacesBreak>
     void WritePart(std::string_view part);
 
+    // The text so far: its first length_ bytes.
     std::string text_;
+    std::size_t length_ = 0;
     // The bytes counted so far.
     std::size_t counted_ = 0;
     // The last byte counted, and the last written, is a CR: an LF at the
