@@ -135,7 +135,11 @@ void ReserveBig(std::string& bytes, std::size_t capacity, const Step& step)
     if (last - first >= 2 * LargePage)
         room = AdvisePageSize(room, last - first, step);
     if (last - first > PagesAtOnce) {
-        MakePagesBeside(room, static_cast<std::size_t>(roomEnd - room));
+        // The first pages here, which tells too whether the system can make
+        // them ahead at all (Windows cannot): the rest beside the caller.
+        const std::size_t length = static_cast<std::size_t>(roomEnd - room);
+        if (MakePagesNow(room, std::min(PagesPerCall, length)) && length > PagesPerCall)
+            MakePagesBeside(room + PagesPerCall, length - PagesPerCall);
         return;
     }
     for (char* at = room; at < roomEnd; at += PagesPerCall) {
