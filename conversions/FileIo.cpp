@@ -411,16 +411,10 @@ SaveWay ReplaceUnlessInPlace(const std::string& name, SaveTarget& target, Pieces
     return SaveWay::ReplacedBeside;
 }
 
-} // namespace
-
-std::size_t MemoryForInput()
+// Opens the file to read it, refusing what ReadFileBytes refuses, and waits
+// for a named pipe's first writer. What the system says of the file.
+FileFacts OpenToRead(OsFile& file, const std::string& name, const ReadOptions& options)
 {
-    return MemoryLeft() / 4;
-}
-
-std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
-{
-    OsFile file;
     if (const int error = file.OpenForReading(name); error != 0)
         ThrowOpenError(name, error);
     FileFacts facts;
@@ -436,44 +430,82 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
                 options.step();
         }
     }
-    const bool regular = facts.kind == FileKind::Regular;
-    if (regular && facts.size > options.mostBytes && !options.untilNul)
+    if (facts.kind == FileKind::Regular && facts.size > options.mostBytes && !options.untilNul)
         ThrowOpenError(name, NoMemoryError());
+    return facts;
+}
 
+// The one loop of a read, from where the file stands to its end (or its
+// first NUL with untilNul), PieceBytes or less at a time with the step
+// after each, and while a pipe or a device keeps the read waiting. `room`
+// gives the memory for each read, as much as the size it is handed or less
+// (it makes the size smaller then); `got` is told what of it is kept,
+// nothing where nothing came.
+template <class Room, class Got>
+void ReadPieces(OsFile& file, const std::string& name, const ReadOptions& options, Room room, Got got)
+{
+    std::size_t total = 0;
+    for (;;) {
+        std::size_t piece = PieceBytes;
+        char* const into = room(piece);
+        const Transfer read = file.Read(into, piece);
+        if (read.later) {
+            got(std::string_view());
+            file.WaitReady(false, WaitMs);
+            if (options.step)
+                options.step();
+            continue;
+        }
+        if (read.error != 0)
+            ThrowOpenError(name, read.error);
+        if (read.bytes == 0) {
+            got(std::string_view());
+            return;
+        }
+        std::string_view kept(into, read.bytes);
+        const std::size_t nul = options.untilNul ? kept.find('\0') : std::string_view::npos;
+        if (nul != std::string_view::npos)
+            kept = kept.substr(0, nul);
+        total += kept.size();
+        got(kept);
+        if (nul != std::string_view::npos)
+            return;
+        if (total > options.mostBytes)
+            ThrowOpenError(name, NoMemoryError());
+        if (options.step)
+            options.step();
+    }
+}
+
+} // namespace
+
+std::size_t MemoryForInput()
+{
+    return MemoryLeft() / 4;
+}
+
+std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
+{
+    OsFile file;
+    const FileFacts facts = OpenToRead(file, name, options);
     std::string bytes;
     try {
         // A regular file's size is known: room for it and one byte more, in
         // which the end shows, and nothing is moved while it is read.
-        if (regular && facts.size > 0)
+        if (facts.kind == FileKind::Regular && facts.size > 0)
             bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(facts.size, options.mostBytes)) + 1);
-        for (;;) {
-            const std::size_t start = bytes.size();
-            const std::size_t room = bytes.capacity() - start;
-            const std::size_t piece = room > 0 ? std::min(room, PieceBytes) : PieceBytes;
-            bytes.resize(start + piece);
-            const Transfer got = file.Read(bytes.data() + start, piece);
-            bytes.resize(start + got.bytes);
-            if (got.later) {
-                file.WaitReady(false, WaitMs);
-                if (options.step)
-                    options.step();
-                continue;
-            }
-            if (got.error != 0)
-                ThrowOpenError(name, got.error);
-            if (got.bytes == 0)
-                break;
-            if (options.untilNul) {
-                if (const std::size_t nul = bytes.find('\0', start); nul != std::string::npos) {
-                    bytes.resize(nul);
-                    break;
-                }
-            }
-            if (bytes.size() > options.mostBytes)
-                ThrowOpenError(name, NoMemoryError());
-            if (options.step)
-                options.step();
-        }
+        std::size_t start = 0;
+        ReadPieces(
+            file, name, options,
+            [&bytes, &start](std::size_t& piece) {
+                start = bytes.size();
+                const std::size_t room = bytes.capacity() - start;
+                if (room > 0)
+                    piece = std::min(room, piece);
+                bytes.resize(start + piece);
+                return bytes.data() + start;
+            },
+            [&bytes, &start](std::string_view got) { bytes.resize(start + got.size()); });
         // Much more room than text is left after a cut at a NUL, or after a
         // short read from a pipe or a device into a whole piece of room.
         if (bytes.capacity() - bytes.size() > bytes.size())
@@ -483,6 +515,33 @@ std::string ReadFileBytes(const std::string& name, const ReadOptions& options)
         ThrowOpenError(name, NoMemoryError());
     }
     return bytes;
+}
+
+int ReadFilePieces(const std::string& name, const ReadOptions& options, const PieceOfAFile& each, int passes)
+{
+    OsFile file;
+    const FileFacts facts = OpenToRead(file, name, options);
+    if (facts.kind != FileKind::Regular)
+        passes = 1;
+    std::string buffer;
+    try {
+        buffer.resize(PieceBytes);
+    } catch (const std::bad_alloc&) {
+        ThrowOpenError(name, NoMemoryError());
+    }
+    for (int pass = 0; pass < passes; ++pass) {
+        if (pass > 0) {
+            if (const int error = file.Seek(0); error != 0)
+                ThrowOpenError(name, error);
+        }
+        ReadPieces(
+            file, name, options, [&buffer](std::size_t&) { return buffer.data(); },
+            [&each, pass, passes](std::string_view got) {
+                if (!got.empty())
+                    each(pass, passes, got);
+            });
+    }
+    return passes;
 }
 
 void WriteFileBytes(const std::string& name, std::string_view bytes, const SaveSteps& steps)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,20 @@ struct ReadOptions {
 // has no end.
 // Throws EFOpenError "Cannot open file "<absolute path>". <reason>".
 std::string ReadFileBytes(const std::string& name, const ReadOptions& options = {});
+
+// What ReadFilePieces hands on: the pass of the read (0 for the first), how
+// many passes the file is read in, and the bytes of one piece of it.
+using PieceOfAFile = std::function<void(int pass, int passes, std::string_view piece)>;
+
+// Reads the file as ReadFileBytes does, by every rule of it, but hands its
+// bytes to `each` a piece of up to a megabyte at a time instead of keeping
+// them: the pieces one after the other are what ReadFileBytes gives, cut
+// anywhere (a CR LF may be cut in two). A regular file is read `passes`
+// times over from its start, through the one open file (it stays locked
+// against writers from the first pass to the last); what is not (a pipe, a
+// device) once. Tells how many times it was read.
+// Throws EFOpenError as ReadFileBytes does.
+int ReadFilePieces(const std::string& name, const ReadOptions& options, const PieceOfAFile& each, int passes = 1);
 
 // The steps a save runs (see WriteFileBytes).
 struct SaveSteps {

@@ -12,11 +12,13 @@ namespace bytrow {
 LineList LoadFileLines(const std::string& name);
 
 // Two splitters of the same rule: SourceTokensText is the one the program
-// runs ("load A.txt", through LoadSourceTokens), in one pass over the bytes;
-// SplitSourceText, step by step over a text form, is the reference it is held
-// to: the fuzz targets (fuzz/SourceTextFuzzer.cpp, FileLinesFuzzer.cpp) and the
-// tests (SourceTokensTextTests.cpp) check that the first gives the text form of
-// what the second gives.
+// runs ("load A.txt", through LoadSourceTokens, which hands the file's pieces
+// to the same SourceTokensWriter as they are read), in one pass over the
+// bytes; SplitSourceText, step by step over a text form, is the reference it
+// is held to: the fuzz targets (fuzz/SourceTextFuzzer.cpp,
+// FileLinesFuzzer.cpp) and the tests (SourceTokensTextTests.cpp) check that
+// the first gives the text form of what the second gives, the bytes whole or
+// cut into pieces anywhere.
 
 // Splits a text at spaces into tokens. A space ends the token before it, so
 // two spaces in a row give an empty token; every other byte, CR and LF
@@ -35,8 +37,10 @@ std::string SourceTokensText(std::string_view bytes, const Step& step = {});
 
 // The whole "load A.txt" conversion: file lines of `name`, their text form,
 // split into tokens, and the text form of the tokens: one token a line (see
-// SourceTokensText). The file is read up to its first NUL only, with `step`
-// run while it is read (see ReadFileBytes). Throws EFOpenError.
+// SourceTokensText). The file is read up to its first NUL only, a piece at a
+// time (twice for a file on a disk: first to count the text, then to write it
+// into room made for it once), with `step` run while it is read (see
+// ReadFilePieces), so the text alone takes memory. Throws EFOpenError.
 std::string LoadSourceTokens(const std::string& name, const Step& step = {});
 
 } // namespace bytrow

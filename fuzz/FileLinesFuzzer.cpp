@@ -85,6 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFileBytes(ScratchFile(), bytes);
     FUZZ_REQUIRE(ReadFileBytes(ScratchFile()) == bytes);
     FUZZ_REQUIRE(LoadFileLines(ScratchFile()) == lines);
+    // Read a piece at a time, twice, up to the first NUL.
+    std::string read[2];
+    ReadOptions untilNul;
+    untilNul.untilNul = true;
+    FUZZ_REQUIRE(ReadFilePieces(
+                     ScratchFile(),
+                     untilNul,
+                     [&read](int pass, int, std::string_view piece) { read[pass] += piece; },
+                     2)
+        == 2);
+    FUZZ_REQUIRE(read[0] == text && read[1] == text);
     FUZZ_REQUIRE(LoadSourceTokens(ScratchFile()) == TextForm(SplitSourceText(TextForm(lines))));
     return 0;
 }

@@ -10,16 +10,21 @@
 //   0x20: what stands after a value and holds no value is left out.
 // And for the bytes of a file, the memo text that "load A.txt" makes in one
 // pass (SourceTokensText) is the text form of the tokens of the text form of
-// the file lines, made step by step.
+// the file lines, made step by step; and so is the text the writer under it
+// makes of the same bytes cut into pieces anywhere, as a file read a piece at
+// a time comes (the cuts drawn from the input itself, so a replay cuts alike),
+// with its room counted first and without.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "conversions/LineText.h"
 #include "conversions/SourceSplitting.h"
+#include "conversions/SourceTokensWriter.h"
 
 using namespace bytrow;
 
@@ -55,6 +60,36 @@ void CheckTokens(std::string_view text, const LineList& tokens)
     }
 }
 
+// The input cut into pieces of 0 to 16 bytes, their lengths drawn from a
+// generator seeded with the input's bytes.
+std::vector<std::string_view> Pieces(std::string_view text)
+{
+    std::uint64_t state = 14695981039346656037u;
+    for (const char c : text)
+        state = (state ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = 0; at < text.size();) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const std::size_t length = static_cast<std::size_t>(state >> 59);
+        pieces.push_back(text.substr(at, length));
+        at += pieces.back().size();
+    }
+    return pieces;
+}
+
+std::string Written(const std::vector<std::string_view>& pieces, bool counted)
+{
+    SourceTokensWriter writer;
+    if (counted) {
+        for (const std::string_view piece : pieces)
+            writer.Count(piece);
+        writer.Reserve(0);
+    }
+    for (const std::string_view piece : pieces)
+        writer.Write(piece);
+    return writer.Finish();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -65,6 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string textForm = TextForm(SplitFileLines(text));
     const LineList tokens = SplitSourceText(textForm);
     CheckTokens(textForm, tokens);
-    FUZZ_REQUIRE(SourceTokensText(text) == TextForm(tokens));
+    const std::string tokensText = TextForm(tokens);
+    FUZZ_REQUIRE(SourceTokensText(text) == tokensText);
+    const std::vector<std::string_view> pieces = Pieces(text);
+    FUZZ_REQUIRE(Written(pieces, false) == tokensText);
+    FUZZ_REQUIRE(Written(pieces, true) == tokensText);
     return 0;
 }

@@ -23,9 +23,14 @@ void AdviseLargePages(char* room, std::size_t size)
     ::madvise(room, size, MADV_HUGEPAGE);
 }
 
-void MakePagesNow(char* room, std::size_t size)
+void AdviseSmallPages(char* room, std::size_t size)
 {
-    ::madvise(room, size, PopulateWrite);
+    ::madvise(room, size, MADV_NOHUGEPAGE);
+}
+
+bool MakePagesNow(char* room, std::size_t size)
+{
+    return ::madvise(room, size, PopulateWrite) == 0;
 }
 
 } // namespace bytrow

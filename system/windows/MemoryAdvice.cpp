@@ -19,8 +19,13 @@ void AdviseLargePages(char*, std::size_t)
 {
 }
 
-void MakePagesNow(char*, std::size_t)
+void AdviseSmallPages(char*, std::size_t)
 {
+}
+
+bool MakePagesNow(char*, std::size_t)
+{
+    return false;
 }
 
 } // namespace bytrow

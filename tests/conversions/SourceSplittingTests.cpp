@@ -140,6 +140,27 @@ TEST_F(LoadSourceTokens, LeavesTheFileAsItWas)
     EXPECT_EQ(FileBytes("a.txt"), bytes);
 }
 
+// The file is read a megabyte at a time: a CR LF, a lone CR or LF, a space
+// or the last value cut by the border of two reads gives the same text as
+// the bytes read whole.
+TEST_F(LoadSourceTokens, GivesTheSameTextAcrossItsReads)
+{
+    constexpr std::size_t Mb = std::size_t{1} << 20;
+    for (const std::string& at : {"\r\n"s, "\r"s, " "s, " \r\n"s, "\n\r"s, "B\r\n"s, "\0"s}) {
+        for (std::size_t border = Mb - 2; border <= Mb + 1; ++border) {
+            std::string bytes(border, 'A');
+            for (std::size_t i = 5; i < border; i += 11)
+                bytes[i] = i % 3 ? ' ' : '\r';
+            bytes += at + "CC DD";
+            PutFile("a.txt", bytes);
+            // Compared as a whole: a report of the difference of two
+            // megabyte strings would take gigabytes.
+            ASSERT_TRUE(bytrow::LoadSourceTokens("a.txt") == bytrow::SourceTokensText(bytes))
+                << testing::PrintToString(at) << " at " << border;
+        }
+    }
+}
+
 TEST_F(LoadSourceTokens, MissingFileFails)
 {
     ExpectFailure<bytrow::EFOpenError>([] { bytrow::LoadSourceTokens("a.txt"); },

@@ -6,9 +6,12 @@
 
 #include "conversions/LineText.h"
 #include "conversions/SourceSplitting.h"
+#include "conversions/SourceTokensWriter.h"
 
 // SourceTokensText makes the left memo's text in one pass; it must give
-// exactly what the steps of "load A.txt" give one after the other.
+// exactly what the steps of "load A.txt" give one after the other. The
+// writer under it makes the same text of the bytes cut into pieces anywhere,
+// counted first or not.
 
 namespace bytrow::test {
 
@@ -106,6 +109,83 @@ TEST(SourceTokensText, MatchesTheStepsAcrossItsPieces)
     int steps = 0;
     EXPECT_EQ(bytrow::SourceTokensText(single, [&] { ++steps; }), BySteps(single));
     EXPECT_GE(steps, 3);
+}
+
+// The writer given the pieces of `text` cut at `cuts` (in order), counted
+// first where `counted` says so.
+std::string Written(std::string_view text, const std::vector<std::size_t>& cuts, bool counted)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t from = 0;
+    for (const std::size_t cut : cuts) {
+        pieces.push_back(text.substr(from, cut - from));
+        from = cut;
+    }
+    pieces.push_back(text.substr(from));
+    bytrow::SourceTokensWriter writer;
+    if (counted) {
+        for (const std::string_view piece : pieces)
+            writer.Count(piece);
+        writer.Reserve(0);
+    }
+    for (const std::string_view piece : pieces)
+        writer.Write(piece);
+    return writer.Finish();
+}
+
+TEST(SourceTokensWriter, GivesTheTextOfEveryShortTextCutInTwoOrThreeAnywhere)
+{
+    ForEveryText(" \r\n\0A\t"s, 5, [](const std::string& text) {
+        const std::string whole = bytrow::SourceTokensText(text);
+        for (const bool counted : {false, true}) {
+            ASSERT_EQ(Written(text, {}, counted), whole) << testing::PrintToString(text);
+            for (std::size_t first = 0; first <= text.size(); ++first) {
+                ASSERT_EQ(Written(text, {first}, counted), whole)
+                    << testing::PrintToString(text) << " cut at " << first;
+                for (std::size_t second = first; second <= text.size(); ++second)
+                    ASSERT_EQ(Written(text, {first, second}, counted), whole)
+                        << testing::PrintToString(text) << " cut at " << first << " and " << second;
+            }
+        }
+    });
+}
+
+TEST(SourceTokensWriter, CutIntoSingleBytesGivesTheSameText)
+{
+    const std::string text = "AA BB\r\nCC\r\n\r\n DD\rEE \n\rFF\r\n\t \r\n";
+    std::vector<std::size_t> everyByte;
+    for (std::size_t at = 1; at < text.size(); ++at)
+        everyByte.push_back(at);
+    EXPECT_EQ(Written(text, everyByte, false), bytrow::SourceTokensText(text));
+    EXPECT_EQ(Written(text, everyByte, true), bytrow::SourceTokensText(text));
+}
+
+TEST(SourceTokensWriter, CountedRoomHoldsTheWholeText)
+{
+    // Every line break and space made CR LF, the CR LF pairs cut between
+    // two pieces counted once, a last value without anything after it.
+    const std::string text = std::string(40, 'A') + "\r" + "\n \r \n" + std::string(40, ' ') + "\r\n\rB";
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        bytrow::SourceTokensWriter writer;
+        writer.Count(std::string_view(text).substr(0, cut));
+        writer.Count(std::string_view(text).substr(cut));
+        writer.Reserve(0);
+        writer.Write(std::string_view(text).substr(0, cut));
+        writer.Write(std::string_view(text).substr(cut));
+        const std::string made = writer.Finish();
+        EXPECT_EQ(made, bytrow::SourceTokensText(text)) << "cut at " << cut;
+        // Room made once for all of it: never grown to twice the text.
+        EXPECT_LT(made.capacity(), made.size() + 64) << "cut at " << cut;
+    }
+}
+
+TEST(SourceTokensWriter, StartsAfreshAfterFinish)
+{
+    bytrow::SourceTokensWriter writer;
+    writer.Write("AA BB\0CC"s);
+    EXPECT_EQ(writer.Finish(), "AA\r\nBB\r\n");
+    writer.Write("DD");
+    EXPECT_EQ(writer.Finish(), "DD\r\n");
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "conversions/Step.h"
+
+namespace bytrow {
+
+// Makes the text SourceTokensText makes of some bytes (see SourceSplitting.h)
+// from those bytes handed to it a piece at a time, the pieces cut anywhere:
+// a CR LF, or a value, may be cut in two, and the last value is known only
+// once the last piece is in. Nothing is kept of a piece once it is written,
+// so the text alone takes memory.
+//
+// Each piece is handed to Write, one after the other, and Finish gives the
+// text. Where the pieces can be had twice (a file on a disk), each is handed
+// to Count first, and Reserve then makes room for the whole text at once;
+// without that the text grows as it comes.
+class SourceTokensWriter {
+public:
+    // Counts the bytes the piece adds to the text, at most.
+    void Count(std::string_view piece);
+
+    // Makes room for the bytes counted and `extra` more, in memory made a
+    // few megabytes at a time with `step` between (see ReserveBig).
+    void Reserve(std::size_t extra, const Step& step = {});
+
+    // Adds the piece to the text.
+    void Write(std::string_view piece);
+
+    // The text of every piece written. The writer holds nothing after.
+    std::string Finish();
+
+private:
+    // Writes a part of a piece (one that ends inside no CR LF) with its line
+    // breaks as CR LF, and its spaces too with SpacesBreak.
+    template <bool SpacesBreak>
+    void WritePart(std::string_view part);
+
+    // The text so far: its first length_ bytes.
+    std::string text_;
+    std::size_t length_ = 0;
+    // The bytes counted so far.
+    std::size_t counted_ = 0;
+    // The last byte counted, and the last written, is a CR: an LF at the
+    // start of the next piece is the rest of its line break.
+    bool countedCr_ = false;
+    bool wroteCr_ = false;
+    // A NUL was counted, or written: nothing from it on is wanted.
+    bool countEnded_ = false;
+    bool ended_ = false;
+    // Where in the text what follows the last space starts, and where its
+    // last byte that is no line end, blank or control byte (above 0x20)
+    // ends: the last value, once no space follows.
+    std::size_t afterLastSpace_ = 0;
+    std::size_t lastValueEnd_ = 0;
+};
+
+} // namespace bytrow
