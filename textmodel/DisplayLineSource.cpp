@@ -28,6 +28,12 @@ void DisplayLineSource::ReadLines(std::size_t first, std::size_t count, LineList
     model_.ReadDisplayLines(first, count, lines);
 }
 
+void DisplayLineSource::ReadViews(std::size_t first, std::size_t count, std::vector<std::string_view>& views)
+{
+    model_.CompleteLayout(step_);
+    model_.ReadDisplayViews(first, count, views);
+}
+
 std::size_t DisplayLineSource::MostBytes()
 {
     return model_.Size();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "conversions/LineSource.h"
 #include "conversions/Step.h"
@@ -26,6 +27,7 @@ public:
     std::size_t Count() override;
     std::string_view Line(std::size_t j) override;
     void ReadLines(std::size_t first, std::size_t count, LineList& lines) override;
+    void ReadViews(std::size_t first, std::size_t count, std::vector<std::string_view>& views) override;
     std::size_t MostBytes() override;
     std::optional<std::uint64_t> Version() override;
 

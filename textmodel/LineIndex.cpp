@@ -148,6 +148,53 @@ LineIndex::Edit LineIndex::Update(const TextBuffer& text, std::size_t pos, std::
     return edit;
 }
 
+LineIndex::Edit LineIndex::Append(const std::vector<Run>& runs)
+{
+    // The blocks made as Scan would make them of the same bytes, cut where
+    // a block reaches BlockBytes, never inside a line break.
+    std::vector<Block> made;
+    Block block;
+    bool open = false;
+    const auto close = [&] {
+        if (block.breaks == 0)
+            block.lead = block.bytes;
+        made.push_back(block);
+        block = Block{};
+        open = false;
+    };
+    for (const Run& run : runs) {
+        for (std::size_t left = run.bytes; left > 0;) {
+            if (block.bytes >= BlockBytes)
+                close();
+            const auto piece = static_cast<std::uint32_t>(std::min(left, BlockBytes - block.bytes));
+            block.bytes += piece;
+            block.trail += piece;
+            left -= piece;
+            open = true;
+        }
+        if (run.breakBytes == 0)
+            continue;
+        if (block.bytes >= BlockBytes)
+            close();
+        if (block.breaks++ == 0)
+            block.lead = block.trail;
+        else
+            block.longest = std::max(block.longest, block.trail);
+        block.trail = 0;
+        block.bytes += static_cast<std::uint32_t>(run.breakBytes);
+        open = true;
+    }
+    if (open)
+        close();
+    Edit edit{blocks_.size(), made.size(), {}};
+    const std::size_t blocks = blocks_.size() + made.size();
+    RoomFor(blocks_, blocks);
+    RoomFor(bytesBefore_, blocks + 1);
+    RoomFor(breaksBefore_, blocks + 1);
+    Splice(edit.first, 0, made);
+    return edit;
+}
+
 void LineIndex::Revert(const Edit& edit) noexcept
 {
     // The blocks were this many before: the vectors have the room.

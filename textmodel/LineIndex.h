@@ -35,6 +35,19 @@ public:
     // Revert takes back. When memory runs out, it throws with the index as
     // it was.
     Edit Update(const TextBuffer& text, std::size_t pos, std::size_t removed, std::size_t inserted);
+    // Bytes appended at the end of the text whose lines are known without
+    // reading them: runs of bytes that hold no CR or LF, each followed by a
+    // line break of 0, 1 or 2 bytes (CR LF), in the text's order. The new
+    // bytes do not begin with an LF after a CR that ends the old text. They
+    // go into blocks of their own after the old ones, the last block left
+    // as the next call or Update finds it. Returns what it did, as Update
+    // does; when memory runs out, it throws with the index as it was.
+    struct Run {
+        std::size_t bytes = 0;
+        std::size_t breakBytes = 0;
+    };
+    Edit Append(const std::vector<Run>& runs);
+
     // Takes back the edit Update returned, the text being again as it was
     // before that edit. Needs no memory.
     void Revert(const Edit& edit) noexcept;

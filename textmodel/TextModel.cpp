@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "conversions/BigBuffer.h"
+#include "conversions/LineBatch.h"
 #include "conversions/LineBreak.h"
 #include "conversions/LineText.h"
 #include "textmodel/PenWalk.h"
@@ -14,6 +15,21 @@
 namespace bytrow {
 
 namespace {
+
+// CR LF after (or before) each line appended.
+constexpr std::size_t LineBreakBytes = 2;
+
+// A list of lines handed over as a batch.
+class ListBatch final : public LineBatch {
+public:
+    explicit ListBatch(const LineList& lines) : lines_(lines) {}
+    std::size_t Count() const override { return lines_.size(); }
+    std::size_t Bytes(std::size_t i) const override { return lines_[i].size(); }
+    char* Write(std::size_t i, char* out) const override { return std::copy(lines_[i].begin(), lines_[i].end(), out); }
+
+private:
+    const LineList& lines_;
+};
 
 // Bytes laid out between two steps: a millisecond or two of text that wraps
 // into many rows.
@@ -112,6 +128,13 @@ void TextModel::Apply(UndoHistory::Change& change, std::string_view bytes)
         textBack();
         throw;
     }
+    FollowIndex(pos, length, bytes.size(), oldLines, blocks, textBack);
+}
+
+template <class TextBack>
+void TextModel::FollowIndex(std::size_t pos, std::size_t length, std::size_t inserted, std::size_t oldLines,
+    const LineIndex::Edit& blocks, TextBack textBack)
+{
     LineWidths::Edit measured;
     try {
         measured = widths_.Edited(text_, index_, blocks.first, blocks.removed.size(), blocks.added);
@@ -121,7 +144,7 @@ void TextModel::Apply(UndoHistory::Change& change, std::string_view bytes)
         throw;
     }
     try {
-        layout_.Edited(text_, index_, pos, length, bytes.size(), oldLines, editLayoutBytes_);
+        layout_.Edited(text_, index_, pos, length, inserted, oldLines, editLayoutBytes_);
     } catch (...) {
         widths_.Revert(measured);
         index_.Revert(blocks);
@@ -338,12 +361,64 @@ void TextModel::BeginAppend()
 
 void TextModel::AppendLines(const LineList& lines)
 {
-    std::string bytes = TextForm(lines);
-    // After a line that has no line break yet, each CR LF goes before its
-    // line instead: the first ends that line, and the text ends open.
-    if (!appendAfterBreak_ && !bytes.empty())
-        std::rotate(bytes.begin(), bytes.end() - 2, bytes.end());
-    Replace(Size(), 0, bytes);
+    AppendLines(ListBatch(lines));
+}
+
+void TextModel::AppendLines(const LineBatch& lines)
+{
+    const std::size_t count = lines.Count();
+    if (count == 0)
+        return;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += lines.Bytes(i) + LineBreakBytes;
+    const std::size_t pos = Size();
+    const std::size_t oldLines = index_.Lines();
+    // Whatever needs memory comes first: the room in the history, for the
+    // lines' runs and at the end of the text.
+    UndoHistory::Pending pending = history_.Prepare(ChangeFor(pos, 0, bytes), EditKind::Other);
+    appendRuns_.clear();
+    appendRuns_.reserve(count + 1);
+    char* const start = text_.EndRoom(bytes);
+    char* out = start;
+    // Each line followed by CR LF; after a line that has no line break yet,
+    // each CR LF goes before its line instead: the first ends that line, and
+    // the text ends open.
+    std::size_t before = 0; // the bytes of the line the next CR LF ends
+    for (std::size_t i = 0; i < count; ++i) {
+        if (appendAfterBreak_) {
+            out = lines.Write(i, out);
+            *out++ = '\r';
+            *out++ = '\n';
+            appendRuns_.push_back({lines.Bytes(i), LineBreakBytes});
+        } else {
+            *out++ = '\r';
+            *out++ = '\n';
+            appendRuns_.push_back({before, LineBreakBytes});
+            out = lines.Write(i, out);
+            before = lines.Bytes(i);
+        }
+    }
+    if (!appendAfterBreak_)
+        appendRuns_.push_back({before, 0});
+    // Lines that hold a CR or an LF of their own are found the way any edit
+    // finds them.
+    const auto breakBytes = static_cast<std::size_t>(
+        std::count_if(start, out, [](char c) { return IsLineBreakByte(c); }));
+    text_.Appended(bytes);
+    const auto textBack = [&] { text_.Remove(pos, bytes); };
+    LineIndex::Edit blocks;
+    try {
+        blocks = breakBytes == count * LineBreakBytes ? index_.Append(appendRuns_)
+                                                      : index_.Update(text_, pos, 0, bytes);
+    } catch (...) {
+        textBack();
+        throw;
+    }
+    FollowIndex(pos, 0, bytes, oldLines, blocks, textBack);
+    Changed(Told(pending.change));
+    history_.Commit(std::move(pending));
+    Finish();
 }
 
 void TextModel::EndAppend()
@@ -540,18 +615,31 @@ std::string_view TextModel::DisplayLine(std::size_t j)
     return text_.Read(row.start, std::min(row.end - row.start, LineLimit), scratch_);
 }
 
-void TextModel::ReadDisplayLines(std::size_t first, std::size_t count, LineList& lines)
+template <class Lines, class Put>
+void TextModel::ReadDisplayed(std::size_t first, std::size_t count, Lines& lines, Put put)
 {
     lines.resize(count);
     const std::size_t shown = DisplayLines();
     const std::size_t limit = first < shown ? std::min(count, shown - first) : 0;
     for (std::size_t i = 0; i < limit;) {
-        lines[i].assign(DisplayLine(first + i));
+        put(lines[i], DisplayLine(first + i));
         ++i;
-        i += ReadWholeLines(lines, i, limit);
+        i += ReadWholeLines(lines, i, limit, put);
     }
     for (std::size_t i = limit; i < count; ++i)
-        lines[i].clear();
+        put(lines[i], std::string_view());
+}
+
+void TextModel::ReadDisplayLines(std::size_t first, std::size_t count, LineList& lines)
+{
+    ReadDisplayed(first, count, lines, [](std::string& line, std::string_view read) { line.assign(read); });
+}
+
+void TextModel::ReadDisplayViews(std::size_t first, std::size_t count, std::vector<std::string_view>& views)
+{
+    // A line read into scratch_ (one that spans the gap) is the only one of
+    // the batch: the others are views of the text where it stands.
+    ReadDisplayed(first, count, views, [](std::string_view& view, std::string_view read) { view = read; });
 }
 
 template <class Each>
@@ -600,11 +688,12 @@ bool TextModel::NextWholeLine()
     return ReadOnWhole(1, [](std::string_view) {}) == 1;
 }
 
-std::size_t TextModel::ReadWholeLines(LineList& lines, std::size_t i, std::size_t limit)
+template <class Lines, class Put>
+std::size_t TextModel::ReadWholeLines(Lines& lines, std::size_t i, std::size_t limit, Put put)
 {
     std::size_t at = i;
     const std::size_t read = ReadOnWhole(limit - i,
-        [&](std::string_view line) { lines[at++].assign(line.substr(0, LineLimit)); });
+        [&](std::string_view line) { put(lines[at++], line.substr(0, LineLimit)); });
     readRow_ += read;
     return read;
 }

@@ -19,6 +19,7 @@
 
 namespace bytrow {
 
+class LineBatch;
 class TextListener;
 struct TextChange;
 
@@ -143,7 +144,11 @@ public:
     // BeginAppend, every line followed by CR LF; otherwise CR LF before every
     // line, so the text then ends without a line break. All of it is one
     // undo step; CancelAppend takes it back (see CancelGroup).
+    // Each batch is written straight into the room at the end, its lines
+    // indexed by their lengths as they are written (a batch whose lines hold
+    // a CR or an LF is read again for them instead).
     void BeginAppend();
+    void AppendLines(const LineBatch& lines);
     void AppendLines(const LineList& lines);
     void EndAppend();
     void CancelAppend();
@@ -252,6 +257,8 @@ public:
     // Displayed lines first to first + count - 1 into `lines`, whose strings
     // are reused.
     void ReadDisplayLines(std::size_t first, std::size_t count, LineList& lines);
+    // The same as views, good until the next read or edit.
+    void ReadDisplayViews(std::size_t first, std::size_t count, std::vector<std::string_view>& views);
 
 private:
     // Tells the listeners, keeping the first failure of one for Finish.
@@ -267,6 +274,12 @@ private:
     // Makes the edit `change` stands for, putting in `bytes`; the text, its
     // lines, widths and rows follow, or, out of memory, all stay as they were.
     void Apply(UndoHistory::Change& change, std::string_view bytes);
+    // The lines' widths and the rows follow the index's edit `blocks` of an
+    // edit made in the text; out of memory, they and the index stay as they
+    // were, and `textBack()` takes the text back (needing no memory).
+    template <class TextBack>
+    void FollowIndex(std::size_t pos, std::size_t length, std::size_t inserted, std::size_t oldLines,
+        const LineIndex::Edit& blocks, TextBack textBack);
     // The same, the new text made beside the old one, which `change` keeps.
     void ApplyBeside(UndoHistory::Change& change, std::string_view bytes);
     // Swaps the text with its lines and widths with `other`'s.
@@ -299,7 +312,12 @@ private:
     // Reads on from the row read last, a line that shows whole at a time,
     // into lines[i] up to lines[limit - 1], while the lines stand on one side
     // of the gap; returns how many it read.
-    std::size_t ReadWholeLines(LineList& lines, std::size_t i, std::size_t limit);
+    template <class Lines, class Put>
+    std::size_t ReadWholeLines(Lines& lines, std::size_t i, std::size_t limit, Put put);
+    // Displayed lines first to first + count - 1 into `lines`, each given by
+    // `put(lines[i], line)`.
+    template <class Lines, class Put>
+    void ReadDisplayed(std::size_t first, std::size_t count, Lines& lines, Put put);
     // Moves the row read last on by up to `most` lines that show whole and
     // stand on one side of the gap, handing each to `each` as a
     // std::string_view without its line break; returns how many. The row's
@@ -321,6 +339,8 @@ private:
 
     // Where the append between BeginAppend and EndAppend puts its line breaks.
     bool appendAfterBreak_ = true;
+    // The lines of the batch appended last, for the index.
+    std::vector<LineIndex::Run> appendRuns_;
 
     // How many times the layout was set anew or more of it worked out: with
     // the edits, it makes LinesVersion().
