@@ -115,6 +115,86 @@ TEST(LineIndexBlocks, BreaksAtBlockEdgesThroughEdits)
     }
 }
 
+// Bytes appended at the end as runs of known lengths, each with its line
+// break, the index taking their blocks from the lengths alone: the same
+// lines as an index built from the whole text, whatever the runs' sizes
+// against the blocks.
+struct AppendedRunsRow : NamedRow {
+    std::string before;
+    // The runs' bytes, and "\r\n", "\r", "\n" or "" after each.
+    std::vector<std::pair<std::size_t, std::string>> runs;
+};
+
+class LineIndexAppend : public ::testing::TestWithParam<AppendedRunsRow> {};
+
+TEST_P(LineIndexAppend, GivesTheLinesOfABuiltIndex)
+{
+    TextBuffer text;
+    text.Insert(0, GetParam().before);
+    LineIndex index;
+    index.Build(text);
+    std::string bytes = GetParam().before;
+    std::vector<LineIndex::Run> runs;
+    for (const auto& [length, lineBreak] : GetParam().runs) {
+        for (std::size_t i = 0; i < length; ++i)
+            bytes += static_cast<char>('a' + i % 26);
+        bytes += lineBreak;
+        runs.push_back({length, lineBreak.size()});
+    }
+    text.Insert(text.Size(), bytes.substr(GetParam().before.size()));
+    const LineIndex::Edit edit = index.Append(runs);
+    EXPECT_EQ(edit.removed.size(), 0u);
+    ASSERT_NO_FATAL_FAILURE(ExpectIndexOf(index, text, bytes, bytes.size() > 100'000 ? 97 : 1));
+    LineIndex built;
+    built.Build(text);
+    for (const std::size_t longer : {0, 1, 5, 16383, 16384, 40000}) {
+        for (std::size_t line = 0; line < built.Lines(); line += 1 + built.Lines() / 50) {
+            const LineIndex::LinePlace from{line, built.LineStart(line, text)};
+            const LineIndex::LinePlace want = built.NextLineLongerThan(from, longer, text);
+            const LineIndex::LinePlace got = index.NextLineLongerThan(from, longer, text);
+            ASSERT_EQ(got.line, want.line) << "from line " << line << ", longer than " << longer;
+            ASSERT_EQ(got.start, want.start) << "from line " << line << ", longer than " << longer;
+        }
+    }
+    // Taken back, it is the index of the text before.
+    text.Remove(GetParam().before.size(), text.Size() - GetParam().before.size());
+    index.Revert(edit);
+    ASSERT_NO_FATAL_FAILURE(ExpectIndexOf(index, text, GetParam().before));
+}
+
+std::vector<std::pair<std::size_t, std::string>> Rows(std::size_t count, std::size_t bytes,
+    const std::string& lineBreak)
+{
+    return std::vector<std::pair<std::size_t, std::string>>(count, {bytes, lineBreak});
+}
+
+std::vector<std::pair<std::size_t, std::string>> OpenRows(std::size_t count, std::size_t bytes)
+{
+    // The CR LF before each row: the first ends the line before, the last
+    // row has none.
+    std::vector<std::pair<std::size_t, std::string>> runs{{0, "\r\n"}};
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        runs.push_back({bytes, "\r\n"});
+    runs.push_back({bytes, ""});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LineIndexAppend,
+    ::testing::Values(AppendedRunsRow{"ToAnEmptyText", "", Rows(3, 80, "\r\n")},
+        AppendedRunsRow{"NothingAppended", "abc\r\n", {}},
+        AppendedRunsRow{"EmptyRuns", "abc", {{0, ""}, {0, ""}}},
+        AppendedRunsRow{"AfterCrLf", "x\r\ny\r\n", Rows(5, 7, "\r\n")},
+        AppendedRunsRow{"AfterALoneCr", "x\r", Rows(5, 7, "\r\n")},
+        AppendedRunsRow{"AfterALoneLf", "x\n", Rows(5, 7, "\r\n")},
+        AppendedRunsRow{"BeforeEachRowAfterTextWithoutBreak", "abc", OpenRows(6, 9)},
+        AppendedRunsRow{"LoneBreaks", "", {{3, "\r"}, {1, "\n"}, {0, "\n"}, {0, "\r"}, {2, ""}}},
+        AppendedRunsRow{"NoBreakAtTheEnd", "a\r\n", {{5, "\r\n"}, {6, ""}}},
+        AppendedRunsRow{"ARunLongerThanABlock", "ab", {{40'000, "\r\n"}, {3, "\r\n"}}},
+        AppendedRunsRow{"ARunOfManyBlocksWithoutBreak", "", {{50'000, ""}}},
+        AppendedRunsRow{"BreaksAtTheBlocksEdges", "", Rows(2000, 15, "\r\n")},
+        AppendedRunsRow{"AfterABigText", std::string(40'000, 'z'), Rows(3000, 82, "\r\n")}),
+    RowName);
+
 TEST(LineIndexBlocks, BigInsertAndRemoveRecountOnlyWhatChanged)
 {
     TextBuffer text;
