@@ -28,10 +28,6 @@ struct TextChange;
 // undo and redo. Every change reaches the listeners once the lines and rows
 // follow it.
 //
-// The memo's lines, as the commands read them, are its rows: a line that
-// wraps counts once per row, and an empty last line (an empty text, or one
-// that ends with a line break) does not count.
-//
 // What a view of the model calls, and what it costs (N the text's bytes, n
 // a line's; a block is 16 KB of the line index):
 // - places across a row: XOf(pos, atRowEnd), XInRow(row, pos),
@@ -57,9 +53,6 @@ struct TextChange;
 // - the commands read the displayed lines through DisplayLineSource.
 class TextModel {
 public:
-    // A displayed line is read up to this many bytes.
-    static constexpr std::size_t LineLimit = 4096;
-
     // Bytes of the lines an edit touched that are laid out again at once;
     // the rest waits for the layout's slices (AdvanceLayout).
     static constexpr std::size_t EditLayoutBytes = std::size_t{1} << 20;
@@ -250,15 +243,7 @@ public:
     // Counts the rows of lines not laid out yet as one each: lay them out
     // first (CompleteLayout).
     std::size_t DisplayLines() const;
-    // Displayed line j without its line break, cut to its first LineLimit
-    // bytes; a line past the end reads as empty. The view is good until the
-    // next read or edit. Reading the lines in order reads on from the last.
-    std::string_view DisplayLine(std::size_t j);
-    // Displayed lines first to first + count - 1 into `lines`, whose strings
-    // are reused.
-    void ReadDisplayLines(std::size_t first, std::size_t count, LineList& lines);
-    // The same as views, good until the next read or edit.
-    void ReadDisplayViews(std::size_t first, std::size_t count, std::vector<std::string_view>& views);
+    // The lines themselves are read through DisplayLineSource.
 
 private:
     // Tells the listeners, keeping the first failure of one for Finish.
@@ -305,26 +290,6 @@ private:
     void LayOutMore(std::size_t bytes) const;
     // The text is empty or ends with a line break: its last line is empty.
     bool LastLineEmpty() const;
-    const Row& SeekRow(std::size_t j);
-    // Moves the row read last on to the next line, when that line shows
-    // whole and stands on one side of the gap.
-    bool NextWholeLine();
-    // Reads on from the row read last, a line that shows whole at a time,
-    // into lines[i] up to lines[limit - 1], while the lines stand on one side
-    // of the gap; returns how many it read.
-    template <class Lines, class Put>
-    std::size_t ReadWholeLines(Lines& lines, std::size_t i, std::size_t limit, Put put);
-    // Displayed lines first to first + count - 1 into `lines`, each given by
-    // `put(lines[i], line)`.
-    template <class Lines, class Put>
-    void ReadDisplayed(std::size_t first, std::size_t count, Lines& lines, Put put);
-    // Moves the row read last on by up to `most` lines that show whole and
-    // stand on one side of the gap, handing each to `each` as a
-    // std::string_view without its line break; returns how many. The row's
-    // number, readRow_, is left to the caller.
-    template <class Each>
-    std::size_t ReadOnWhole(std::size_t most, Each each);
-
     TextBuffer text_;
     LineIndex index_;
     // What is worked out of the text and kept, laid out further by const
@@ -345,14 +310,6 @@ private:
     // How many times the layout was set anew or more of it worked out: with
     // the edits, it makes LinesVersion().
     mutable std::uint64_t layoutChanges_ = 0;
-    // The row the commands read last (read_, row readRow_), to read on from,
-    // and LinesVersion() when it was read.
-    std::uint64_t readVersion_ = ~std::uint64_t{0};
-    std::size_t readRow_ = 0;
-    // No line before this one shows as more than one row, from read_ on.
-    std::size_t readStop_ = 0;
-    Row read_;
-    std::string scratch_;
 };
 
 } // namespace bytrow

@@ -36,7 +36,7 @@ private:
 std::string JoinedAfter(const std::string& before, LineList lines)
 {
     for (std::string& line : lines)
-        line.resize(std::min(line.size(), TextModel::LineLimit));
+        line.resize(std::min(line.size(), DisplayLineSource::LineLimit));
     std::string rows = TextForm(BuildLiteralRows(lines));
     const bool afterBreak = before.empty() || before.back() == '\r' || before.back() == '\n';
     if (!afterBreak && !rows.empty())
