@@ -88,6 +88,62 @@ void LineIndex::Build(const TextBuffer& text, const Step& step)
     Totals(0);
 }
 
+void LineIndex::BeginPieces()
+{
+    blocks_.clear();
+    open_ = Block{};
+    openCr_ = false;
+}
+
+void LineIndex::AddPiece(std::string_view piece)
+{
+    Block block = open_;
+    bool cr = openCr_;
+    for (const char c : piece) {
+        if (cr) {
+            cr = false;
+            // The LF of a CR LF: in the CR's block, part of its break.
+            if (c == '\n') {
+                ++block.bytes;
+                continue;
+            }
+        }
+        if (block.bytes >= BlockBytes) {
+            if (block.breaks == 0)
+                block.lead = block.bytes;
+            blocks_.push_back(block);
+            block = Block{};
+        }
+        ++block.bytes;
+        if (!IsLineBreakByte(c)) {
+            ++block.trail;
+            continue;
+        }
+        if (block.breaks++ == 0)
+            block.lead = block.trail;
+        else
+            block.longest = std::max(block.longest, block.trail);
+        block.trail = 0;
+        cr = c == '\r';
+    }
+    open_ = block;
+    openCr_ = cr;
+}
+
+void LineIndex::EndPieces()
+{
+    if (open_.bytes > 0) {
+        if (open_.breaks == 0)
+            open_.lead = open_.bytes;
+        blocks_.push_back(open_);
+    }
+    open_ = Block{};
+    openCr_ = false;
+    bytesBefore_.reserve(blocks_.size() + 1);
+    breaksBefore_.reserve(blocks_.size() + 1);
+    Totals(0);
+}
+
 void LineIndex::Totals(std::size_t from) noexcept
 {
     // In the room the vectors have: resizing them makes no new room.

@@ -28,6 +28,14 @@ public:
     // the step throws, the index stays as it was.
     void Build(const TextBuffer& text, const Step& step = {});
 
+    // Indexes a text as it is written, a piece at a time, in the same pass:
+    // BeginPieces, AddPiece for every piece in order (a CR LF may stand
+    // across two pieces), EndPieces. The lines are those Build finds in the
+    // whole text; the blocks may be cut elsewhere.
+    void BeginPieces();
+    void AddPiece(std::string_view piece);
+    void EndPieces();
+
     struct Edit;
 
     // Follows an edit already made in `text`: `removed` bytes at `pos` gave
@@ -124,6 +132,11 @@ private:
     // for the whole text.
     std::vector<std::size_t> bytesBefore_{0};
     std::vector<std::size_t> breaksBefore_{0};
+
+    // The block the pieces are adding to, and whether its last byte is a CR
+    // whose LF may come first in the next piece.
+    Block open_;
+    bool openCr_ = false;
 };
 
 } // namespace bytrow

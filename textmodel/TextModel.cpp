@@ -218,11 +218,25 @@ void TextModel::Replace(std::size_t pos, std::size_t length, std::string_view by
 
 void TextModel::SetText(std::string text, const Step& step)
 {
-    UndoHistory::Change change = UndoHistory::Change::At(0, text.size(), Size());
+    auto other = std::make_unique<UndoHistory::WholeText>();
+    other->text.Adopt(std::move(text));
+    other->index.Build(other->text, step);
+    SetWhole(std::move(other));
+}
+
+void TextModel::SetText(std::string text, LineIndex index)
+{
+    auto other = std::make_unique<UndoHistory::WholeText>();
+    other->text.Adopt(std::move(text));
+    other->index = std::move(index);
+    SetWhole(std::move(other));
+}
+
+void TextModel::SetWhole(std::unique_ptr<UndoHistory::WholeText> other)
+{
+    UndoHistory::Change change = UndoHistory::Change::At(0, other->text.Size(), Size());
     change.whole = true;
-    change.other = std::make_unique<UndoHistory::WholeText>();
-    change.other->text.Adopt(std::move(text));
-    change.other->index.Build(change.other->text, step);
+    change.other = std::move(other);
     UndoHistory::Pending pending = history_.Prepare(std::move(change), EditKind::Other);
     // What it replaces is kept for Undo.
     SwapWhole(pending.change);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,6 +100,9 @@ public:
     // brings back the text it replaced. Its lines are counted a piece at a
     // time, with `step` between; when the step throws, nothing has changed.
     void SetText(std::string text, const Step& step = {});
+    // The same with the text's lines already indexed as it was written (see
+    // LineIndex::AddPiece): nothing reads the text again.
+    void SetText(std::string text, LineIndex index);
 
     // The undo history's budget of bytes (see UndoHistory): past it, the
     // oldest steps go. UndoHistory::SystemBudget is a quarter of the memory
@@ -271,6 +275,8 @@ private:
     void SwapTexts(UndoHistory::WholeText& other) noexcept;
     // Swaps a change of the history: undoes it, or makes it again.
     void Swap(UndoHistory::Change& change);
+    // The whole text becomes `other`'s, its lines indexed: one undo step.
+    void SetWhole(std::unique_ptr<UndoHistory::WholeText> other);
     // Swaps a whole new text (SetText) and lays out the rows again.
     void SwapWhole(UndoHistory::Change& change) noexcept;
     // Swaps the text with the whole text a change keeps on its other side.

@@ -195,6 +195,75 @@ INSTANTIATE_TEST_SUITE_P(Runs, LineIndexAppend,
         AppendedRunsRow{"AfterABigText", std::string(40'000, 'z'), Rows(3000, 82, "\r\n")}),
     RowName);
 
+// A text indexed a piece at a time as it is written, against the index
+// built from the whole: the same lines however the pieces fall, a CR LF cut
+// between two of them among them.
+struct PiecesRow : NamedRow {
+    std::vector<std::string> pieces;
+};
+
+class LineIndexPieces : public ::testing::TestWithParam<PiecesRow> {};
+
+TEST_P(LineIndexPieces, GiveTheLinesOfTheWholeText)
+{
+    std::string bytes;
+    LineIndex index;
+    index.BeginPieces();
+    for (const std::string& piece : GetParam().pieces) {
+        bytes += piece;
+        index.AddPiece(piece);
+    }
+    index.EndPieces();
+    TextBuffer text;
+    text.Insert(0, bytes);
+    ASSERT_NO_FATAL_FAILURE(ExpectIndexOf(index, text, bytes, bytes.size() > 100'000 ? 89 : 1));
+    LineIndex built;
+    built.Build(text);
+    ASSERT_EQ(index.Lines(), built.Lines());
+    for (const std::size_t longer : {0, 1, 3, 16383, 16384, 40000}) {
+        for (std::size_t line = 0; line < built.Lines(); line += 1 + built.Lines() / 50) {
+            const LineIndex::LinePlace from{line, built.LineStart(line, text)};
+            const LineIndex::LinePlace want = built.NextLineLongerThan(from, longer, text);
+            const LineIndex::LinePlace got = index.NextLineLongerThan(from, longer, text);
+            ASSERT_EQ(got.line, want.line) << "from line " << line << ", longer than " << longer;
+            ASSERT_EQ(got.start, want.start) << "from line " << line << ", longer than " << longer;
+        }
+    }
+    // An edit after it finds the blocks as an edit of a built index does.
+    const std::size_t pos = bytes.size() / 2;
+    text.Insert(pos, "\n");
+    bytes.insert(pos, "\n");
+    index.Update(text, pos, 0, 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectIndexOf(index, text, bytes, bytes.size() > 100'000 ? 89 : 1, pos));
+}
+
+std::vector<std::string> Cut(const std::string& text, std::size_t every)
+{
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < text.size(); at += every)
+        pieces.push_back(text.substr(at, every));
+    return pieces;
+}
+
+std::string Values(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += "5A\r\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LineIndexPieces,
+    ::testing::Values(PiecesRow{"Empty", {}}, PiecesRow{"EmptyPieces", {"", "", ""}},
+        PiecesRow{"NoLineBreakAtTheEnd", {"ab\r\ncd"}}, PiecesRow{"LoneCrs", {"a\rb\r", "\r", "c"}},
+        PiecesRow{"LoneLfs", {"\n", "a\n\nb", "\n"}}, PiecesRow{"CrLfSplitAcrossPieces", {"a\r", "\nb\r", "\n"}},
+        PiecesRow{"CrThenLfAfterAnEmptyPiece", {"a\r", "", "\nb"}}, PiecesRow{"LfThenCrAcrossPieces", {"a\n", "\rb"}},
+        PiecesRow{"ACrAtTheVeryEnd", {"a", "\r"}}, PiecesRow{"CrLfAtEveryBlockEdge", Cut(Values(30'000), 16384)},
+        PiecesRow{"ValuesInOddPieces", Cut(Values(30'000), 1000 * 1000 + 1)},
+        PiecesRow{"OneLineOfManyBlocks", Cut(std::string(70'000, 'x'), 7)},
+        PiecesRow{"ByteByByte", Cut("ab\r\n\r\r\n\n\rcd\r", 1)}),
+    RowName);
+
 TEST(LineIndexBlocks, BigInsertAndRemoveRecountOnlyWhatChanged)
 {
     TextBuffer text;

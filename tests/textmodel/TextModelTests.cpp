@@ -262,6 +262,28 @@ TEST(ModelUndo, CancelledGroupLeavesTextAndHistoryAsTheyWere)
     EXPECT_EQ(model.Text(), "");
 }
 
+TEST(ModelUndo, SetTextWithItsIndexIsOneStepAsSetTextIs)
+{
+    TextModel model;
+    model.SetText("first\r\n");
+    const std::string text = "55\r\n8B\r\nEC";
+    LineIndex index;
+    index.BeginPieces();
+    index.AddPiece(text.substr(0, 3));
+    index.AddPiece(text.substr(3));
+    index.EndPieces();
+    model.SetText(text, std::move(index));
+    EXPECT_EQ(model.Text(), text);
+    EXPECT_EQ(model.TextLines(), 3u);
+    EXPECT_EQ(model.LineStart(2), 8u);
+    EXPECT_EQ(DisplayLineSource(model).Line(1), "8B");
+    ASSERT_NO_THROW(model.CheckInvariants());
+    model.Undo();
+    EXPECT_EQ(model.Text(), "first\r\n");
+    model.Redo();
+    EXPECT_EQ(model.Text(), text);
+}
+
 TEST(ModelUndo, SetTextStoppedByTheStepChangesNothing)
 {
     TextModel model;
