@@ -99,12 +99,15 @@ void LineIndex::AddPiece(std::string_view piece)
 {
     Block block = open_;
     bool cr = openCr_;
-    for (const char c : piece) {
+    const char* at = piece.data();
+    const char* const end = at + piece.size();
+    while (at != end) {
+        // The LF of a CR LF: in the CR's block, part of its break.
         if (cr) {
             cr = false;
-            // The LF of a CR LF: in the CR's block, part of its break.
-            if (c == '\n') {
+            if (*at == '\n') {
                 ++block.bytes;
+                ++at;
                 continue;
             }
         }
@@ -114,17 +117,32 @@ void LineIndex::AddPiece(std::string_view piece)
             blocks_.push_back(block);
             block = Block{};
         }
-        ++block.bytes;
-        if (!IsLineBreakByte(c)) {
-            ++block.trail;
+        // On to the next line break, at most to the block's end.
+        const char* const stop = at + std::min<std::size_t>(BlockBytes - block.bytes, end - at);
+        const char* next = at;
+        while (next != stop && !IsLineBreakByte(*next))
+            ++next;
+        const auto run = static_cast<std::uint32_t>(next - at);
+        block.bytes += run;
+        block.trail += run;
+        at = next;
+        if (at == stop)
             continue;
-        }
+        ++block.bytes;
         if (block.breaks++ == 0)
             block.lead = block.trail;
         else
             block.longest = std::max(block.longest, block.trail);
         block.trail = 0;
-        cr = c == '\r';
+        if (*at++ != '\r')
+            continue;
+        // A CR: its LF, when it follows in this piece, goes with it.
+        if (at == end)
+            cr = true;
+        else if (*at == '\n') {
+            ++block.bytes;
+            ++at;
+        }
     }
     open_ = block;
     openCr_ = cr;
