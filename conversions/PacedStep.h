@@ -2,11 +2,18 @@
 
 #include <atomic>
 #include <concepts>
+#include <type_traits>
 #include <utility>
 
 #include "conversions/Step.h"
 
 namespace bytrow {
+
+class PacedStep;
+
+// What a step can be made of: anything a Step holds but a PacedStep.
+template <class Run>
+concept StepLike = !std::same_as<std::remove_cvref_t<Run>, PacedStep> && std::constructible_from<Step, Run>;
 
 // A step that work runs very often (after each byte): an inline look at a
 // flag the step's owner sets whenever the step has something to do, and a
@@ -14,10 +21,10 @@ namespace bytrow {
 class PacedStep {
 public:
     PacedStep() = default;
-    template <class Run>
-    requires std::constructible_from<Step, Run> PacedStep(Run run, const std::atomic<bool>* due = nullptr)
-        : step_(std::move(run))
-        , due_(due)
+    // Any callable a Step holds (a PacedStep itself is copied, not wrapped).
+    template <StepLike Run>
+    PacedStep(Run run, const std::atomic<bool>* due = nullptr) : step_(std::move(run))
+                                                               , due_(due)
     {
     }
 
