@@ -232,7 +232,7 @@ TEST_P(LineIndexPieces, GiveTheLinesOfTheWholeText)
     // An edit after it finds the blocks as an edit of a built index does.
     const std::size_t pos = bytes.size() / 2;
     text.Insert(pos, "\n");
-    bytes.insert(pos, "\n");
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
     index.Update(text, pos, 0, 1);
     ASSERT_NO_FATAL_FAILURE(ExpectIndexOf(index, text, bytes, bytes.size() > 100'000 ? 89 : 1, pos));
 }
