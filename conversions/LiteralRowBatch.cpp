@@ -3,24 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "conversions/LineText.h"
 
 namespace bytrow {
 
-void LiteralRowBatch::Assign(const std::vector<std::string_view>& lines)
+void LiteralRowBatch::Measure()
 {
-    items_.resize(lines.size());
-    rowBytes_.resize((lines.size() + ItemsPerRow - 1) / ItemsPerRow);
+    rowBytes_.resize((items_.size() + ItemsPerRow - 1) / ItemsPerRow);
     allBytes_ = 0;
     for (std::size_t row = 0; row < rowBytes_.size(); ++row) {
         const std::size_t first = row * ItemsPerRow;
-        const std::size_t count = std::min(ItemsPerRow, lines.size() - first);
-        std::size_t bytes = 0;
-        for (std::size_t i = first; i < first + count; ++i) {
-            items_[i] = Trimmed(lines[i]);
-            bytes += items_[i].size() + ItemExtraBytes;
-        }
+        const std::size_t end = std::min(first + ItemsPerRow, items_.size());
         // Every item holds at least "0x,": a row is never blank.
+        std::size_t bytes = (end - first) * ItemExtraBytes;
+        for (std::size_t i = first; i < end; ++i)
+            bytes += items_[i].size();
         rowBytes_[row] = bytes;
         allBytes_ += bytes;
     }

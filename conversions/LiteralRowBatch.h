@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "conversions/LineBatch.h"
+#include "conversions/LineText.h"
 
 namespace bytrow {
 
@@ -19,8 +20,16 @@ public:
     // "0x" and "," around each line.
     static constexpr std::size_t ItemExtraBytes = 3;
 
-    // The rows of `lines`, which replace those held before.
-    void Assign(const std::vector<std::string_view>& lines);
+    // The rows of lines [first, first + count) of `lines` (strings or views
+    // of them), which replace those held before.
+    template <class Lines>
+    void Assign(const Lines& lines, std::size_t first, std::size_t count)
+    {
+        items_.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            items_[i] = Trimmed(lines[first + i]);
+        Measure();
+    }
 
     std::size_t Count() const override { return rowBytes_.size(); }
     std::size_t Bytes(std::size_t row) const override { return rowBytes_[row]; }
@@ -30,6 +39,9 @@ public:
     std::size_t AllBytes() const { return allBytes_; }
 
 private:
+    // Each row's bytes, of the trimmed lines.
+    void Measure();
+
     // The trimmed lines, and each row's bytes.
     std::vector<std::string_view> items_;
     std::vector<std::size_t> rowBytes_;

@@ -27,10 +27,19 @@ std::size_t RowCount(std::size_t lines)
 
 LineList BuildLiteralRows(const LineList& lines)
 {
-    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    LineList rows;
+    rows.reserve(RowCount(lines.size()));
+    // A batch at a time, so that only a batch's views are held.
     LiteralRowBatch batch;
-    batch.Assign(views);
-    return Strings(batch);
+    for (std::size_t first = 0; first < lines.size(); first += BatchLines) {
+        batch.Assign(lines, first, std::min(BatchLines, lines.size() - first));
+        // Each row made at its final size, in one allocation.
+        for (std::size_t r = 0; r < batch.Count(); ++r) {
+            std::string& row = rows.emplace_back(batch.Bytes(r), '\0');
+            batch.Write(r, row.data());
+        }
+    }
+    return rows;
 }
 
 void AppendLiteralRows(LineSource& lines, RowSink& rows, const Step& afterBatch)
@@ -47,7 +56,7 @@ void AppendLiteralRows(LineSource& lines, RowSink& rows, const Step& afterBatch)
     for (std::size_t first = 0; first < count;) {
         const std::size_t size = std::min(BatchLines, count - first);
         lines.ReadViews(first, size, views);
-        batch.Assign(views);
+        batch.Assign(views, 0, size);
         if (first == 0 && size < count) {
             // Room for all the rows at once, judged by the first batch.
             const std::size_t bytes = batch.AllBytes() + RowBreakBytes * batch.Count();
