@@ -61,6 +61,7 @@ void CommandPump::Clock()
             return;
         tick_.store(true, std::memory_order_relaxed);
         wound_.store(false, std::memory_order_relaxed);
+        due_.store(true, std::memory_order_release);
     }
 }
 
@@ -76,8 +77,25 @@ Step CommandPump::Phase(QString label, bool takesInput)
     return [this, phase] { Run(*phase); };
 }
 
+PacedStep CommandPump::PacedPhase(QString label, bool takesInput)
+{
+    return {Phase(std::move(label), takesInput), &due_};
+}
+
 void CommandPump::Run(const PhaseOf& phase)
 {
+    // Cleared before anything is read, so that a tick that comes meanwhile
+    // sets it again and is not lost; set again below where the next step
+    // must run whatever the clock does.
+    due_.exchange(false, std::memory_order_acquire);
+    struct DueAgain {
+        CommandPump& pump;
+        ~DueAgain()
+        {
+            if (pump.watch_ || pump.untilFirstLook_ != 0 || !pump.wound_.load(std::memory_order_relaxed))
+                pump.due_.store(true, std::memory_order_relaxed);
+        }
+    } dueAgain{*this};
     if (current_ != &phase) {
         current_ = &phase;
         // A phase that takes input hands the window its events after its

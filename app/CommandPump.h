@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "conversions/PacedStep.h"
 #include "conversions/Step.h"
 
 class QProgressDialog;
@@ -43,6 +44,10 @@ public:
     // A phase that takes input lets the window take it and run other
     // commands, and its box does not hold the window.
     Step Phase(QString label, bool takesInput = false);
+    // The same for a step looked at very often (after each byte): it runs
+    // only when it has something to do (the clock ticked, a watch, the first
+    // look, the clock to wind), told by an inline look at a flag.
+    PacedStep PacedPhase(QString label, bool takesInput = false);
 
     // The command's work is over: the box goes before the command tells
     // its result.
@@ -88,6 +93,9 @@ private:
     // Set by a step when it finds the clock asleep, cleared by the clock
     // once it has ticked.
     std::atomic<bool> wound_{false};
+    // Whether the next step has anything to do: set by the clock's tick, and
+    // kept set by a step that must run again at the next one.
+    std::atomic<bool> due_{true};
     // The clock's sleep and its end wait on a flag under the mutex with a
     // plain condition variable: a notify that comes before the wait is never
     // lost (the atomic waits of some C++ libraries, stop tokens' among them,

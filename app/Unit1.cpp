@@ -186,7 +186,7 @@ void TForm1::Button4Click()
         CommandPump pump(this, closing_, progressDelayMs_, stepWatch_);
         DisplayLineSource lines(Memo1->Model(), pump.Phase(QStringLiteral("Reading the lines")));
         SaveByteImage(lines, "b.bin",
-            {.afterByte = pump.Phase(QStringLiteral("Making b.bin"), true),
+            {.afterByte = pump.PacedPhase(QStringLiteral("Making b.bin"), true),
                 .saving = {.step = pump.Phase(QStringLiteral("Saving b.bin")),
                     .finishing = pump.Phase(QStringLiteral("Finishing b.bin"))}});
         pump.Done();

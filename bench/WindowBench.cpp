@@ -263,7 +263,7 @@ TMemo* FloorMemo(const TMemo& like, QWidget* parent)
 class MadeRows : public RowSink {
 public:
     void MakeRoom(std::size_t bytes) override { room += bytes; }
-    void Append(const LineList& rows) override { batches.push_back(rows); }
+    void Append(const LineBatch& rows) override { batches.push_back(Strings(rows)); }
 
     std::size_t room = 0;
     std::vector<LineList> batches;

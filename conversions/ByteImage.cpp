@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "conversions/EConvertError.h"
 #include "conversions/FileIo.h"
@@ -39,9 +40,9 @@ constexpr std::size_t LinesPerRead = 4096;
 constexpr std::size_t BlankLinesPerCall = 4096;
 
 // The scan over `count` lines, reading line j through lineAt(j) when it
-// reaches it.
-template <class LineAt>
-std::string ConvertLines(std::size_t count, LineAt lineAt, const Step& afterByte)
+// reaches it; `stepped(j)` after the step ran once line j was read.
+template <class LineAt, class Stepped>
+std::string ConvertLines(std::size_t count, LineAt lineAt, const PacedStep& afterByte, Stepped stepped)
 {
     std::string bytes;
     bytes.reserve(count);
@@ -51,8 +52,8 @@ std::string ConvertLines(std::size_t count, LineAt lineAt, const Step& afterByte
         if (Trimmed(line).empty()) {
             // A long stretch of blank lines stores nothing, and must not keep
             // the caller from its events either.
-            if (++blankRun % BlankLinesPerCall == 0 && afterByte)
-                afterByte();
+            if (++blankRun % BlankLinesPerCall == 0 && afterByte())
+                stepped(j);
             continue;
         }
         blankRun = 0;
@@ -60,8 +61,8 @@ std::string ConvertLines(std::size_t count, LineAt lineAt, const Step& afterByte
         if (!value)
             throw EConvertError("'$" + std::string(line) + "' is not a valid integer value", j);
         bytes.push_back(static_cast<char>(*value & 0xFFu));
-        if (afterByte)
-            afterByte();
+        if (afterByte())
+            stepped(j);
     }
     return bytes;
 }
@@ -82,41 +83,43 @@ std::optional<std::uint32_t> HexValue(std::string_view digits)
     return value;
 }
 
-std::string BuildByteImage(LineSource& lines, const Step& afterByte)
+std::string BuildByteImage(LineSource& lines, const PacedStep& afterByte)
 {
     const std::size_t count = lines.Count();
     if (!lines.Version())
         return ConvertLines(
-            count,
-            [&lines](std::size_t j) { return lines.Line(j); },
-            afterByte);
+            count, [&lines](std::size_t j) { return lines.Line(j); }, afterByte, [](std::size_t) {});
     // A source that tells when its lines change is read a batch at a time,
-    // and read again from where the scan stands whenever it may have changed
-    // (other commands run in the callback): each line is still the line as
-    // it stands when the scan reaches it.
-    LineList batch;
+    // as views of where its lines stand, and read again from where the scan
+    // stands whenever the step may have changed them (other commands run in
+    // it): each line is still the line as it stands when the scan reaches
+    // it.
+    std::vector<std::string_view> batch;
     std::size_t batchFirst = 0;
-    std::optional<std::uint64_t> version;
+    std::optional<std::uint64_t> version = lines.Version();
     return ConvertLines(
         count,
         [&](std::size_t j) {
-            const std::optional<std::uint64_t> now = lines.Version();
-            if (j >= batchFirst + batch.size() || now != version) {
+            if (j >= batchFirst + batch.size()) {
                 batchFirst = j;
-                version = now;
-                lines.ReadLines(j, std::min(LinesPerRead, count - j), batch);
+                lines.ReadViews(j, std::min(LinesPerRead, count - j), batch);
             }
-            return std::string_view(batch[j - batchFirst]);
+            return batch[j - batchFirst];
         },
-        afterByte);
+        afterByte,
+        [&](std::size_t) {
+            const std::optional<std::uint64_t> now = lines.Version();
+            if (now != version) {
+                version = now;
+                batch.clear();
+            }
+        });
 }
 
-std::string BuildByteImage(const LineList& lines, const Step& afterByte)
+std::string BuildByteImage(const LineList& lines, const PacedStep& afterByte)
 {
     return ConvertLines(
-        lines.size(),
-        [&lines](std::size_t j) { return std::string_view(lines[j]); },
-        afterByte);
+        lines.size(), [&lines](std::size_t j) { return std::string_view(lines[j]); }, afterByte, [](std::size_t) {});
 }
 
 void SaveByteImage(LineSource& lines, const std::string& name, const ByteImageSteps& steps)

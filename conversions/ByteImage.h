@@ -7,7 +7,7 @@
 
 #include "conversions/FileIo.h"
 #include "conversions/LineList.h"
-#include "conversions/Step.h"
+#include "conversions/PacedStep.h"
 
 namespace bytrow {
 
@@ -21,17 +21,19 @@ std::optional<std::uint32_t> HexValue(std::string_view digits);
 // Reads the lines first to last (the count taken once at the start, each line
 // when the scan reaches it). A blank line stores nothing; any other line,
 // exactly as read, must be a hexadecimal value, and its low 8 bits are stored.
-// `afterByte` runs once after each stored byte, and after every 4,096 blank
-// lines in a row.
+// `afterByte` is looked at once after each stored byte, and after every
+// 4,096 blank lines in a row, and runs there when it is due (see PacedStep).
+// A source that tells when its lines change (Version) is asked only after
+// the step ran: nothing else changes the lines.
 // Throws EConvertError "'$<line>' is not a valid integer value" carrying the
 // index of the failing line; nothing gathered so far is returned then.
-std::string BuildByteImage(LineSource& lines, const Step& afterByte = {});
-std::string BuildByteImage(const LineList& lines, const Step& afterByte = {});
+std::string BuildByteImage(LineSource& lines, const PacedStep& afterByte = {});
+std::string BuildByteImage(const LineList& lines, const PacedStep& afterByte = {});
 
 // The steps of the "Sqve B.bin" command.
 struct ByteImageSteps {
     // Once after each stored byte (see BuildByteImage).
-    Step afterByte{};
+    PacedStep afterByte{};
     // Those of the save (see WriteFileBytes).
     SaveSteps saving{};
 };

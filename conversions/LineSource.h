@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "conversions/LineList.h"
 
@@ -32,6 +33,15 @@ public:
             lines[i].assign(Line(first + i));
     }
 
+    // Lines first to first + count - 1 (as Line gives them) as views into
+    // `views`, good until the next read. A source that holds its lines gives
+    // views of them where they stand, without copying them.
+    virtual void ReadViews(std::size_t first, std::size_t count, std::vector<std::string_view>& views)
+    {
+        ReadLines(first, count, held_);
+        views.assign(held_.begin(), held_.end());
+    }
+
     // No more than this many bytes stand in all the lines together; SIZE_MAX
     // when the source cannot tell.
     virtual std::size_t MostBytes() { return SIZE_MAX; }
@@ -40,6 +50,10 @@ public:
     // lines read ahead can be read again; nothing when the source cannot
     // tell, and each line is then read only when it is needed.
     virtual std::optional<std::uint64_t> Version() { return std::nullopt; }
+
+private:
+    // The lines ReadViews copied, for a source that cannot give views.
+    LineList held_;
 };
 
 } // namespace bytrow

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "conversions/LineList.h"
+#include "conversions/LineBatch.h"
 
 namespace bytrow {
 
@@ -16,8 +16,9 @@ public:
     // again and again.
     virtual void MakeRoom(std::size_t bytes) = 0;
 
-    // The next rows.
-    virtual void Append(const LineList& rows) = 0;
+    // The next rows, each written where it goes and followed by its line
+    // break there.
+    virtual void Append(const LineBatch& rows) = 0;
 };
 
 } // namespace bytrow

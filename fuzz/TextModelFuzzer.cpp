@@ -87,9 +87,10 @@
 //   and a lone LF one each), and LineStart, LineEnd, LineOf (a place between
 //   a CR and its LF on the line the break ends) and NextLineLongerThan agree
 //   with it for lines picked at the ends, at 16 KB steps and at random;
-// - DisplayLine(j) is its row cut to 4,096 bytes, read in order and out of
-//   order, a line past the end is empty, and ReadDisplayLines gives the same
-//   into strings that held something;
+// - a displayed line j, read through DisplayLineSource (LineAsLaidOut), is
+//   its row cut to 4,096 bytes, read in order and out of order, a line past
+//   the end is empty, and ReadLines gives the same into strings that held
+//   something;
 // - NextCharacter and PreviousCharacter never stop between a CR and its LF,
 //   pass a CR LF whole and everything else a byte at a time, and each undoes
 //   the other; NextWord and PreviousWord move the right way and stop on a
@@ -121,6 +122,7 @@
 #include "tests/support/NaiveRows.h"
 #include "textmodel/Advances.h"
 #include "textmodel/CaretMoves.h"
+#include "textmodel/DisplayLineSource.h"
 #include "textmodel/EBrokenRule.h"
 #include "textmodel/TextListener.h"
 #include "textmodel/TextModel.h"
@@ -622,14 +624,15 @@ private:
         if (shown > 0)
             j %= shown + 1;
         for (std::size_t i = 0; i < count; ++i, ++j) {
-            const std::string line(model_.DisplayLine(j));
+            const std::string line(lines_.LineAsLaidOut(j));
             if (j >= shown) {
                 FUZZ_REQUIRE(line.empty());
                 continue;
             }
             const TextModel::Row row = model_.RowAt(j);
             FUZZ_REQUIRE(row.start <= row.end && row.end <= mirror_.text.size());
-            FUZZ_REQUIRE(line == mirror_.text.substr(row.start, std::min(row.end - row.start, TextModel::LineLimit)));
+            FUZZ_REQUIRE(
+                line == mirror_.text.substr(row.start, std::min(row.end - row.start, DisplayLineSource::LineLimit)));
             // The row after, read on from this one; past the last row, an
             // empty row at the end.
             const TextModel::Row next = model_.NextRow(row);
@@ -820,25 +823,25 @@ private:
 
     std::string Expected(const RowRange& row) const
     {
-        return mirror_.text.substr(row.first, std::min(row.second - row.first, TextModel::LineLimit));
+        return mirror_.text.substr(row.first, std::min(row.second - row.first, DisplayLineSource::LineLimit));
     }
 
     void CheckDisplayLines(const std::vector<RowRange>& rows, Picker& pick)
     {
         const std::size_t shown = model_.DisplayLines();
         for (std::size_t j = 0; j < shown; ++j)
-            FUZZ_REQUIRE(model_.DisplayLine(j) == Expected(rows[j]));
-        FUZZ_REQUIRE(model_.DisplayLine(shown).empty());
+            FUZZ_REQUIRE(lines_.LineAsLaidOut(j) == Expected(rows[j]));
+        FUZZ_REQUIRE(lines_.LineAsLaidOut(shown).empty());
         // Out of order: at random, the same line again, and on from there.
         for (int i = 0; i < Samples(8); ++i) {
             const std::size_t j = pick.Below(shown + 2);
             const std::size_t again = pick.Below(3);
             for (std::size_t k = 0; k <= again; ++k)
-                FUZZ_REQUIRE(model_.DisplayLine(j) == (j < shown ? Expected(rows[j]) : std::string()));
+                FUZZ_REQUIRE(lines_.LineAsLaidOut(j) == (j < shown ? Expected(rows[j]) : std::string()));
             if (j + 1 < shown)
-                FUZZ_REQUIRE(model_.DisplayLine(j + 1) == Expected(rows[j + 1]));
+                FUZZ_REQUIRE(lines_.LineAsLaidOut(j + 1) == Expected(rows[j + 1]));
             if (j > 0 && j - 1 < shown)
-                FUZZ_REQUIRE(model_.DisplayLine(j - 1) == Expected(rows[j - 1]));
+                FUZZ_REQUIRE(lines_.LineAsLaidOut(j - 1) == Expected(rows[j - 1]));
         }
         // A run of lines at once, maybe reaching past the end, into strings
         // that held something.
@@ -846,7 +849,7 @@ private:
             const std::size_t first = pick.Below(shown + 2);
             const std::size_t count = pick.Below(10);
             LineList read(pick.Below(12), std::string(pick.Below(5000), 'x'));
-            model_.ReadDisplayLines(first, count, read);
+            lines_.ReadLines(first, count, read);
             FUZZ_REQUIRE(read.size() == count);
             for (std::size_t k = 0; k < count; ++k)
                 FUZZ_REQUIRE(read[k] == (first + k < shown ? Expected(rows[first + k]) : std::string()));
@@ -1004,6 +1007,9 @@ private:
 
     FuzzInput& in_;
     TextModel model_;
+    // The displayed lines, read as the commands read them, reading on from
+    // the last line read.
+    DisplayLineSource lines_{model_};
     Shadow shadow_;
     Mirror mirror_;
     Advances advances_;

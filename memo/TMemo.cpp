@@ -119,31 +119,6 @@ void TMemo::SetText(std::string text, const Step& step)
     AfterEdit();
 }
 
-std::size_t TMemo::LineCount(const Step& step)
-{
-    model_.CompleteLayout(step);
-    return model_.DisplayLines();
-}
-
-std::string_view TMemo::Line(std::size_t j, const Step& step)
-{
-    model_.CompleteLayout(step);
-    return model_.DisplayLine(j);
-}
-
-LineList TMemo::Lines()
-{
-    LineList lines;
-    ReadLines(0, LineCount(), lines);
-    return lines;
-}
-
-void TMemo::ReadLines(std::size_t first, std::size_t count, LineList& lines, const Step& step)
-{
-    model_.CompleteLayout(step);
-    model_.ReadDisplayLines(first, count, lines);
-}
-
 void TMemo::AppendLines(const LineList& lines)
 {
     BeginAppend();
@@ -184,7 +159,8 @@ void TMemo::MakeRoom(std::size_t bytes, const Step& step)
 
 void TMemo::SelectLine(std::size_t j)
 {
-    if (j >= LineCount())
+    model_.CompleteLayout();
+    if (j >= model_.DisplayLines())
         return;
     const TextModel::Row row = model_.RowAt(j);
     ScrollToShow(row.start, row.end);

@@ -81,16 +81,8 @@ public:
     // between; when the step throws, nothing has changed.
     void SetText(std::string text, const Step& step = {});
 
-    // Lines as the memo displays them ----------------------------------------
-
-    // The number of displayed lines (rows, less an empty last line). Lines
-    // not laid out yet are laid out first, with `step` between slices.
-    std::size_t LineCount(const Step& step = {});
-    // Displayed line j, cut to its first 4,096 bytes; empty past the end. The
-    // view is good until the next read or edit.
-    std::string_view Line(std::size_t j, const Step& step = {});
-    LineList Lines();
-    void ReadLines(std::size_t first, std::size_t count, LineList& lines, const Step& step = {});
+    // Lines as the memo displays them: read through DisplayLineSource over
+    // Model().
 
     // Appends each line (see TextModel::AppendLines) as one undo step.
     void AppendLines(const LineList& lines);

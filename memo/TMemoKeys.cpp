@@ -12,6 +12,7 @@
 #include "memo/TMemoEditor.h"
 #include "memo/TMemoView.h"
 #include "textmodel/CaretMoves.h"
+#include "textmodel/DisplayLineSource.h"
 
 namespace bytrow {
 
@@ -150,8 +151,8 @@ std::optional<QVariant> TMemoKeys::Query(Qt::InputMethodQuery query) const
     // The text around the caret an input method sees: its row, or as much
     // of a long row as a displayed line holds, the caret in the middle.
     const TextModel::Row row = model.RowAt(view_.CaretRow());
-    const std::size_t from = std::max(row.start, caret.pos - std::min(caret.pos, TextModel::LineLimit / 2));
-    const std::size_t to = std::min(row.end, from + TextModel::LineLimit);
+    const std::size_t from = std::max(row.start, caret.pos - std::min(caret.pos, DisplayLineSource::LineLimit / 2));
+    const std::size_t to = std::min(row.end, from + DisplayLineSource::LineLimit);
     switch (query) {
     case Qt::ImEnabled: return !memo_.Busy();
     case Qt::ImCursorRectangle: return view_.CaretRect();
@@ -161,8 +162,9 @@ std::optional<QVariant> TMemoKeys::Query(Qt::InputMethodQuery query) const
     case Qt::ImSurroundingText: return Latin1Text(model.Copy(from, to - from));
     case Qt::ImCurrentSelection:
         // A selection longer than that is not made into text for it.
-        return editor_.SelectionEnd() - editor_.SelectionStart() <= TextModel::LineLimit ? editor_.SelectedText()
-                                                                                         : QString();
+        return editor_.SelectionEnd() - editor_.SelectionStart() <= DisplayLineSource::LineLimit
+            ? editor_.SelectedText()
+            : QString();
     case Qt::ImHints: return static_cast<int>(Qt::ImhMultiLine);
     default: return std::nullopt;
     }

@@ -31,9 +31,10 @@ void TMemoRows::MakeRoom(std::size_t bytes)
     memo_.MakeRoom(bytes, step_);
 }
 
-void TMemoRows::Append(const LineList& rows)
+void TMemoRows::Append(const LineBatch& rows)
 {
-    memo_.AppendBatch(rows);
+    // The memo follows once the append ends (Commit, or the take-back).
+    memo_.Model().AppendLines(rows);
 }
 
 void TMemoRows::Commit()

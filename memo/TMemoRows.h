@@ -19,7 +19,8 @@ public:
     ~TMemoRows() override;
 
     void MakeRoom(std::size_t bytes) override;
-    void Append(const LineList& rows) override;
+    // Written straight into the memo's text (see TextModel::AppendLines).
+    void Append(const LineBatch& rows) override;
     void Commit();
 
 private:

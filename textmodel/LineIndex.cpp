@@ -88,6 +88,80 @@ void LineIndex::Build(const TextBuffer& text, const Step& step)
     Totals(0);
 }
 
+void LineIndex::BeginPieces()
+{
+    blocks_.clear();
+    open_ = Block{};
+    openCr_ = false;
+}
+
+void LineIndex::AddPiece(std::string_view piece)
+{
+    Block block = open_;
+    bool cr = openCr_;
+    const char* at = piece.data();
+    const char* const end = at + piece.size();
+    while (at != end) {
+        // The LF of a CR LF: in the CR's block, part of its break.
+        if (cr) {
+            cr = false;
+            if (*at == '\n') {
+                ++block.bytes;
+                ++at;
+                continue;
+            }
+        }
+        if (block.bytes >= BlockBytes) {
+            if (block.breaks == 0)
+                block.lead = block.bytes;
+            blocks_.push_back(block);
+            block = Block{};
+        }
+        // On to the next line break, at most to the block's end.
+        const char* const stop = at + std::min<std::size_t>(BlockBytes - block.bytes, end - at);
+        const char* next = at;
+        while (next != stop && !IsLineBreakByte(*next))
+            ++next;
+        const auto run = static_cast<std::uint32_t>(next - at);
+        block.bytes += run;
+        block.trail += run;
+        at = next;
+        if (at == stop)
+            continue;
+        ++block.bytes;
+        if (block.breaks++ == 0)
+            block.lead = block.trail;
+        else
+            block.longest = std::max(block.longest, block.trail);
+        block.trail = 0;
+        if (*at++ != '\r')
+            continue;
+        // A CR: its LF, when it follows in this piece, goes with it.
+        if (at == end)
+            cr = true;
+        else if (*at == '\n') {
+            ++block.bytes;
+            ++at;
+        }
+    }
+    open_ = block;
+    openCr_ = cr;
+}
+
+void LineIndex::EndPieces()
+{
+    if (open_.bytes > 0) {
+        if (open_.breaks == 0)
+            open_.lead = open_.bytes;
+        blocks_.push_back(open_);
+    }
+    open_ = Block{};
+    openCr_ = false;
+    bytesBefore_.reserve(blocks_.size() + 1);
+    breaksBefore_.reserve(blocks_.size() + 1);
+    Totals(0);
+}
+
 void LineIndex::Totals(std::size_t from) noexcept
 {
     // In the room the vectors have: resizing them makes no new room.
@@ -145,6 +219,53 @@ LineIndex::Edit LineIndex::Update(const TextBuffer& text, std::size_t pos, std::
     RoomFor(bytesBefore_, blocks + 1);
     RoomFor(breaksBefore_, blocks + 1);
     Splice(first, edit.removed.size(), cut);
+    return edit;
+}
+
+LineIndex::Edit LineIndex::Append(const std::vector<Run>& runs)
+{
+    // The blocks made as Scan would make them of the same bytes, cut where
+    // a block reaches BlockBytes, never inside a line break.
+    std::vector<Block> made;
+    Block block;
+    bool open = false;
+    const auto close = [&] {
+        if (block.breaks == 0)
+            block.lead = block.bytes;
+        made.push_back(block);
+        block = Block{};
+        open = false;
+    };
+    for (const Run& run : runs) {
+        for (std::size_t left = run.bytes; left > 0;) {
+            if (block.bytes >= BlockBytes)
+                close();
+            const auto piece = static_cast<std::uint32_t>(std::min(left, BlockBytes - block.bytes));
+            block.bytes += piece;
+            block.trail += piece;
+            left -= piece;
+            open = true;
+        }
+        if (run.breakBytes == 0)
+            continue;
+        if (block.bytes >= BlockBytes)
+            close();
+        if (block.breaks++ == 0)
+            block.lead = block.trail;
+        else
+            block.longest = std::max(block.longest, block.trail);
+        block.trail = 0;
+        block.bytes += static_cast<std::uint32_t>(run.breakBytes);
+        open = true;
+    }
+    if (open)
+        close();
+    Edit edit{blocks_.size(), made.size(), {}};
+    const std::size_t blocks = blocks_.size() + made.size();
+    RoomFor(blocks_, blocks);
+    RoomFor(bytesBefore_, blocks + 1);
+    RoomFor(breaksBefore_, blocks + 1);
+    Splice(edit.first, 0, made);
     return edit;
 }
 

@@ -28,6 +28,14 @@ public:
     // the step throws, the index stays as it was.
     void Build(const TextBuffer& text, const Step& step = {});
 
+    // Indexes a text as it is written, a piece at a time, in the same pass:
+    // BeginPieces, AddPiece for every piece in order (a CR LF may stand
+    // across two pieces), EndPieces. The lines are those Build finds in the
+    // whole text; the blocks may be cut elsewhere.
+    void BeginPieces();
+    void AddPiece(std::string_view piece);
+    void EndPieces();
+
     struct Edit;
 
     // Follows an edit already made in `text`: `removed` bytes at `pos` gave
@@ -35,6 +43,19 @@ public:
     // Revert takes back. When memory runs out, it throws with the index as
     // it was.
     Edit Update(const TextBuffer& text, std::size_t pos, std::size_t removed, std::size_t inserted);
+    // Bytes appended at the end of the text whose lines are known without
+    // reading them: runs of bytes that hold no CR or LF, each followed by a
+    // line break of 0, 1 or 2 bytes (CR LF), in the text's order. The new
+    // bytes do not begin with an LF after a CR that ends the old text. They
+    // go into blocks of their own after the old ones, the last block left
+    // as the next call or Update finds it. Returns what it did, as Update
+    // does; when memory runs out, it throws with the index as it was.
+    struct Run {
+        std::size_t bytes = 0;
+        std::size_t breakBytes = 0;
+    };
+    Edit Append(const std::vector<Run>& runs);
+
     // Takes back the edit Update returned, the text being again as it was
     // before that edit. Needs no memory.
     void Revert(const Edit& edit) noexcept;
@@ -111,6 +132,11 @@ private:
     // for the whole text.
     std::vector<std::size_t> bytesBefore_{0};
     std::vector<std::size_t> breaksBefore_{0};
+
+    // The block the pieces are adding to, and whether its last byte is a CR
+    // whose LF may come first in the next piece.
+    Block open_;
+    bool openCr_ = false;
 };
 
 } // namespace bytrow

@@ -147,6 +147,13 @@ void TextBuffer::Insert(std::size_t pos, std::string_view bytes)
     gapStart_ += bytes.size();
 }
 
+char* TextBuffer::EndRoom(std::size_t bytes)
+{
+    MakeRoom(Size(), 0, bytes);
+    MoveGap(Size());
+    return store_.data() + gapStart_;
+}
+
 void TextBuffer::MakeRoom(std::size_t pos, std::size_t removed, std::size_t inserted)
 {
     // The gap swallows the bytes removed first.

@@ -55,6 +55,13 @@ public:
     void Remove(std::size_t pos, std::size_t length);
     void MakeRoom(std::size_t pos, std::size_t removed, std::size_t inserted);
 
+    // Bytes written in place at the end: EndRoom gives room for `bytes`
+    // bytes there (the gap moved to the end, grown when too small), the
+    // caller writes them, and Appended keeps the first `bytes` of them as
+    // text. Nothing changes the text in between; Appended needs no memory.
+    char* EndRoom(std::size_t bytes);
+    void Appended(std::size_t bytes) noexcept { gapStart_ += bytes; }
+
     // The memory the buffer holds.
     std::size_t HeldBytes() const { return store_.capacity(); }
 

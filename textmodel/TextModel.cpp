@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "conversions/BigBuffer.h"
+#include "conversions/LineBatch.h"
 #include "conversions/LineBreak.h"
 #include "conversions/LineText.h"
 #include "textmodel/PenWalk.h"
@@ -14,6 +15,21 @@
 namespace bytrow {
 
 namespace {
+
+// CR LF after (or before) each line appended.
+constexpr std::size_t LineBreakBytes = 2;
+
+// A list of lines handed over as a batch.
+class ListBatch final : public LineBatch {
+public:
+    explicit ListBatch(const LineList& lines) : lines_(lines) {}
+    std::size_t Count() const override { return lines_.size(); }
+    std::size_t Bytes(std::size_t i) const override { return lines_[i].size(); }
+    char* Write(std::size_t i, char* out) const override { return std::copy(lines_[i].begin(), lines_[i].end(), out); }
+
+private:
+    const LineList& lines_;
+};
 
 // Bytes laid out between two steps: a millisecond or two of text that wraps
 // into many rows.
@@ -112,6 +128,13 @@ void TextModel::Apply(UndoHistory::Change& change, std::string_view bytes)
         textBack();
         throw;
     }
+    FollowIndex(pos, length, bytes.size(), oldLines, blocks, textBack);
+}
+
+template <class TextBack>
+void TextModel::FollowIndex(std::size_t pos, std::size_t length, std::size_t inserted, std::size_t oldLines,
+    const LineIndex::Edit& blocks, TextBack textBack)
+{
     LineWidths::Edit measured;
     try {
         measured = widths_.Edited(text_, index_, blocks.first, blocks.removed.size(), blocks.added);
@@ -121,7 +144,7 @@ void TextModel::Apply(UndoHistory::Change& change, std::string_view bytes)
         throw;
     }
     try {
-        layout_.Edited(text_, index_, pos, length, bytes.size(), oldLines, editLayoutBytes_);
+        layout_.Edited(text_, index_, pos, length, inserted, oldLines, editLayoutBytes_);
     } catch (...) {
         widths_.Revert(measured);
         index_.Revert(blocks);
@@ -195,11 +218,25 @@ void TextModel::Replace(std::size_t pos, std::size_t length, std::string_view by
 
 void TextModel::SetText(std::string text, const Step& step)
 {
-    UndoHistory::Change change = UndoHistory::Change::At(0, text.size(), Size());
+    auto other = std::make_unique<UndoHistory::WholeText>();
+    other->text.Adopt(std::move(text));
+    other->index.Build(other->text, step);
+    SetWhole(std::move(other));
+}
+
+void TextModel::SetText(std::string text, LineIndex index)
+{
+    auto other = std::make_unique<UndoHistory::WholeText>();
+    other->text.Adopt(std::move(text));
+    other->index = std::move(index);
+    SetWhole(std::move(other));
+}
+
+void TextModel::SetWhole(std::unique_ptr<UndoHistory::WholeText> other)
+{
+    UndoHistory::Change change = UndoHistory::Change::At(0, other->text.Size(), Size());
     change.whole = true;
-    change.other = std::make_unique<UndoHistory::WholeText>();
-    change.other->text.Adopt(std::move(text));
-    change.other->index.Build(change.other->text, step);
+    change.other = std::move(other);
     UndoHistory::Pending pending = history_.Prepare(std::move(change), EditKind::Other);
     // What it replaces is kept for Undo.
     SwapWhole(pending.change);
@@ -338,12 +375,64 @@ void TextModel::BeginAppend()
 
 void TextModel::AppendLines(const LineList& lines)
 {
-    std::string bytes = TextForm(lines);
-    // After a line that has no line break yet, each CR LF goes before its
-    // line instead: the first ends that line, and the text ends open.
-    if (!appendAfterBreak_ && !bytes.empty())
-        std::rotate(bytes.begin(), bytes.end() - 2, bytes.end());
-    Replace(Size(), 0, bytes);
+    AppendLines(ListBatch(lines));
+}
+
+void TextModel::AppendLines(const LineBatch& lines)
+{
+    const std::size_t count = lines.Count();
+    if (count == 0)
+        return;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += lines.Bytes(i) + LineBreakBytes;
+    const std::size_t pos = Size();
+    const std::size_t oldLines = index_.Lines();
+    // Whatever needs memory comes first: the room in the history, for the
+    // lines' runs and at the end of the text.
+    UndoHistory::Pending pending = history_.Prepare(ChangeFor(pos, 0, bytes), EditKind::Other);
+    appendRuns_.clear();
+    appendRuns_.reserve(count + 1);
+    char* const start = text_.EndRoom(bytes);
+    char* out = start;
+    // Each line followed by CR LF; after a line that has no line break yet,
+    // each CR LF goes before its line instead: the first ends that line, and
+    // the text ends open.
+    std::size_t before = 0; // the bytes of the line the next CR LF ends
+    for (std::size_t i = 0; i < count; ++i) {
+        if (appendAfterBreak_) {
+            out = lines.Write(i, out);
+            *out++ = '\r';
+            *out++ = '\n';
+            appendRuns_.push_back({lines.Bytes(i), LineBreakBytes});
+        } else {
+            *out++ = '\r';
+            *out++ = '\n';
+            appendRuns_.push_back({before, LineBreakBytes});
+            out = lines.Write(i, out);
+            before = lines.Bytes(i);
+        }
+    }
+    if (!appendAfterBreak_)
+        appendRuns_.push_back({before, 0});
+    // Lines that hold a CR or an LF of their own are found the way any edit
+    // finds them.
+    const auto breakBytes = static_cast<std::size_t>(
+        std::count_if(start, out, [](char c) { return IsLineBreakByte(c); }));
+    text_.Appended(bytes);
+    const auto textBack = [&] { text_.Remove(pos, bytes); };
+    LineIndex::Edit blocks;
+    try {
+        blocks = breakBytes == count * LineBreakBytes ? index_.Append(appendRuns_)
+                                                      : index_.Update(text_, pos, 0, bytes);
+    } catch (...) {
+        textBack();
+        throw;
+    }
+    FollowIndex(pos, 0, bytes, oldLines, blocks, textBack);
+    Changed(Told(pending.change));
+    history_.Commit(std::move(pending));
+    Finish();
 }
 
 void TextModel::EndAppend()
@@ -513,100 +602,6 @@ bool TextModel::LastLineEmpty() const
 std::size_t TextModel::DisplayLines() const
 {
     return Rows() - (LastLineEmpty() ? 1 : 0);
-}
-
-const TextModel::Row& TextModel::SeekRow(std::size_t j)
-{
-    const bool current = readVersion_ == LinesVersion();
-    if (current && j == readRow_ + 1) {
-        // Read on from the row before: a line that shows whole by a plain
-        // scan, without looking up its rows.
-        if (!NextWholeLine())
-            read_ = NextRow(read_);
-    } else if (!current || j != readRow_) {
-        read_ = RowAt(j);
-        readStop_ = 0;
-    }
-    readVersion_ = LinesVersion();
-    readRow_ = j;
-    return read_;
-}
-
-std::string_view TextModel::DisplayLine(std::size_t j)
-{
-    if (j >= DisplayLines())
-        return {};
-    const Row& row = SeekRow(j);
-    return text_.Read(row.start, std::min(row.end - row.start, LineLimit), scratch_);
-}
-
-void TextModel::ReadDisplayLines(std::size_t first, std::size_t count, LineList& lines)
-{
-    lines.resize(count);
-    const std::size_t shown = DisplayLines();
-    const std::size_t limit = first < shown ? std::min(count, shown - first) : 0;
-    for (std::size_t i = 0; i < limit;) {
-        lines[i].assign(DisplayLine(first + i));
-        ++i;
-        i += ReadWholeLines(lines, i, limit);
-    }
-    for (std::size_t i = limit; i < count; ++i)
-        lines[i].clear();
-}
-
-template <class Each>
-std::size_t TextModel::ReadOnWhole(std::size_t most, Each each)
-{
-    // Millions of short values: each line found by a plain scan, without
-    // looking up its rows.
-    if (!read_.lastPiece || read_.end >= text_.Size())
-        return 0;
-    if (read_.line + 1 >= readStop_)
-        readStop_ = layout_.NextWrappedAfter(read_.line);
-    const TextBuffer::Pieces pieces = text_.Range(read_.end, text_.Size() - read_.end);
-    const bool toTheEnd = pieces[1].empty();
-    const std::string_view rest = pieces[0];
-    std::size_t at = 0; // at the line break that ends the line read last
-    std::size_t read = 0;
-    std::size_t line = read_.line;
-    // The last line read: where it starts and ends, from read_.end.
-    std::size_t lastStart = 0;
-    while (read < most && line + 1 < readStop_ && at < rest.size()) {
-        // A CR whose LF may stand past the gap, or a line that goes on past
-        // it, is read the ordinary way.
-        if (at + 1 == rest.size() && !toTheEnd)
-            break;
-        const std::size_t start = at + LineBreakLength(rest, at);
-        std::size_t end = start;
-        while (end < rest.size() && !IsLineBreakByte(rest[end]))
-            ++end;
-        if (end == rest.size() && !toTheEnd)
-            break;
-        each(rest.substr(start, end - start));
-        ++read;
-        ++line;
-        lastStart = start;
-        at = end;
-    }
-    if (read > 0) {
-        const std::size_t lineStart = read_.end + lastStart;
-        read_ = Row{line, lineStart, 0, lineStart, read_.end + at, true};
-    }
-    return read;
-}
-
-bool TextModel::NextWholeLine()
-{
-    return ReadOnWhole(1, [](std::string_view) {}) == 1;
-}
-
-std::size_t TextModel::ReadWholeLines(LineList& lines, std::size_t i, std::size_t limit)
-{
-    std::size_t at = i;
-    const std::size_t read = ReadOnWhole(limit - i,
-        [&](std::string_view line) { lines[at++].assign(line.substr(0, LineLimit)); });
-    readRow_ += read;
-    return read;
 }
 
 } // namespace bytrow

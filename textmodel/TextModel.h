@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 
 namespace bytrow {
 
+class LineBatch;
 class TextListener;
 struct TextChange;
 
@@ -26,10 +28,6 @@ struct TextChange;
 // held once; the lines; the rows the memo shows them in; and the edits to
 // undo and redo. Every change reaches the listeners once the lines and rows
 // follow it.
-//
-// The memo's lines, as the commands read them, are its rows: a line that
-// wraps counts once per row, and an empty last line (an empty text, or one
-// that ends with a line break) does not count.
 //
 // What a view of the model calls, and what it costs (N the text's bytes, n
 // a line's; a block is 16 KB of the line index):
@@ -56,9 +54,6 @@ struct TextChange;
 // - the commands read the displayed lines through DisplayLineSource.
 class TextModel {
 public:
-    // A displayed line is read up to this many bytes.
-    static constexpr std::size_t LineLimit = 4096;
-
     // Bytes of the lines an edit touched that are laid out again at once;
     // the rest waits for the layout's slices (AdvanceLayout).
     static constexpr std::size_t EditLayoutBytes = std::size_t{1} << 20;
@@ -105,6 +100,9 @@ public:
     // brings back the text it replaced. Its lines are counted a piece at a
     // time, with `step` between; when the step throws, nothing has changed.
     void SetText(std::string text, const Step& step = {});
+    // The same with the text's lines already indexed as it was written (see
+    // LineIndex::AddPiece): nothing reads the text again.
+    void SetText(std::string text, LineIndex index);
 
     // The undo history's budget of bytes (see UndoHistory): past it, the
     // oldest steps go. UndoHistory::SystemBudget is a quarter of the memory
@@ -143,7 +141,11 @@ public:
     // BeginAppend, every line followed by CR LF; otherwise CR LF before every
     // line, so the text then ends without a line break. All of it is one
     // undo step; CancelAppend takes it back (see CancelGroup).
+    // Each batch is written straight into the room at the end, its lines
+    // indexed by their lengths as they are written (a batch whose lines hold
+    // a CR or an LF is read again for them instead).
     void BeginAppend();
+    void AppendLines(const LineBatch& lines);
     void AppendLines(const LineList& lines);
     void EndAppend();
     void CancelAppend();
@@ -245,13 +247,7 @@ public:
     // Counts the rows of lines not laid out yet as one each: lay them out
     // first (CompleteLayout).
     std::size_t DisplayLines() const;
-    // Displayed line j without its line break, cut to its first LineLimit
-    // bytes; a line past the end reads as empty. The view is good until the
-    // next read or edit. Reading the lines in order reads on from the last.
-    std::string_view DisplayLine(std::size_t j);
-    // Displayed lines first to first + count - 1 into `lines`, whose strings
-    // are reused.
-    void ReadDisplayLines(std::size_t first, std::size_t count, LineList& lines);
+    // The lines themselves are read through DisplayLineSource.
 
 private:
     // Tells the listeners, keeping the first failure of one for Finish.
@@ -267,12 +263,20 @@ private:
     // Makes the edit `change` stands for, putting in `bytes`; the text, its
     // lines, widths and rows follow, or, out of memory, all stay as they were.
     void Apply(UndoHistory::Change& change, std::string_view bytes);
+    // The lines' widths and the rows follow the index's edit `blocks` of an
+    // edit made in the text; out of memory, they and the index stay as they
+    // were, and `textBack()` takes the text back (needing no memory).
+    template <class TextBack>
+    void FollowIndex(std::size_t pos, std::size_t length, std::size_t inserted, std::size_t oldLines,
+        const LineIndex::Edit& blocks, TextBack textBack);
     // The same, the new text made beside the old one, which `change` keeps.
     void ApplyBeside(UndoHistory::Change& change, std::string_view bytes);
     // Swaps the text with its lines and widths with `other`'s.
     void SwapTexts(UndoHistory::WholeText& other) noexcept;
     // Swaps a change of the history: undoes it, or makes it again.
     void Swap(UndoHistory::Change& change);
+    // The whole text becomes `other`'s, its lines indexed: one undo step.
+    void SetWhole(std::unique_ptr<UndoHistory::WholeText> other);
     // Swaps a whole new text (SetText) and lays out the rows again.
     void SwapWhole(UndoHistory::Change& change) noexcept;
     // Swaps the text with the whole text a change keeps on its other side.
@@ -292,21 +296,6 @@ private:
     void LayOutMore(std::size_t bytes) const;
     // The text is empty or ends with a line break: its last line is empty.
     bool LastLineEmpty() const;
-    const Row& SeekRow(std::size_t j);
-    // Moves the row read last on to the next line, when that line shows
-    // whole and stands on one side of the gap.
-    bool NextWholeLine();
-    // Reads on from the row read last, a line that shows whole at a time,
-    // into lines[i] up to lines[limit - 1], while the lines stand on one side
-    // of the gap; returns how many it read.
-    std::size_t ReadWholeLines(LineList& lines, std::size_t i, std::size_t limit);
-    // Moves the row read last on by up to `most` lines that show whole and
-    // stand on one side of the gap, handing each to `each` as a
-    // std::string_view without its line break; returns how many. The row's
-    // number, readRow_, is left to the caller.
-    template <class Each>
-    std::size_t ReadOnWhole(std::size_t most, Each each);
-
     TextBuffer text_;
     LineIndex index_;
     // What is worked out of the text and kept, laid out further by const
@@ -321,18 +310,12 @@ private:
 
     // Where the append between BeginAppend and EndAppend puts its line breaks.
     bool appendAfterBreak_ = true;
+    // The lines of the batch appended last, for the index.
+    std::vector<LineIndex::Run> appendRuns_;
 
     // How many times the layout was set anew or more of it worked out: with
     // the edits, it makes LinesVersion().
     mutable std::uint64_t layoutChanges_ = 0;
-    // The row the commands read last (read_, row readRow_), to read on from,
-    // and LinesVersion() when it was read.
-    std::uint64_t readVersion_ = ~std::uint64_t{0};
-    std::size_t readRow_ = 0;
-    // No line before this one shows as more than one row, from read_ on.
-    std::size_t readStop_ = 0;
-    Row read_;
-    std::string scratch_;
 };
 
 } // namespace bytrow

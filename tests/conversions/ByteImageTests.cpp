@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -212,6 +213,59 @@ TEST(BuildByteImage, FailsOnALineChangedWhileItRuns)
         "'$0x03' is not a valid integer value");
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Line(), 2u);
+}
+
+// A source that tells when its lines change, counting how often it is asked.
+class VersionedSource : public ScriptedLineSource {
+public:
+    using ScriptedLineSource::ScriptedLineSource;
+    std::optional<std::uint64_t> Version() override
+    {
+        ++versionCalls;
+        return version;
+    }
+
+    std::uint64_t version = 0;
+    int versionCalls = 0;
+};
+
+TEST(BuildByteImage, AsksTheVersionOnlyAfterTheStepRan)
+{
+    VersionedSource source(LineList(10'000, "7F"));
+    std::atomic<bool> due{false};
+    int runs = 0;
+    EXPECT_EQ(bytrow::BuildByteImage(source, bytrow::PacedStep([&] { ++runs; }, &due)), std::string(10'000, '\x7F'));
+    EXPECT_EQ(runs, 0);
+    const int atStart = source.versionCalls;
+    EXPECT_LE(atStart, 2);
+
+    // Due after every byte: asked after every byte.
+    due = true;
+    source.versionCalls = 0;
+    bytrow::BuildByteImage(source, bytrow::PacedStep([&] { ++runs; }, &due));
+    EXPECT_EQ(runs, 10'000);
+    EXPECT_EQ(source.versionCalls, atStart + 10'000);
+}
+
+// Lines read ahead are read again after a step that ran and changed the
+// version; a step that leaves the version as it was leaves them.
+TEST(BuildByteImage, ReadsAgainTheLinesAStepChanged)
+{
+    for (const bool changesVersion : {true, false}) {
+        VersionedSource source({"01", "02", "03", "04"});
+        std::atomic<bool> due{true};
+        int runs = 0;
+        const auto step = [&] {
+            due = false;
+            ++runs;
+            source.lines = {"AA", "BB", "CC", "DD"};
+            if (changesVersion)
+                ++source.version;
+        };
+        const std::string bytes = bytrow::BuildByteImage(source, bytrow::PacedStep(step, &due));
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(bytes, changesVersion ? "\x01\xBB\xCC\xDD" : "\x01\x02\x03\x04");
+    }
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST(BuildLiteralRows, CarriesEveryByteInsideALine)
 class RecordedRows : public bytrow::RowSink {
 public:
     void MakeRoom(std::size_t bytes) override { rooms.push_back(bytes); }
-    void Append(const LineList& rows) override { batches.push_back(rows); }
+    void Append(const bytrow::LineBatch& rows) override { batches.push_back(bytrow::Strings(rows)); }
 
     LineList All() const
     {

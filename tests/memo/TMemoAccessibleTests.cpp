@@ -20,6 +20,7 @@
 #include "conversions/LineBreak.h"
 #include "conversions/LineList.h"
 #include "memo/TMemo.h"
+#include "tests/memo/MemoLines.h"
 #include "tests/support/DesignedPlaces.h"
 #include "tests/support/NamedRow.h"
 
@@ -240,7 +241,7 @@ TEST_P(MemoAccessibleLines, LinesAreTheRowsShown)
     memo->show();
     const std::string& text = GetParam().text;
     memo->SetText(text);
-    const std::vector<Span> rows = RowsOf(text, memo->Lines());
+    const std::vector<Span> rows = RowsOf(text, Lines(*memo));
     ASSERT_FALSE(HasFailure());
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(memo);
     ASSERT_NE(accessible, nullptr);
@@ -293,7 +294,7 @@ TEST_F(MemoAccessibleTest, ScreenReaderOnTheBusGetsTheRowsShown)
     ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, ActivationMs));
     const std::string text = "top\r\n" + Sentence + " " + Sentence + "\r\nbottom";
     memo_->SetText(text);
-    const LineList shown = memo_->Lines();
+    const LineList shown = Lines(*memo_);
     ASSERT_GT(shown.size(), 4u);
     QStringList offsets;
     std::vector<int> asked;

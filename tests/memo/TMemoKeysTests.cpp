@@ -290,7 +290,7 @@ TEST_P(MemoKeyCost, LaysOutOnceFindsTheCaretOnceAndPaintsWhatChanged)
     // Measured whole first, so that the place the caret goes to is in the
     // scroll bar's range and the key scrolls nothing sideways.
     if (row.wrapping == TMemo::Wrapping::None)
-        memo->LineCount();
+        memo->Model().CompleteLayout();
     memo->SetCaret(row.caret);
     QApplication::processEvents();
     memo->ResetCounts();

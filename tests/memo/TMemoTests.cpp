@@ -140,9 +140,9 @@ TEST_P(MemoLineTest, LinesAsDisplayed)
 {
     for (TMemo* memo : {words_, none_}) {
         memo->SetText(GetParam().text);
-        EXPECT_EQ(memo->LineCount(), GetParam().lines.size());
+        EXPECT_EQ(LineCount(*memo), GetParam().lines.size());
         EXPECT_EQ(MemoLines(*memo), GetParam().lines);
-        EXPECT_EQ(memo->Lines(), GetParam().lines);
+        EXPECT_EQ(Lines(*memo), GetParam().lines);
     }
 }
 
@@ -152,10 +152,10 @@ TEST_F(MemoTest, LinePastTheEndIsEmpty)
 {
     for (TMemo* memo : {words_, none_}) {
         memo->SetText("a\r\nb\r\n");
-        EXPECT_EQ(memo->Line(2), "");
-        EXPECT_EQ(memo->Line(1000000), "");
+        EXPECT_EQ(Line(*memo, 2), "");
+        EXPECT_EQ(Line(*memo, 1000000), "");
         memo->SetText("");
-        EXPECT_EQ(memo->Line(0), "");
+        EXPECT_EQ(Line(*memo, 0), "");
     }
 }
 
@@ -166,9 +166,9 @@ TEST_F(MemoTest, LongLineIsCutToItsFirst4096Bytes)
         line += static_cast<char>('a' + i % 26);
     }
     none_->SetText(line + "\r\nnext");
-    ASSERT_EQ(none_->LineCount(), 2U);
-    EXPECT_EQ(none_->Line(0), line.substr(0, 4096));
-    EXPECT_EQ(none_->Line(1), "next");
+    ASSERT_EQ(LineCount(*none_), 2U);
+    EXPECT_EQ(Line(*none_, 0), line.substr(0, 4096));
+    EXPECT_EQ(Line(*none_, 1), "next");
 }
 
 // Wrapping -------------------------------------------------------------------
@@ -286,9 +286,9 @@ TEST_F(MemoTest, NarrowerMemoWrapsIntoMorePieces)
 {
     const std::string sentence = LongSentence(60);
     words_->SetText(sentence);
-    const std::size_t wide = words_->LineCount();
+    const std::size_t wide = LineCount(*words_);
     words_->resize(120, DesignedMemo1.height()); // read at once, before the memo paints again
-    const std::size_t narrow = words_->LineCount();
+    const std::size_t narrow = LineCount(*words_);
     EXPECT_GT(narrow, wide);
     EXPECT_EQ(Joined(MemoLines(*words_)), sentence);
 }
@@ -401,15 +401,15 @@ TEST_F(MemoTest, ManyLinesAfterAWrappedLineKeepTheirPlaces)
     }
     text += LongSentence(40) + "\r\nend";
     words_->SetText(text);
-    const std::size_t count = words_->LineCount();
+    const std::size_t count = LineCount(*words_);
     std::size_t first = 0;
-    while (words_->Line(first) != "0") {
+    while (Line(*words_, first) != "0") {
         ASSERT_LT(++first, count);
     }
     for (int i = 0; i < 2000; ++i) {
-        ASSERT_EQ(words_->Line(first + i), std::to_string(i));
+        ASSERT_EQ(Line(*words_, first + i), std::to_string(i));
     }
-    EXPECT_EQ(words_->Line(count - 1), "end");
+    EXPECT_EQ(Line(*words_, count - 1), "end");
 }
 
 // The view follows changes ---------------------------------------------------
@@ -418,7 +418,7 @@ TEST_F(MemoTest, LinesFollowEveryChange)
 {
     for (TMemo* memo : {words_, none_}) {
         memo->SetText("a\r\nb");
-        ASSERT_EQ(memo->LineCount(), 2U);
+        ASSERT_EQ(LineCount(*memo), 2U);
         memo->SetText("x\r\ny\r\nz");
         EXPECT_EQ(MemoLines(*memo), (LineList{"x", "y", "z"}));
         memo->Replace(1, 0, "1\r\n2");
@@ -433,7 +433,7 @@ TEST_F(MemoTest, LinesFollowEveryChange)
 TEST_F(MemoTest, WrappedLineFollowsAChange)
 {
     words_->SetText(LongSentence(60));
-    ASSERT_GT(words_->LineCount(), 1U);
+    ASSERT_GT(LineCount(*words_), 1U);
     words_->Replace(0, words_->Text().size(), "short");
     EXPECT_EQ(MemoLines(*words_), (LineList{"short"}));
 }
@@ -453,7 +453,7 @@ TEST_P(MemoReachingChangeTest, LineThatReachesTheWidthWraps)
         words_->SetText(text);
     }
     const std::size_t textLines = [&] { return words_->Model().TextLines(); }();
-    ASSERT_EQ(words_->LineCount(), textLines) << "a line wraps before the change";
+    ASSERT_EQ(LineCount(*words_), textLines) << "a line wraps before the change";
     GetParam().change(*words_);
 
     // Wrapped in the rows the memo paints and in the lines the commands read.
@@ -541,7 +541,7 @@ TEST_F(MemoTest, LinesMatchTheLayoutThroughRandomEdits)
         if (pick(3) == 0) {
             QApplication::processEvents();
         }
-        ASSERT_EQ(words_->LineCount(), NaiveLineCount(*words_)) << "after step " << step;
+        ASSERT_EQ(LineCount(*words_), NaiveLineCount(*words_)) << "after step " << step;
     }
 }
 
@@ -683,9 +683,9 @@ TEST_F(MemoTest, SelectLineSelectsAWrappedPiece)
 {
     const std::string sentence = LongSentence(60);
     words_->SetText(sentence);
-    ASSERT_GT(words_->LineCount(), 2U);
-    const std::string first(words_->Line(0));
-    const std::string second(words_->Line(1));
+    ASSERT_GT(LineCount(*words_), 2U);
+    const std::string first(Line(*words_, 0));
+    const std::string second(Line(*words_, 1));
     words_->SelectLine(1);
     const std::size_t start = first.size();
     EXPECT_EQ(Selection(*words_), std::make_pair(start, start + second.size()));
@@ -696,8 +696,8 @@ TEST_F(MemoTest, CaretAtTheEndOfAWrappedPieceIsWhereItIsDrawn)
     // An input method places its window by the caret, and the blink redraws
     // it: at the end of a piece it stands there, not at the next one's start.
     words_->SetText(LongSentence(60));
-    ASSERT_GT(words_->LineCount(), 2U);
-    const std::string first(words_->Line(0));
+    ASSERT_GT(LineCount(*words_), 2U);
+    const std::string first(Line(*words_, 0));
     words_->SelectLine(0);
     QInputMethodQueryEvent query(Qt::ImCursorRectangle);
     QCoreApplication::sendEvent(words_, &query);
@@ -731,8 +731,8 @@ TEST_F(MemoTest, SelectLineShowsAPieceBelowManyWrappedLines)
         text += LongSentence(40) + "\r\n";
     }
     words_->SetText(text + "end");
-    const std::size_t last = words_->LineCount() - 1;
-    ASSERT_EQ(words_->Line(last), "end");
+    const std::size_t last = LineCount(*words_) - 1;
+    ASSERT_EQ(Line(*words_, last), "end");
     words_->SelectLine(last - 3);
     const std::size_t start = Selection(*words_).first;
     // Let the memo go on with whatever it does while idle, then look where
@@ -984,11 +984,11 @@ TEST_F(MemoTest, TextTakesTheWidgetFont)
 TEST_F(MemoTest, LargerFontWrapsIntoMorePieces)
 {
     words_->SetText(LongSentence(60));
-    const std::size_t small = words_->LineCount();
+    const std::size_t small = LineCount(*words_);
     QFont font = words_->font();
     font.setPointSize(font.pointSize() * 2);
     words_->setFont(font);
-    EXPECT_GT(words_->LineCount(), small);
+    EXPECT_GT(LineCount(*words_), small);
 }
 
 } // namespace

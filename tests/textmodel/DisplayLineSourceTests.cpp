@@ -84,7 +84,7 @@ TEST_F(DisplayLines, EditedByTheStepAreCountedAsTheTextNowStands)
     const std::size_t count = lines.Count();
     EXPECT_TRUE(edited);
     EXPECT_EQ(count, model.DisplayLines());
-    EXPECT_EQ(lines.Line(count - 1), model.DisplayLine(count - 1));
+    EXPECT_EQ(lines.Line(count - 1), DisplayLineSource(model).LineAsLaidOut(count - 1));
 }
 
 TEST_F(DisplayLines, HaveAVersionThatChangesWithEveryEditAndLayout)

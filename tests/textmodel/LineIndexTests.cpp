@@ -115,6 +115,155 @@ TEST(LineIndexBlocks, BreaksAtBlockEdgesThroughEdits)
     }
 }
 
+// Bytes appended at the end as runs of known lengths, each with its line
+// break, the index taking their blocks from the lengths alone: the same
+// lines as an index built from the whole text, whatever the runs' sizes
+// against the blocks.
+struct AppendedRunsRow : NamedRow {
+    std::string before;
+    // The runs' bytes, and "\r\n", "\r", "\n" or "" after each.
+    std::vector<std::pair<std::size_t, std::string>> runs;
+};
+
+class LineIndexAppend : public ::testing::TestWithParam<AppendedRunsRow> {};
+
+TEST_P(LineIndexAppend, GivesTheLinesOfABuiltIndex)
+{
+    TextBuffer text;
+    text.Insert(0, GetParam().before);
+    LineIndex index;
+    index.Build(text);
+    std::string bytes = GetParam().before;
+    std::vector<LineIndex::Run> runs;
+    for (const auto& [length, lineBreak] : GetParam().runs) {
+        for (std::size_t i = 0; i < length; ++i)
+            bytes += static_cast<char>('a' + i % 26);
+        bytes += lineBreak;
+        runs.push_back({length, lineBreak.size()});
+    }
+    text.Insert(text.Size(), bytes.substr(GetParam().before.size()));
+    const LineIndex::Edit edit = index.Append(runs);
+    EXPECT_EQ(edit.removed.size(), 0u);
+    ASSERT_NO_FATAL_FAILURE(ExpectIndexOf(index, text, bytes, bytes.size() > 100'000 ? 97 : 1));
+    LineIndex built;
+    built.Build(text);
+    for (const std::size_t longer : {0, 1, 5, 16383, 16384, 40000}) {
+        for (std::size_t line = 0; line < built.Lines(); line += 1 + built.Lines() / 50) {
+            const LineIndex::LinePlace from{line, built.LineStart(line, text)};
+            const LineIndex::LinePlace want = built.NextLineLongerThan(from, longer, text);
+            const LineIndex::LinePlace got = index.NextLineLongerThan(from, longer, text);
+            ASSERT_EQ(got.line, want.line) << "from line " << line << ", longer than " << longer;
+            ASSERT_EQ(got.start, want.start) << "from line " << line << ", longer than " << longer;
+        }
+    }
+    // Taken back, it is the index of the text before.
+    text.Remove(GetParam().before.size(), text.Size() - GetParam().before.size());
+    index.Revert(edit);
+    ASSERT_NO_FATAL_FAILURE(ExpectIndexOf(index, text, GetParam().before));
+}
+
+std::vector<std::pair<std::size_t, std::string>> Rows(std::size_t count, std::size_t bytes,
+    const std::string& lineBreak)
+{
+    return std::vector<std::pair<std::size_t, std::string>>(count, {bytes, lineBreak});
+}
+
+std::vector<std::pair<std::size_t, std::string>> OpenRows(std::size_t count, std::size_t bytes)
+{
+    // The CR LF before each row: the first ends the line before, the last
+    // row has none.
+    std::vector<std::pair<std::size_t, std::string>> runs{{0, "\r\n"}};
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        runs.push_back({bytes, "\r\n"});
+    runs.push_back({bytes, ""});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LineIndexAppend,
+    ::testing::Values(AppendedRunsRow{"ToAnEmptyText", "", Rows(3, 80, "\r\n")},
+        AppendedRunsRow{"NothingAppended", "abc\r\n", {}},
+        AppendedRunsRow{"EmptyRuns", "abc", {{0, ""}, {0, ""}}},
+        AppendedRunsRow{"AfterCrLf", "x\r\ny\r\n", Rows(5, 7, "\r\n")},
+        AppendedRunsRow{"AfterALoneCr", "x\r", Rows(5, 7, "\r\n")},
+        AppendedRunsRow{"AfterALoneLf", "x\n", Rows(5, 7, "\r\n")},
+        AppendedRunsRow{"BeforeEachRowAfterTextWithoutBreak", "abc", OpenRows(6, 9)},
+        AppendedRunsRow{"LoneBreaks", "", {{3, "\r"}, {1, "\n"}, {0, "\n"}, {0, "\r"}, {2, ""}}},
+        AppendedRunsRow{"NoBreakAtTheEnd", "a\r\n", {{5, "\r\n"}, {6, ""}}},
+        AppendedRunsRow{"ARunLongerThanABlock", "ab", {{40'000, "\r\n"}, {3, "\r\n"}}},
+        AppendedRunsRow{"ARunOfManyBlocksWithoutBreak", "", {{50'000, ""}}},
+        AppendedRunsRow{"BreaksAtTheBlocksEdges", "", Rows(2000, 15, "\r\n")},
+        AppendedRunsRow{"AfterABigText", std::string(40'000, 'z'), Rows(3000, 82, "\r\n")}),
+    RowName);
+
+// A text indexed a piece at a time as it is written, against the index
+// built from the whole: the same lines however the pieces fall, a CR LF cut
+// between two of them among them.
+struct PiecesRow : NamedRow {
+    std::vector<std::string> pieces;
+};
+
+class LineIndexPieces : public ::testing::TestWithParam<PiecesRow> {};
+
+TEST_P(LineIndexPieces, GiveTheLinesOfTheWholeText)
+{
+    std::string bytes;
+    LineIndex index;
+    index.BeginPieces();
+    for (const std::string& piece : GetParam().pieces) {
+        bytes += piece;
+        index.AddPiece(piece);
+    }
+    index.EndPieces();
+    TextBuffer text;
+    text.Insert(0, bytes);
+    ASSERT_NO_FATAL_FAILURE(ExpectIndexOf(index, text, bytes, bytes.size() > 100'000 ? 89 : 1));
+    LineIndex built;
+    built.Build(text);
+    ASSERT_EQ(index.Lines(), built.Lines());
+    for (const std::size_t longer : {0, 1, 3, 16383, 16384, 40000}) {
+        for (std::size_t line = 0; line < built.Lines(); line += 1 + built.Lines() / 50) {
+            const LineIndex::LinePlace from{line, built.LineStart(line, text)};
+            const LineIndex::LinePlace want = built.NextLineLongerThan(from, longer, text);
+            const LineIndex::LinePlace got = index.NextLineLongerThan(from, longer, text);
+            ASSERT_EQ(got.line, want.line) << "from line " << line << ", longer than " << longer;
+            ASSERT_EQ(got.start, want.start) << "from line " << line << ", longer than " << longer;
+        }
+    }
+    // An edit after it finds the blocks as an edit of a built index does.
+    const std::size_t pos = bytes.size() / 2;
+    text.Insert(pos, "\n");
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
+    index.Update(text, pos, 0, 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectIndexOf(index, text, bytes, bytes.size() > 100'000 ? 89 : 1, pos));
+}
+
+std::vector<std::string> Cut(const std::string& text, std::size_t every)
+{
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < text.size(); at += every)
+        pieces.push_back(text.substr(at, every));
+    return pieces;
+}
+
+std::string Values(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += "5A\r\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LineIndexPieces,
+    ::testing::Values(PiecesRow{"Empty", {}}, PiecesRow{"EmptyPieces", {"", "", ""}},
+        PiecesRow{"NoLineBreakAtTheEnd", {"ab\r\ncd"}}, PiecesRow{"LoneCrs", {"a\rb\r", "\r", "c"}},
+        PiecesRow{"LoneLfs", {"\n", "a\n\nb", "\n"}}, PiecesRow{"CrLfSplitAcrossPieces", {"a\r", "\nb\r", "\n"}},
+        PiecesRow{"CrThenLfAfterAnEmptyPiece", {"a\r", "", "\nb"}}, PiecesRow{"LfThenCrAcrossPieces", {"a\n", "\rb"}},
+        PiecesRow{"ACrAtTheVeryEnd", {"a", "\r"}}, PiecesRow{"CrLfAtEveryBlockEdge", Cut(Values(30'000), 16384)},
+        PiecesRow{"ValuesInOddPieces", Cut(Values(30'000), 1000 * 1000 + 1)},
+        PiecesRow{"OneLineOfManyBlocks", Cut(std::string(70'000, 'x'), 7)},
+        PiecesRow{"ByteByByte", Cut("ab\r\n\r\r\n\n\rcd\r", 1)}),
+    RowName);
+
 TEST(LineIndexBlocks, BigInsertAndRemoveRecountOnlyWhatChanged)
 {
     TextBuffer text;

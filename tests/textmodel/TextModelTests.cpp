@@ -6,6 +6,7 @@
 #include "tests/support/LineBreakRow.h"
 #include "tests/support/NamedRow.h"
 #include "tests/support/StopRequested.h"
+#include "textmodel/DisplayLineSource.h"
 #include "textmodel/TextListener.h"
 #include "textmodel/TextModel.h"
 
@@ -17,9 +18,10 @@ using namespace std::string_literals;
 
 LineList DisplayedLines(TextModel& model)
 {
+    DisplayLineSource source(model);
     LineList lines;
-    for (std::size_t j = 0; j < model.DisplayLines(); ++j)
-        lines.emplace_back(model.DisplayLine(j));
+    for (std::size_t j = 0; j < source.Count(); ++j)
+        lines.emplace_back(source.Line(j));
     return lines;
 }
 
@@ -34,7 +36,7 @@ TEST_P(ModelLineBreaks, DisplayedLinesOfTheText)
     EXPECT_EQ(model.DisplayLines(), GetParam().lines.size());
     EXPECT_EQ(DisplayedLines(model), GetParam().lines);
     LineList read{"old", "lines"};
-    model.ReadDisplayLines(0, GetParam().lines.size(), read);
+    DisplayLineSource(model).ReadLines(0, GetParam().lines.size(), read);
     EXPECT_EQ(read, GetParam().lines);
 }
 
@@ -44,24 +46,26 @@ TEST(ModelLines, ALinePastTheEndIsEmptyAndALongOneIsCut)
 {
     TextModel model;
     model.SetText(std::string(5000, 'a') + "\r\nb\r\n");
-    EXPECT_EQ(model.DisplayLine(0), std::string(4096, 'a'));
-    EXPECT_EQ(model.DisplayLine(1), "b");
-    EXPECT_EQ(model.DisplayLine(2), "");
-    EXPECT_EQ(model.DisplayLine(1'000'000), "");
+    DisplayLineSource lines(model);
+    EXPECT_EQ(lines.Line(0), std::string(4096, 'a'));
+    EXPECT_EQ(lines.Line(1), "b");
+    EXPECT_EQ(lines.Line(2), "");
+    EXPECT_EQ(lines.Line(1'000'000), "");
     // Read out of order, then in order again.
-    EXPECT_EQ(model.DisplayLine(1), "b");
-    EXPECT_EQ(model.DisplayLine(0), std::string(4096, 'a'));
+    EXPECT_EQ(lines.Line(1), "b");
+    EXPECT_EQ(lines.Line(0), std::string(4096, 'a'));
 }
 
 TEST(ModelLines, ReadingOnAfterAnEditReadsTheNewText)
 {
     TextModel model;
     model.SetText("55\r\n8B\r\nEC\r\n");
-    EXPECT_EQ(model.DisplayLine(0), "55");
+    DisplayLineSource lines(model);
+    EXPECT_EQ(lines.Line(0), "55");
     model.Replace(4, 2, "C3\r\n90");
-    EXPECT_EQ(model.DisplayLine(1), "C3");
-    EXPECT_EQ(model.DisplayLine(2), "90");
-    EXPECT_EQ(model.DisplayLine(3), "EC");
+    EXPECT_EQ(lines.Line(1), "C3");
+    EXPECT_EQ(lines.Line(2), "90");
+    EXPECT_EQ(lines.Line(3), "EC");
 }
 
 TEST(ModelLines, BatchesReadAcrossTheGapGiveEachLine)
@@ -75,13 +79,14 @@ TEST(ModelLines, BatchesReadAcrossTheGapGiveEachLine)
             text += std::to_string(i % 10) + (i % 3 == 0 ? "a\r\n" : "\r\n");
         model.SetText(text);
         model.Replace(gapAt, 0, "x");
+        DisplayLineSource lines(model);
         LineList one;
-        for (std::size_t j = 0; j < model.DisplayLines(); ++j)
-            one.emplace_back(model.DisplayLine(j));
+        for (std::size_t j = 0; j < lines.Count(); ++j)
+            one.emplace_back(lines.Line(j));
         for (const std::size_t batch : {1u, 2u, 3u, 7u, 100u}) {
             for (std::size_t first = 0; first < one.size(); first += batch) {
                 LineList read;
-                model.ReadDisplayLines(first, batch, read);
+                lines.ReadLines(first, batch, read);
                 for (std::size_t k = 0; k < batch; ++k)
                     ASSERT_EQ(read[k], first + k < one.size() ? one[first + k] : "")
                         << "gap at " << gapAt << ", batch " << batch << ", line " << first + k;
@@ -145,7 +150,7 @@ TEST(ModelUndo, SetTextIsOneStepThatBringsTheTextBack)
     model.Redo();
     model.Redo();
     EXPECT_EQ(model.Text(), "second\r\nlines");
-    EXPECT_EQ(model.DisplayLine(1), "lines");
+    EXPECT_EQ(DisplayLineSource(model).Line(1), "lines");
     EXPECT_FALSE(model.CanRedo());
 }
 
@@ -255,6 +260,28 @@ TEST(ModelUndo, CancelledGroupLeavesTextAndHistoryAsTheyWere)
     model.Undo();
     model.Undo();
     EXPECT_EQ(model.Text(), "");
+}
+
+TEST(ModelUndo, SetTextWithItsIndexIsOneStepAsSetTextIs)
+{
+    TextModel model;
+    model.SetText("first\r\n");
+    const std::string text = "55\r\n8B\r\nEC";
+    LineIndex index;
+    index.BeginPieces();
+    index.AddPiece(text.substr(0, 3));
+    index.AddPiece(text.substr(3));
+    index.EndPieces();
+    model.SetText(text, std::move(index));
+    EXPECT_EQ(model.Text(), text);
+    EXPECT_EQ(model.TextLines(), 3u);
+    EXPECT_EQ(model.LineStart(2), 8u);
+    EXPECT_EQ(DisplayLineSource(model).Line(1), "8B");
+    ASSERT_NO_THROW(model.CheckInvariants());
+    model.Undo();
+    EXPECT_EQ(model.Text(), "first\r\n");
+    model.Redo();
+    EXPECT_EQ(model.Text(), text);
 }
 
 TEST(ModelUndo, SetTextStoppedByTheStepChangesNothing)
@@ -437,7 +464,7 @@ TEST(ModelMostOfTheText, ReplacedUndoneAndRedoneGiveTheTextsAndTheirLines)
     EXPECT_EQ(model.TextLines(), 1u);
     ASSERT_EQ(*model.Undo(), text.size());
     EXPECT_EQ(model.Text(), text);
-    EXPECT_EQ(model.DisplayLine(4), text.substr(5 * 20, 19));
+    EXPECT_EQ(DisplayLineSource(model).Line(4), text.substr(5 * 20, 19));
     model.Redo();
     EXPECT_EQ(model.Text(), "");
     // Typed over most of it, then typed on: one step.

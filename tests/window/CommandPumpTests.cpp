@@ -24,6 +24,9 @@ namespace {
 struct PaceRow : NamedRow {
     int fastSteps;
     bool takesInput;
+    // The step looked at after each byte (PacedPhase): it runs only when
+    // due, and no tick of the clock may be lost between its looks.
+    bool paced = false;
 };
 
 class CommandPumpPace : public ::testing::TestWithParam<PaceRow> {};
@@ -35,7 +38,9 @@ TEST_P(CommandPumpPace, SlowStepsLetTheEventsInWithinAFewSteps)
     const bool closing = false;
     // No box: only the events are looked at.
     CommandPump pump(&window, closing, 3'600'000);
-    const Step step = pump.Phase(QStringLiteral("Working"), row.takesInput);
+    const Step step = row.paced
+        ? Step([paced = pump.PacedPhase(QStringLiteral("Working"), row.takesInput)] { paced(); })
+        : pump.Phase(QStringLiteral("Working"), row.takesInput);
     for (int i = 0; i < row.fastSteps; ++i)
         step();
 
@@ -61,7 +66,10 @@ TEST_P(CommandPumpPace, SlowStepsLetTheEventsInWithinAFewSteps)
 INSTANTIATE_TEST_SUITE_P(Paces, CommandPumpPace,
     ::testing::Values(PaceRow{"SlowFromTheStart", 0, false},
         PaceRow{"SlowAfterManyFastOnes", 1'000'000, false},
-        PaceRow{"SlowAfterManyFastOnesInAPhaseThatTakesInput", 1'000'000, true}),
+        PaceRow{"SlowAfterManyFastOnesInAPhaseThatTakesInput", 1'000'000, true},
+        PaceRow{"PacedSlowFromTheStart", 0, false, true},
+        PaceRow{"PacedSlowAfterManyFastOnes", 1'000'000, false, true},
+        PaceRow{"PacedSlowAfterManyFastOnesInAPhaseThatTakesInput", 1'000'000, true, true}),
     RowName);
 
 // A command that ends while its clock is being wound, asleep or ticking ends

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/memo/MemoLines.h"
 #include "tests/support/StopRequested.h"
 #include "tests/support/NumberedLines.h"
 #include "tests/support/TestFiles.h"
@@ -53,8 +54,8 @@ TEST_F(SteppedWork, LiteralRowsOverWrappingLinesHandleEventsWhileMeasuring)
         turns = during.turns;
     }
     EXPECT_GT(turns, 0);
-    EXPECT_EQ(form->Memo2->Text(), TextForm(BuildLiteralRows(form->Memo1->Lines())));
-    EXPECT_GT(form->Memo1->LineCount(), 100'000u);
+    EXPECT_EQ(form->Memo2->Text(), TextForm(BuildLiteralRows(Lines(*form->Memo1))));
+    EXPECT_GT(LineCount(*form->Memo1), 100'000u);
 }
 
 TEST_F(SteppedWork, MeasuringStoppedByTheStepLeavesNoMapAndCanRunAgain)
@@ -67,7 +68,7 @@ TEST_F(SteppedWork, MeasuringStoppedByTheStepLeavesNoMapAndCanRunAgain)
     }
     EXPECT_EQ(steps, 3);
     // Without the step the memo works its lines out to the end.
-    EXPECT_GT(form->Memo1->LineCount(), 50'000u);
+    EXPECT_GT(LineCount(*form->Memo1), 50'000u);
 }
 
 TEST_F(SteppedWork, EditDuringMeasuringStartsTheMapAnew)
@@ -86,8 +87,8 @@ TEST_F(SteppedWork, EditDuringMeasuringStartsTheMapAnew)
     }
     EXPECT_TRUE(edited);
     // The count is that of the new text, as the memo works it out afresh.
-    EXPECT_EQ(count, form->Memo1->LineCount());
-    EXPECT_EQ(form->Memo1->Lines().size(), count);
+    EXPECT_EQ(count, LineCount(*form->Memo1));
+    EXPECT_EQ(Lines(*form->Memo1).size(), count);
 }
 
 TEST_F(SteppedWork, RowsStoppedAfterTheFirstBatchLeaveMemo2AsItWas)

@@ -173,7 +173,7 @@ TEST_F(HugeATxt, RandomBytesWithoutNulAreReadWhole)
 
     Load(file);
 
-    const std::size_t count = form->Memo1->LineCount();
+    const std::size_t count = LineCount(*form->Memo1);
     EXPECT_GT(count, form->Memo1->Model().TextLines()) << "no line wraps";
     ExpectEveryCommandWorks();
 }
@@ -253,7 +253,7 @@ TEST_F(HugeMemo2, MillionRowsAreSavedByteForByte)
     EXPECT_TRUE(Click(form->Button1).empty());
 
     text += "0xC3,\r\n";
-    EXPECT_EQ(form->Memo2->LineCount(), rows + 1);
+    EXPECT_EQ(LineCount(*form->Memo2), rows + 1);
     EXPECT_TRUE(form->Memo2->Text() == text) << "Memo2 is not the rows and the one appended";
     EXPECT_TRUE(FileBytes("b.txt") == text) << "b.txt is not Memo2's text";
 }

@@ -19,6 +19,7 @@
 #include "textmodel/TextModel.h"
 #include "conversions/LineText.h"
 #include "conversions/LiteralRows.h"
+#include "tests/memo/MemoLines.h"
 #include "tests/support/BadValueRow.h"
 #include "tests/support/LoadRow.h"
 #include "tests/support/NamedRow.h"
@@ -548,7 +549,7 @@ TEST_F(EightBitFidelity, EveryByteTheLoadLetsThroughReachesBTxtUnchanged)
 
     Click(form->Button2);
     ASSERT_EQ(form->Memo1->Text(), TextForm(tokens));
-    ASSERT_EQ(form->Memo1->LineCount(), tokens.size());
+    ASSERT_EQ(LineCount(*form->Memo1), tokens.size());
 
     Click(form->Button3);
     Click(form->Button1);

@@ -1,0 +1,40 @@
+#include "conversions/LiteralRowBatch.h"
+
+#include <algorithm>
+#include <cstring>
+
+
+namespace bytrow {
+
+void LiteralRowBatch::Measure()
+{
+    rowBytes_.resize((items_.size() + ItemsPerRow - 1) / ItemsPerRow);
+    allBytes_ = 0;
+    for (std::size_t row = 0; row < rowBytes_.size(); ++row) {
+        const std::size_t first = row * ItemsPerRow;
+        const std::size_t end = std::min(first + ItemsPerRow, items_.size());
+        // Every item holds at least "0x,": a row is never blank.
+        std::size_t bytes = (end - first) * ItemExtraBytes;
+        for (std::size_t i = first; i < end; ++i)
+            bytes += items_[i].size();
+        rowBytes_[row] = bytes;
+        allBytes_ += bytes;
+    }
+}
+
+char* LiteralRowBatch::Write(std::size_t row, char* out) const
+{
+    const std::size_t first = row * ItemsPerRow;
+    const std::size_t end = std::min(first + ItemsPerRow, items_.size());
+    for (std::size_t i = first; i < end; ++i) {
+        *out++ = '0';
+        *out++ = 'x';
+        if (!items_[i].empty())
+            std::memcpy(out, items_[i].data(), items_[i].size());
+        out += items_[i].size();
+        *out++ = ',';
+    }
+    return out;
+}
+
+} // namespace bytrow
