@@ -41,9 +41,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-release"
 lag="$build/bench/window_lag"
 
+# shellcheck source=../scripts/lib/build.sh
+. "$root/scripts/lib/build.sh"
+# shellcheck source=../scripts/lib/session.sh
+. "$root/scripts/lib/session.sh"
+
 # ---- Inside a D-Bus session ----------------------------------------------------------
-# bench/lag.sh --inside-session DIR plain|screen-reader, run by dbus-run-session
-# below, so each run has a session bus of its own, as on a desktop.
+# bench/lag.sh --inside-session DIR plain|screen-reader, run below, so each
+# run has a session bus of its own, as on a desktop.
 #   plain          window_lag as it is: Qt asks the session bus whether an
 #                  assistive technology is on, and none is.
 #   screen-reader  the accessibility bus up, the listener registered, Qt's
@@ -51,37 +56,21 @@ lag="$build/bench/window_lag"
 #                  DIR/listener.txt.
 if [ "${1:-}" = "--inside-session" ]; then
   dir="$2"
+  session_dbus
   if [ "$3" = plain ]; then
-    exec env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY QT_QPA_PLATFORM=xcb \
+    session_run env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY QT_QPA_PLATFORM=xcb \
       "$lag" --tsv "$dir/plain.tsv"
+    exit
   fi
-  inner=()
-  # shellcheck disable=SC2317 # run by the trap
-  stop_inner() {
-    for (( i=${#inner[@]}-1; i>=0; i-- )); do
-      kill "${inner[i]}" 2>/dev/null || true
-      wait "${inner[i]}" 2>/dev/null || true
-    done
-  }
-  trap stop_inner EXIT
-  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dir/bus-launcher.log" 2>&1 &
-  inner+=($!)
-  # Asked without starting it: asking org.a11y.Bus itself before the
-  # launcher owns the name would have the session bus start a second one.
-  for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' && break
-    sleep 0.1
-  done
+  session_a11y_bus
   # The system's python3, which has pyatspi, whatever python3 comes first in PATH.
   /usr/bin/python3 "$root/bench/atspi_listener.py" "$dir/listener-ready" >"$dir/listener.txt" 2>"$dir/listener.err" &
   listener=$!
-  inner+=("$listener")
-  for _ in $(seq 100); do [ -e "$dir/listener-ready" ] && break; sleep 0.1; done
-  [ -e "$dir/listener-ready" ] || { echo "lag: the accessibility listener did not start" >&2; cat "$dir/listener.err" >&2; exit 1; }
+  session_keep "$listener"
+  session_wait_until test -e "$dir/listener-ready" ||
+    { echo "lag: the accessibility listener did not start" >&2; cat "$dir/listener.err" >&2; exit 1; }
   status=0
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb \
-    "$lag" --tsv "$dir/screen-reader.tsv" || status=$?
+  QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb session_run "$lag" --tsv "$dir/screen-reader.tsv" || status=$?
   # The listener prints its counts when it is stopped.
   kill -TERM "$listener"
   wait "$listener" || true
@@ -132,47 +121,24 @@ fi
 
 # ---- The runs ------------------------------------------------------------------------
 "$root/scripts/setup.sh" desktop tests
-cd "$root"
-cmake --preset release >/dev/null
-cmake --build --preset release --target window_lag make_bench_data
+build_preset release window_lag make_bench_data
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bytrow-lag-XXXXXX")"
-pids=()
-# Stops what it started, the window manager first and the X server last.
-# shellcheck disable=SC2317 # run by the trap
-cleanup() {
-  for (( i=${#pids[@]}-1; i>=0; i-- )); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-display=:61
-while [ -e "/tmp/.X11-unix/X${display#:}" ] || [ -e "/tmp/.X${display#:}-lock" ]; do
-  display=":$(( ${display#:} + 1 ))"
-done
-export DISPLAY=$display
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "lag: Xvfb did not start on $display" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+session_remove_at_exit "$work"
+session_display
+session_window_manager
 
 echo "Bytrow: events during the window's commands, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores," \
   "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
-echo "X server: Xvfb $display 1280x1024x24, window manager openbox, Qt platform xcb"
-echo "Load average at start: $(cut -d' ' -f1-3 /proc/loadavg); busiest processes then (% CPU, name):"
+echo "X server: Xvfb $DISPLAY 1280x1024x24, window manager openbox, Qt platform xcb"
+echo "Load average at start: $(cut -d' ' -f1-3 /proc/loadavg); the busiest processes then (% of a core over"
+echo "each one's life so far, name):"
 ps -eo pcpu=,comm= --sort=-pcpu | head -5 | sed 's/^/  /'
 echo
 
 # With --commands: the same values as the window's, as a.txt and as bytes,
 # and xxd timed on them before the window's runs and again after.
-# shellcheck source=bench/timing.sh
+# shellcheck source=timing.sh
 . "$root/bench/timing.sh"
 time_xxd() {
   local n
@@ -190,14 +156,12 @@ fi
 
 status=0
 echo "== Run 1: as it is (a session bus, no assistive technology)"
-env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
-  dbus-run-session -- "$root/bench/lag.sh" --inside-session "$work" plain || status=1
+"$root/bench/lag.sh" --inside-session "$work" plain || status=1
 echo
 tsvs=("$work/plain.tsv")
 if [ "$plain_only" = no ]; then
   echo "== Run 2: with a screen reader's listener on the AT-SPI bus (object:text-changed, object:text-caret-moved, focus:)"
-  env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
-    dbus-run-session -- "$root/bench/lag.sh" --inside-session "$work" screen-reader || status=1
+  "$root/bench/lag.sh" --inside-session "$work" screen-reader || status=1
   echo
   tsvs+=("$work/screen-reader.tsv")
 fi

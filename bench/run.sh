@@ -21,10 +21,14 @@ build="$root/build-release"
 repetitions="${BENCH_REPETITIONS:-5}"
 xxd_runs="${XXD_RUNS:-5}"
 sizes=(819200 8388608)
+# shellcheck source=../scripts/lib/build.sh
+. "$root/scripts/lib/build.sh"
+# shellcheck source=../scripts/lib/session.sh
+. "$root/scripts/lib/session.sh"
 
 "$root/scripts/setup.sh" tests
 cd "$root"
-cmake --preset release >/dev/null
+build_configure release
 targets=(conversions_bench textmodel_bench make_bench_data)
 # window_bench comes with the window (BYTROW_BUILD_APP). The list is read
 # whole first: grep -q stops reading at the first match, and ninja, writing
@@ -37,10 +41,10 @@ if grep -q '^window_bench:' <<<"$build_targets"; then
   # The window's sizes too, 33,554,432 values being 100 MB of "a.txt".
   sizes=(819200 3276800 8388608 33554432)
 fi
-cmake --build --preset release --target "${targets[@]}"
+build_preset release "${targets[@]}"
 
 data="$(mktemp -d "${TMPDIR:-/tmp}/bytrow-bench-XXXXXX")"
-trap 'rm -rf "$data"' EXIT
+session_remove_at_exit "$data"
 # a-N.txt: N random values, "XX " each, 16 to a line, CR LF after each line;
 # values-N.bin: the same values as bytes. The conversions benchmark makes the
 # very same data from the same seed.
@@ -55,7 +59,7 @@ median_ms() {
 
 # time_command NAME COMMAND...: runs COMMAND (output to $data/out) $xxd_runs
 # times and adds the wall times to $data/NAME.ns.
-# shellcheck source=bench/timing.sh
+# shellcheck source=timing.sh
 . "$root/bench/timing.sh"
 time_command() {
   local name="$1"

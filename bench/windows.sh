@@ -20,16 +20,18 @@ count="${1:-33554432}"
 repetitions="${BENCH_REPETITIONS:-3}"
 filter="${BENCH_FILTER:-.}"
 
+# shellcheck source=../scripts/lib/build.sh
+. "$root/scripts/lib/build.sh"
+# shellcheck source=../scripts/lib/session.sh
+. "$root/scripts/lib/session.sh"
+
 "$root/scripts/setup.sh" windows
 "$root/scripts/setup-windows.sh"
-cd "$root"
-cmake --preset release >/dev/null
-cmake --build --preset release --target conversions_bench
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target conversions_bench
+build_preset release conversions_bench
+build_preset windows conversions_bench
 
 data="$(mktemp -d "${TMPDIR:-/tmp}/bytrow-bench-windows-XXXXXX")"
-trap 'rm -rf "$data"' EXIT
+session_remove_at_exit "$data"
 export WINEPREFIX="$root/build-windows/wine"
 
 # run SIDE ROUND: one run of one side's benchmark, its repetitions' wall

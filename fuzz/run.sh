@@ -12,6 +12,10 @@
 # as a regression case by copying it into fuzz/corpus/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=../scripts/lib/build.sh
+. "$root/scripts/lib/build.sh"
+# shellcheck source=../scripts/lib/session.sh
+. "$root/scripts/lib/session.sh"
 
 seconds="${1:-30}"
 [ $# -gt 0 ] && shift
@@ -27,16 +31,14 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-cd "$root"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target "${targets[@]}"
+build_preset fuzz "${targets[@]}"
 
 # A memory file system where there is one: the file-loading target writes and
 # reads a file on every input, which a disk file system slows down tenfold.
 base="${TMPDIR:-/tmp}"
 [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
 work="$(mktemp -d "$base/bytrow-fuzz.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+session_remove_at_exit "$work"
 
 # A small quarantine keeps freed memory in reuse, so a target that allocates
 # large buffers per input is not slowed down by fresh pages.

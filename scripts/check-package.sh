@@ -24,42 +24,32 @@
 # - the program unpacked from it starts on a virtual X display with
 #   a window manager, shows its window captioned "Bytrow" and ends with status
 #   0 when the window is closed (Alt+F4).
-# Runs in a session of scripts/a11y-session.sh; everything it starts it stops,
-# everything it mounts it unmounts. Needs root (chroot) and scripts/setup.sh
-# package desktop wayland.
+# Runs on a virtual X display of its own with openbox and the accessibility
+# bus (scripts/lib/session.sh); everything it starts it stops, everything it
+# mounts it unmounts. Needs root (chroot) and scripts/setup.sh package
+# desktop wayland.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-if [ "${1:-}" != "--on-display" ]; then
-  exec "$root/scripts/a11y-session.sh" --window-manager "$0" --on-display "$@"
-fi
-shift
 [ $# -eq 2 ] || { echo "usage: check-package.sh PACKAGE.deb DRIVER.so" >&2; exit 2; }
 package="$(realpath "$1")"
 driver="$(realpath "$2")"
 [ "$(id -u)" -eq 0 ] || { echo "check-package.sh: needs root, to make and enter the clean Debian 12 (chroot)" >&2; exit 1; }
 
+# shellcheck source=lib/session.sh
+. "$root/scripts/lib/session.sh"
+# shellcheck source=lib/window-checks.sh
+. "$root/scripts/lib/window-checks.sh"
+session_desktop
+# The folder stays where something in it is still mounted: the cache of
+# .debs is.
 work="$(mktemp -d "${TMPDIR:-/var/tmp}/bytrow-package-XXXXXX")"
-pids=()
-mounts=()
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  local i
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-    umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}" || true
-  done
-  # Never through a mount still there: the cache of .debs is one.
-  if grep -qF " $work/" /proc/mounts; then
-    echo "check-package.sh: $work is left, something in it is still mounted" >&2
-  else
-    rm -rf "$work"
-  fi
+session_remove_at_exit "$work"
+# bind PLACE TARGET: PLACE mounted at TARGET until the end.
+unmount() { umount "$1" 2>/dev/null || umount -l "$1"; }
+bind() {
+  mount --bind "$1" "$2"
+  session_at_exit unmount "$2"
 }
-trap cleanup EXIT
-# shellcheck source=window-checks.sh
-. "$root/scripts/window-checks.sh"
 
 # ---- Debian's checks -------------------------------------------------------
 status=0
@@ -85,8 +75,11 @@ for file in ./usr/bin/Bytrow ./usr/share/applications/io.github.bytrow.Bytrow.de
   ./usr/share/doc/bytrow/copyright ./usr/share/doc/bytrow/changelog.gz; do
   grep -qx "$file" <<<"$contents" || fail "the package has no $file"
 done
-man --warnings -l "$work/unpacked/usr/share/man/man1/Bytrow.1.gz" >/dev/null 2>"$work/man.txt" &&
-  [ ! -s "$work/man.txt" ] || { cat "$work/man.txt" >&2; fail "man finds faults in Bytrow(1)"; }
+if ! man --warnings -l "$work/unpacked/usr/share/man/man1/Bytrow.1.gz" >/dev/null 2>"$work/man.txt" ||
+  [ -s "$work/man.txt" ]; then
+  cat "$work/man.txt" >&2
+  fail "man finds faults in Bytrow(1)"
+fi
 
 # ---- Installed into a clean Debian 12 --------------------------------------
 clean="$("$root/scripts/clean-root.sh")"
@@ -100,11 +93,9 @@ mkdir -p "$debs"
 exec {debs_lock}>"$debs.lock"
 flock "$debs_lock"
 for place in dev proc; do
-  mount --bind "/$place" "$system/$place"
-  mounts+=("$system/$place")
+  bind "/$place" "$system/$place"
 done
-mount --bind "$debs" "$system/var/cache/apt/archives"
-mounts+=("$system/var/cache/apt/archives")
+bind "$debs" "$system/var/cache/apt/archives"
 in_system() {
   chroot "$system" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"
 }
@@ -166,12 +157,8 @@ echo "apt purge leaves none of the package's files"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 weston --backend=headless-backend.so --socket=bytrow-check --idle-time=0 >"$work/weston.txt" 2>&1 &
-pids+=($!)
-for _ in $(seq 300); do
-  [ -S "$XDG_RUNTIME_DIR/bytrow-check" ] && break
-  sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/bytrow-check" ] || { cat "$work/weston.txt" >&2; fail "weston did not start"; }
+session_keep $!
+session_wait_until test -S "$XDG_RUNTIME_DIR/bytrow-check" || { cat "$work/weston.txt" >&2; fail "weston did not start"; }
 mkdir "$work/wayland"
 printf '%s' "$a_txt" >"$work/wayland/a.txt"
 status=0

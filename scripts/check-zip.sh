@@ -13,6 +13,7 @@
 #   licence texts of Qt, the GCC runtime exception, winpthreads and the
 #   mingw-w64 runtime are there.
 set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 [ $# -eq 2 ] || { echo "usage: check-zip.sh ZIP MAP" >&2; exit 2; }
 zip="$(realpath "$1")"
 map="$(realpath "$2")"
@@ -20,8 +21,10 @@ fail() {
   echo "${0##*/}: $*" >&2
   exit 1
 }
+# shellcheck source=lib/session.sh
+. "$root/scripts/lib/session.sh"
 work="$(mktemp -d "${TMPDIR:-/tmp}/bytrow-zip-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+session_remove_at_exit "$work"
 (cd "$work" && unzip -q "$zip")
 folder="$work/$(basename "$zip" .zip)"
 for file in Bytrow.exe README.txt LICENSE.txt THIRD-PARTY.txt; do
@@ -30,8 +33,9 @@ done
 for file in README.txt LICENSE.txt THIRD-PARTY.txt; do
   ! grep -qv $'\r$' "$folder/$file" || fail "$file has lines that do not end with CR LF"
 done
-grep -q 'GNU GENERAL PUBLIC LICENSE' "$folder/LICENSE.txt" && grep -q 'Version 3, 29 June 2007' "$folder/LICENSE.txt" ||
-  fail "LICENSE.txt is not the GNU GPL, version 3"
+for line in 'GNU GENERAL PUBLIC LICENSE' 'Version 3, 29 June 2007'; do
+  grep -q "$line" "$folder/LICENSE.txt" || fail "LICENSE.txt is not the GNU GPL, version 3"
+done
 while read -r link; do
   [ -e "$folder/$link" ] || fail "README.txt links to $link, which the zip does not hold"
 done < <(grep -o '](\([^)#:]*\))' "$folder/README.txt" | sed 's/^](//; s/)$//' | grep -v '^LICENSE$' | sort -u)

@@ -29,14 +29,11 @@
 #    X server: wine puts a window's client area where Windows has it.
 # 3. Closing: the window closes with Alt+F4 and the program ends with status 0.
 #
-# Runs in a session of scripts/a11y-session.sh (Xvfb, openbox) and a wine
-# prefix of its own; everything it starts it stops.
+# Runs on a virtual X display of its own with openbox and the accessibility
+# bus (scripts/lib/session.sh), in a wine prefix of its own; everything it
+# starts it stops.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-if [ "${1:-}" != "--on-display" ]; then
-  exec "$root/scripts/a11y-session.sh" --window-manager "$0" --on-display "$@"
-fi
-shift
 
 screenshot=""
 dpis=()
@@ -51,20 +48,17 @@ done
 exe="$(realpath "$1")"
 linux="$(realpath "$2")"
 
+# shellcheck source=lib/session.sh
+. "$root/scripts/lib/session.sh"
+# shellcheck source=lib/window-checks.sh
+. "$root/scripts/lib/window-checks.sh"
+session_desktop
 work="$(mktemp -d "${TMPDIR:-/tmp}/bytrow-smoke-XXXXXX")"
+session_remove_at_exit "$work"
 export WINEPREFIX="$work/wine"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# shellcheck source=window-checks.sh
-. "$root/scripts/window-checks.sh"
+# The prefix's wine server ends before its folder goes.
+stop_wineserver() { wineserver -k 2>/dev/null; }
+session_at_exit stop_wineserver
 
 # The designed places, for a text height of 13 pixels: left top width height
 # of each button, in client coordinates.
@@ -169,7 +163,7 @@ for dll in $dlls; do
   case "${dll,,}" in api-ms-win-*) continue ;; esac
   [ -n "$(find "$system32" -maxdepth 1 -iname "$dll" -print -quit)" ] || fail "Bytrow.exe needs $dll, which is no DLL of the system"
 done
-echo "Bytrow.exe imports only DLLs of the system:" $dlls
+echo "Bytrow.exe imports only DLLs of the system: ${dlls//$'\n'/ }"
 # Its manifest: a resource of type RT_MANIFEST (24) at the top of the
 # resource directory, with the settings Windows reads from it.
 x86_64-w64-mingw32-objdump -p "$exe" | grep -Eq '^[0-9a-f]+   Entry: ID: 0x000018,' ||
@@ -183,9 +177,8 @@ echo "Bytrow.exe carries its manifest: per-monitor DPI awareness v2, long paths,
 # ---- 1. The start, the frame ------------------------------------------------------
 
 mkdir -p "$work/start" "$work/windows" "$work/linux"
-# The first bytes of a typical x86 function, as scripts/screenshot.sh shows
-# them on Linux.
-printf '55 8B EC 83 EC 18 53 56 57 8B 7D 08 85 FF 74 2D 8B 45 0C 50 E8 A0 12 00 00 ' >"$work/start/a.txt"
+# The bytes scripts/screenshot.sh shows on Linux.
+screenshot_a_txt "$work/start"
 
 # The first start in a fresh prefix, where wine makes its caches, and the
 # next one, as a start on Windows is.
@@ -199,11 +192,7 @@ echo "Bytrow.exe under wine: the window showed $shown_ms ms after the start ($fi
 [ "$fx,$fy" = "199,117" ] || fail "the outer frame stands at $fx,$fy, not at 199,117"
 [ "${fw}x$fh" = "605x507" ] || fail "the outer frame is $fw x $fh, not 605 x 507"
 if [ -n "$screenshot" ]; then
-  # Focus starts in Memo1; Tab goes Memo2, "Save B.txt", "load A.txt", "-->>".
-  xdotool windowactivate --sync "$window" key --delay 100 Tab Tab Tab space
-  sleep 0.5
-  xdotool key --delay 100 Tab space
-  sleep 1
+  show_rows
   mkdir -p "$(dirname "$screenshot")"
   # From the screen, as it shows the window.
   import -window root -crop "${fw}x$fh+$fx+$fy" +repage "$screenshot"

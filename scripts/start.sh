@@ -4,10 +4,8 @@
 # a.txt and writes b.txt and b.bin. The tests are built by scripts/test.sh.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=lib/build.sh
+. "$root/scripts/lib/build.sh"
 "$root/scripts/setup.sh"
-(
-  cd "$root"
-  cmake --preset default >/dev/null
-  cmake --build --preset default --target Bytrow
-)
+build_preset default Bytrow
 exec "$root/build/app/Bytrow" "$@"

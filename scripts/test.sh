@@ -31,23 +31,16 @@
 # stage is printed at the end.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=lib/build.sh
+. "$root/scripts/lib/build.sh"
 "$root/scripts/setup.sh" tests
 cd "$root"
 
 stages=("$@")
 [ ${#stages[@]} -eq 0 ] && stages=(test a11y asan fuzz package windows)
 
-# Configures a preset, then builds it; what follows the preset's name goes
-# to the build (--target NAME).
-configure_and_build() {
-  local preset="$1"
-  shift
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" "$@"
-}
-
 build_and_test() {
-  configure_and_build "$1"
+  build_preset "$1"
   ctest --preset "$1"
 }
 
@@ -57,13 +50,13 @@ for stage in "${stages[@]}"; do
   start=$SECONDS
   case "$stage" in
     test)
-      configure_and_build default --target Bytrow
+      build_preset default Bytrow
       build_and_test test
       ;;
     asan) build_and_test asan ;;
     a11y)
       "$root/scripts/setup.sh" a11y
-      configure_and_build test --target memo_tests window_tests
+      build_preset test memo_tests window_tests
       "$root/scripts/a11y-session.sh" "$root/build-test/tests/memo/memo_tests"
       "$root/scripts/a11y-session.sh" "$root/build-test/tests/window/window_tests"
       # The window's tests on a slow disk, with the window manager's close
@@ -78,15 +71,16 @@ for stage in "${stages[@]}"; do
     fuzz) "$root/fuzz/run.sh" "${BYTROW_FUZZ_SECONDS:-30}" ;;
     package)
       "$root/scripts/setup.sh" package desktop wayland
-      configure_and_build default --target package
-      configure_and_build test --target click_every_button
+      build_preset default package
+      build_preset test click_every_button
+      # shellcheck disable=SC2012 # the newest by its time, CPack's name of it has no odd byte
       "$root/scripts/check-package.sh" "$(ls -t "$root"/build/bytrow_*.deb | head -n 1)" \
         "$root/build-test/tests/package/libclick_every_button.so"
       ;;
     windows)
       "$root/scripts/setup.sh" desktop windows
       "$root/scripts/setup-windows.sh"
-      configure_and_build windows
+      build_preset windows
       # A small drive and a directory that takes no new file, for the file
       # tests, in the preset's wine prefix.
       WINEPREFIX="$root/build-windows/wine" "$root/scripts/wine-drives.sh" ctest --preset windows
@@ -96,11 +90,11 @@ for stage in "${stages[@]}"; do
         env QT_QPA_PLATFORM=windows "$root/scripts/wine-run.sh" \
         "$root/build-windows/tests/window/window_tests.exe" --gtest_filter='Requests/*'
       # The zip, with the licence of every part linked into the exe.
-      cmake --build --preset windows --target package
+      build_preset windows package
       "$root/scripts/check-zip.sh" "$root/build-windows/Bytrow-1.0-win64.zip" "$root/build-windows/app/Bytrow.map"
       # The Linux program the Windows one is held against, as the test stage
       # builds it.
-      configure_and_build default --target Bytrow
+      build_preset default Bytrow
       "$root/scripts/smoke-windows.sh" "$root/build-windows/app/Bytrow.exe" "$root/build/app/Bytrow"
       ;;
     *)

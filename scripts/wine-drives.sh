@@ -28,7 +28,7 @@ if [ "${1:-}" = "--inside" ]; then
   "$(dirname "$0")/wine-run.sh" --prefix-only
   if mkdir "$places/small" && mount -t tmpfs -o size=1m,mode=0755 tmpfs "$places/small"; then
     ln -sfn "$places/small" "$WINEPREFIX/dosdevices/t:"
-    export BYTROW_SMALL_DRIVE='T:\'
+    export BYTROW_SMALL_DRIVE="T:\\"
   fi
   if mkdir "$places/disk" && truncate -s 16M "$places/disk.img" \
     && mkfs.ext2 -q -F -m 0 "$places/disk.img" >/dev/null 2>&1 \

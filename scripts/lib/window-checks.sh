@@ -1,8 +1,9 @@
+# shellcheck shell=bash
 # Functions that start Bytrow on an X display and look at its windows from
-# outside, as a person sees them; sourced by scripts/smoke-windows.sh and
-# scripts/check-package.sh, which run on a display of scripts/a11y-session.sh
-# with a window manager. A program started is added to the caller's array
-# "pids", which the caller stops at its end.
+# outside, as a person sees them; sourced by scripts/smoke-windows.sh,
+# scripts/check-package.sh and scripts/screenshot.sh, after
+# scripts/lib/session.sh, on a display of its own with a window manager. A
+# program started is stopped at the script's end (session_keep).
 
 fail() {
   echo "${0##*/}: $*" >&2
@@ -64,6 +65,7 @@ wait_until_gone() {
 
 # start DIR PROGRAM...: starts the program in DIR; sets $program_pid and
 # $window, and $shown_ms, the time until the window showed.
+# shellcheck disable=SC2034 # shown_ms is the caller's
 start() {
   local dir="$1"
   shift
@@ -71,7 +73,7 @@ start() {
   t0=$(now_ms)
   (cd "$dir" && exec "$@") &
   program_pid=$!
-  pids+=("$program_pid")
+  session_keep "$program_pid"
   window="$(wait_for_new_window 60 "")" || fail "$* showed no window within 60 s"
   shown_ms=$(($(now_ms) - t0))
   # Until the program has laid the window out and the window manager has
@@ -89,3 +91,21 @@ close_window() {
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
+# ---- The screenshots -------------------------------------------------------------
+
+# screenshot_a_txt DIR: the a.txt of the screenshots (docs/screenshot.png,
+# docs/screenshot-windows.png) into DIR: the first bytes of a typical x86
+# function, each value followed by a space.
+screenshot_a_txt() {
+  printf '55 8B EC 83 EC 18 53 56 57 8B 7D 08 85 FF 74 2D 8B 45 0C 50 E8 A0 12 00 00 ' >"$1/a.txt"
+}
+
+# Presses "load A.txt" and "-->>" with the keyboard in $window, as the
+# screenshots show the program.
+show_rows() {
+  # Focus starts in Memo1; Tab goes Memo2, "Save B.txt", "load A.txt", "-->>".
+  xdotool windowactivate --sync "$window" key --delay 100 Tab Tab Tab space
+  sleep 0.5
+  xdotool key --delay 100 Tab space
+  sleep 1
+}
