@@ -289,8 +289,9 @@ private:
         if (input_.notesMemory) {
             const std::size_t held = form_.Memo1->Model().Size() + form_.Memo2->Model().Size();
             char text[160];
-            std::snprintf(text, sizeof text, "resident %.1f MB, peak %.1f MB, at the start %.1f MB, the memos' text %.1f MB",
-                StatusMb("VmRSS:"), StatusMb("VmHWM:"), startMb_, static_cast<double>(held) / static_cast<double>(Mb));
+            std::snprintf(text, sizeof text,
+                "resident %.1f MB, peak %.1f MB, at the start %.1f MB, the memos' text %.1f MB", StatusMb("VmRSS:"),
+                StatusMb("VmHWM:"), startMb_, static_cast<double>(held) / static_cast<double>(Mb));
             row.note = text;
         }
         const std::string failures = watch_.TakeFailures();
