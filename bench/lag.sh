@@ -24,7 +24,7 @@
 #
 #   --sizes N,...  of 819200, 33554432 (100 MB of a.txt) and 134217728
 #                  (400 MB); all three by default
-#   --plain        the run as it is only, without the screen reader's
+#   --plain        only the run as it is, not the one with a screen reader
 #   --quick        --commands --plain at 819,200 values (or the size given),
 #                  3 rounds and 3 s pauses unless LAG_ROUNDS and LAG_COLD_S
 #                  say otherwise: about a minute
