@@ -25,7 +25,12 @@
 // "clipboard-64mb" pastes 64 MB of values into Memo2, copies them there,
 // pastes them into Memo1, cuts them from Memo2 and drops 64 MB more on it.
 // "rounds-100mb" clicks the four buttons five times over and notes the
-// process's resident memory after each.
+// process's resident memory after each, and its peak during each.
+// "commands-N" (bench/lag.sh --commands, which times xxd beside them; run only
+// when LAG_CASES names them) load N values and click the four buttons in a
+// round to lead in, LAG_ROUNDS rounds one right after the other and as many
+// with the window idle LAG_COLD_S seconds before each button, the memos
+// emptied and their undo histories forgotten before each round's load.
 //
 // What is measured, inside the program, from the event dispatcher:
 //   work      from the click until the window is idle again: the dispatcher
@@ -44,6 +49,11 @@
 //   raw       the same without taking out the blocked waits (for comparison).
 //   progress  how many times a progress box (QProgressDialog) showed; it is
 //             never cancelled.
+//   memory    for the inputs that note it: the process's resident memory
+//             after the step, its peak during the step (VmHWM, started
+//             again from the resident memory at the click through
+//             /proc/self/clear_refs), the resident memory before the first
+//             click and the text the memos hold after the step.
 //   shown     for a key: from the key until the window next looks at its
 //             events after the first paint of the memo with the key's byte
 //             in its text (the paint is on the screen by then), and the
@@ -65,10 +75,15 @@
 //   LAG_CAP_S     seconds a command may run before it is cut and reported as
 //                 "> N s" (default 150)
 //   LAG_QUIET_MS  idle time that ends a command's work (default 300)
-//   LAG_CASES     comma-separated names of the inputs to run (default all):
+//   LAG_CASES     comma-separated names of the inputs to run (default all
+//                 but the last three):
 //                 hex-819200, hex-3276800, hex-33554432, plain-hex-1mb,
 //                 random-20mb, line-20mb, line-20mb-memo2,
-//                 hex-33554432-memo1, clipboard-64mb, rounds-100mb
+//                 hex-33554432-memo1, clipboard-64mb, rounds-100mb,
+//                 commands-819200, commands-33554432, commands-134217728
+//   LAG_ROUNDS    the rounds of each kind of "commands-N" (default 5)
+//   LAG_COLD_S    the seconds of idle before each button in their cold
+//                 rounds (default 4)
 //
 // Its parts, in bench/lag/: the inputs and the steps they take (LagInputs),
 // the watch of the event dispatcher (EventWatch), the sequencer that clicks

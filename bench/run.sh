@@ -59,15 +59,12 @@ median_ms() {
 
 # time_command NAME COMMAND...: runs COMMAND (output to $data/out) $xxd_runs
 # times and adds the wall times to $data/NAME.ns.
+# shellcheck source=timing.sh
+. "$root/bench/timing.sh"
 time_command() {
-  local name="$1" i t0 t1
+  local name="$1"
   shift
-  for ((i = 0; i < xxd_runs; ++i)); do
-    t0=$(date +%s%N)
-    "$@" >"$data/out"
-    t1=$(date +%s%N)
-    echo $((t1 - t0)) >>"$data/$name.ns"
-  done
+  time_runs "$xxd_runs" "$data/$name.ns" "$data/out" "$@"
 }
 
 # The xxd commands run before the benchmarks and again after them, so a

@@ -9,7 +9,7 @@
 # build-windows/ (preset "windows"; scripts/setup-windows.sh first), runs
 # both at N values (default 33,554,432: 100 MB of "a.txt"), Linux, then
 # Windows, then Linux and Windows again, and prints each benchmark's median
-# on both sides and their ratio against the target of 1.5.
+# on both sides and their ratio against the target of 1.2.
 #
 # Environment: BENCH_REPETITIONS (repetitions of each benchmark in each of the
 # runs, default 3), BENCH_FILTER (Google Benchmark's --benchmark_filter,
@@ -80,6 +80,6 @@ awk -F, '
       r = w / l; if (r > worst) worst = r
       printf "%-36s %12.1f %12.1f %7.2f\n", order[i], l, w, r
     }
-    printf "largest ratio %.2f: %s (target <= 1.5)\n", worst, (worst <= 1.5) ? "met" : "NOT MET"
-    exit (worst <= 1.5) ? 0 : 1
+    printf "largest ratio %.2f: %s (target <= 1.2)\n", worst, (worst <= 1.2) ? "met" : "NOT MET"
+    exit (worst <= 1.2) ? 0 : 1
   }' "$data"/linux-*.csv "$data"/windows-*.csv

@@ -23,6 +23,7 @@
 #include "app/Unit1.h"
 #include "lag/LagClock.h"
 #include "memo/TMemo.h"
+#include "textmodel/UndoHistory.h"
 
 namespace bytrow::lag {
 
@@ -288,6 +289,52 @@ std::vector<Step> Rounds()
     return steps;
 }
 
+// Both memos emptied and their undo histories forgotten, as in a window
+// just shown: each round of WarmAndCold does the same work from there.
+void FreshMemos(TForm1& form)
+{
+    for (TMemo* memo : {form.Memo1, form.Memo2}) {
+        memo->SetText(std::string());
+        memo->Model().SetUndoBudget(0);
+        memo->Model().SetUndoBudget(UndoHistory::SystemBudget);
+    }
+}
+
+// Each command beside xxd: a round to lead in, then LAG_ROUNDS rounds of the
+// four buttons one right after the other ("warm": memory the command before
+// freed is taken again at once), then as many with the window left idle for
+// LAG_COLD_S seconds before each button ("cold"). Before each round's load,
+// not measured, the memos are made fresh (FreshMemos): "-->>" appends one
+// set of rows to an empty Memo2 and "Save B.txt" writes those.
+std::vector<Step> WarmAndCold()
+{
+    const int rounds = static_cast<int>(EnvNumber("LAG_ROUNDS", 5));
+    const double pauseS = EnvNumber("LAG_COLD_S", 4);
+    const Command commands[] = {Command::Load, Command::Rows, Command::SaveText, Command::SaveBinary};
+    std::vector<Step> steps;
+    const auto round = [&](const std::string& of, double pause) {
+        for (Command command : commands) {
+            Step step = Do(CommandLabel(command) + of, Button(command));
+            if (command == Command::Load)
+                step.prepare = FreshMemos;
+            step.pauseBeforeS = pause;
+            steps.push_back(std::move(step));
+        }
+    };
+    round(", lead-in", 0);
+    for (int i = 1; i <= rounds; ++i)
+        round(", warm, round " + std::to_string(i), 0);
+    for (int i = 1; i <= rounds; ++i)
+        round(", cold, round " + std::to_string(i), pauseS);
+    return steps;
+}
+
+// The input of WarmAndCold at `count` values.
+Input BesideXxd(std::size_t count, const char* name, const char* label)
+{
+    return {name, label, [count] { return bench::SourceText(bench::RandomValues(count)); }, WarmAndCold(), true, true};
+}
+
 } // namespace
 
 const std::vector<Input>& Inputs()
@@ -332,6 +379,10 @@ const std::vector<Input>& Inputs()
                     [] { return bench::SourceText(bench::RandomValues(64 * Mb / 3)); })}},
         {"rounds-100mb", "33,554,432 values, five rounds of the four buttons",
             [] { return bench::SourceText(bench::RandomValues(33'554'432)); }, Rounds(), true},
+        // Run by bench/lag.sh --commands, which times xxd on the same values.
+        BesideXxd(819'200, "commands-819200", "each command, 819,200 values"),
+        BesideXxd(33'554'432, "commands-33554432", "each command, 33,554,432 values"),
+        BesideXxd(134'217'728, "commands-134217728", "each command, 134,217,728 values"),
     };
     return inputs;
 }

@@ -39,6 +39,10 @@ struct Step {
     // Done before the step, on the window's thread, and not measured (the
     // clipboard filled by another program, say); the window is idle after.
     Act prepare{};
+    // Seconds the window is left idle before the step, once it is idle
+    // after the one before and after `prepare`: memory freed that long ago
+    // is cold on the machines measured.
+    double pauseBeforeS = 0;
 };
 
 // The step's name in the rows.
@@ -49,9 +53,12 @@ struct Input {
     const char* label;
     std::function<std::string()> text;
     std::vector<Step> steps;
-    // Each row notes how much memory the process holds after the step, and
-    // how much text the memos hold.
+    // Each row notes how much memory the process holds after the step, its
+    // peak during the step, what it held before the first click, and how
+    // much text the memos hold.
     bool notesMemory = false;
+    // Run only when LAG_CASES names it, not among every input.
+    bool byNameOnly = false;
 };
 
 // Every input, in the order they run.

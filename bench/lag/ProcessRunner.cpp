@@ -57,7 +57,8 @@ int RunAll(const std::string& tsvPath)
     std::map<std::string, std::map<std::string, int>> infos; // name -> value -> processes
     int status = 0;
     for (const Input& input : Inputs()) {
-        if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), input.name) == chosen.end())
+        const bool named = std::find(chosen.begin(), chosen.end(), input.name) != chosen.end();
+        if (chosen.empty() ? input.byNameOnly : !named)
             continue;
         std::cerr << "window_lag: " << input.label << '\n';
         const std::string command = "'" + self + "' --case " + input.name;

@@ -31,15 +31,23 @@ namespace bytrow::lag {
 
 namespace {
 
-// The resident memory of this process, in MB.
-long ResidentMb()
+// A figure of this process's memory from /proc/self/status, in MB:
+// "VmRSS:" what it holds now, "VmHWM:" the most it has held since
+// ResetPeak (or since it started).
+double StatusMb(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6) / 1024;
+        if (line.rfind(field, 0) == 0)
+            return std::atof(line.c_str() + field.size()) / 1024;
     return -1;
+}
+
+// The peak of the resident memory starts again from what it holds now.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 struct Row {
@@ -101,6 +109,7 @@ public:
             if (now - shown > std::chrono::seconds(60))
                 throw std::runtime_error("the window did not become idle after it was shown");
         });
+        startMb_ = StatusMb("VmRSS:");
         bool previousOpen = false; // the step before still being measured
         for (std::size_t i = 0; i < input_.steps.size(); ++i) {
             if (i > 0 && input_.steps[i].secondAfterPrevious) {
@@ -127,6 +136,8 @@ public:
                 PlaceCaret();
             if (input_.steps[i].prepare)
                 Prepare(input_.steps[i].prepare);
+            if (input_.steps[i].pauseBeforeS > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(input_.steps[i].pauseBeforeS));
             const auto now = Clock::now();
             const EventWatch::Reading reading = watch_.TakeAndRestart(now);
             if (previousOpen) {
@@ -136,6 +147,8 @@ public:
                 row.note = Join(row.note, "still busy at the next click");
                 PrintRow(input_, row);
             }
+            if (input_.notesMemory)
+                ResetPeak();
             Click(i, now);
             previousOpen = true;
         }
@@ -275,8 +288,11 @@ private:
         row.progress = watch_.ProgressShown() - progressBefore_;
         if (input_.notesMemory) {
             const std::size_t held = form_.Memo1->Model().Size() + form_.Memo2->Model().Size();
-            row.note = "resident " + std::to_string(ResidentMb()) + " MB, the memos' text " + std::to_string(held >> 20)
-                + " MB";
+            char text[160];
+            std::snprintf(text, sizeof text,
+                "resident %.1f MB, peak %.1f MB, at the start %.1f MB, the memos' text %.1f MB", StatusMb("VmRSS:"),
+                StatusMb("VmHWM:"), startMb_, static_cast<double>(held) / static_cast<double>(Mb));
+            row.note = text;
         }
         const std::string failures = watch_.TakeFailures();
         if (!failures.empty())
@@ -337,6 +353,7 @@ private:
     std::vector<Clock::time_point> returnedAt_;
     std::vector<std::atomic<bool>> returned_;
     int progressBefore_ = 0;
+    double startMb_ = 0; // resident before the first click
     std::atomic<int> accessibleAtFirstClick_{-1};
     // Written on the window's thread before caretPlaced_ is set.
     Clock::time_point caretPlacedAt_;
