@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace bytrow {
@@ -13,6 +15,28 @@ namespace bytrow {
 constexpr bool IsLineBreakByte(char c)
 {
     return c == '\r' || c == '\n';
+}
+
+// How many of `text`'s bytes are a CR or an LF, eight bytes at a time: a
+// byte of a word is a CR where the word XOR eight CRs has a zero byte (and
+// so for LF). Exact: the test of one byte carries nothing into the next.
+inline std::size_t CountLineBreakBytes(std::string_view text)
+{
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    const auto zeros = [](std::uint64_t word) { return ~(((word & Low7) + Low7) | word | Low7); };
+    std::size_t count = 0;
+    std::size_t at = 0;
+    for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        // The high bit of each byte found, summed into the top byte.
+        const std::uint64_t found = (zeros(word ^ (Ones * '\r')) | zeros(word ^ (Ones * '\n'))) >> 7;
+        count += static_cast<std::size_t>((found * Ones) >> 56);
+    }
+    for (; at < text.size(); ++at)
+        count += IsLineBreakByte(text[at]) ? 1 : 0;
+    return count;
 }
 
 // Whether `first` and `second`, one after the other, are one CR LF: the only

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace bytrow {
 
 void LiteralRowBatch::Measure()
@@ -27,6 +26,17 @@ char* LiteralRowBatch::Write(std::size_t row, char* out) const
     const std::size_t first = row * ItemsPerRow;
     const std::size_t end = std::min(first + ItemsPerRow, items_.size());
     for (std::size_t i = first; i < end; ++i) {
+        if (items_[i].size() == 2) {
+            // Most items: a value of two digits, written without a copy of
+            // unknown length.
+            out[0] = '0';
+            out[1] = 'x';
+            out[2] = items_[i][0];
+            out[3] = items_[i][1];
+            out[4] = ',';
+            out += 5;
+            continue;
+        }
         *out++ = '0';
         *out++ = 'x';
         if (!items_[i].empty())

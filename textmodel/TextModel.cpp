@@ -417,8 +417,7 @@ void TextModel::AppendLines(const LineBatch& lines)
         appendRuns_.push_back({before, 0});
     // Lines that hold a CR or an LF of their own are found the way any edit
     // finds them.
-    const auto breakBytes = static_cast<std::size_t>(
-        std::count_if(start, out, [](char c) { return IsLineBreakByte(c); }));
+    const std::size_t breakBytes = CountLineBreakBytes({start, static_cast<std::size_t>(out - start)});
     text_.Appended(bytes);
     const auto textBack = [&] { text_.Remove(pos, bytes); };
     LineIndex::Edit blocks;
