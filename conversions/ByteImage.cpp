@@ -58,9 +58,12 @@ std::string ConvertLines(std::size_t count, ReadSpan readSpan, const PacedStep& 
     ReserveBig(bytes, count, [&afterByte] { afterByte(); });
     char* const image = bytes.data();
     std::size_t stored = 0;
+    std::size_t grown = 0;
     const auto store = [&](char byte) {
-        if (stored == bytes.size())
-            bytes.resize(std::min(count, stored + StoredAhead));
+        if (stored == grown) {
+            grown = std::min(count, stored + StoredAhead);
+            bytes.resize(grown);
+        }
         image[stored++] = byte;
     };
     std::size_t blankRun = 0;
