@@ -15,7 +15,9 @@ namespace bytrow::test {
 // A source that holds its lines one after the other, as a memo does: it
 // tells when they change, and gives as many lines at once as it can (up to
 // `most` and `perSpan`) as one span, each two joined by the next of CR LF,
-// LF and CR in turn. A line that holds a line break byte itself comes alone.
+// LF and CR in turn (in that order no CR is followed by the LF of the next,
+// even across an empty line). A line that holds a line break byte itself
+// comes alone.
 class SpanLineSource : public ScriptedLineSource {
 public:
     explicit SpanLineSource(LineList lines, std::size_t perSpan = SIZE_MAX)
