@@ -59,17 +59,17 @@ std::string ConvertLines(std::size_t count, ReadSpan readSpan, const PacedStep& 
     char* const image = bytes.data();
     std::size_t stored = 0;
     std::size_t grown = 0;
-    const auto store = [&](char byte) {
-        if (stored == grown) {
-            grown = std::min(count, stored + StoredAhead);
+    const auto store = [&](char byte) { image[stored++] = byte; };
+    std::size_t blankRun = 0;
+    std::string_view read;
+    for (std::size_t j = 0; j < count;) {
+        const std::size_t lines = readSpan(j, std::min(LinesPerSpan, count - j), read);
+        // At most a byte a line.
+        if (stored + lines > grown) {
+            grown = std::min(count, stored + std::max(lines, StoredAhead));
             bytes.resize(grown);
         }
-        image[stored++] = byte;
-    };
-    std::size_t blankRun = 0;
-    std::string_view span;
-    for (std::size_t j = 0; j < count;) {
-        const std::size_t lines = readSpan(j, std::min(LinesPerSpan, count - j), span);
+        const std::string_view span = read;
         const char* const text = span.data();
         const std::size_t size = span.size();
         std::size_t at = 0; // where line j starts in the span
