@@ -1,7 +1,8 @@
 // Speed of the memo's text model on the work a memo hands it at its largest:
 // places and widths in one unwrapped row of 20 MB, Ctrl+A and Delete on the
 // 134 MB Memo1 holds after a 100 MB load, with its Undo and Redo, and rows of
-// literals appended a batch at a time. Each figure is the model's part
+// literals appended a batch at a time, and the byte image of Memo1's lines
+// as "Sqve B.bin" reads them. Each figure is the model's part
 // alone, without the window. Five rounds of a new text and appended rows
 // show the memory the models hold: resident after each round.
 
@@ -20,10 +21,12 @@
 #include <unistd.h>
 
 #include "BenchData.h"
+#include "conversions/ByteImage.h"
 #include "conversions/LineList.h"
 #include "conversions/LiteralRows.h"
 #include "textmodel/Advances.h"
 #include "textmodel/CaretMoves.h"
+#include "textmodel/DisplayLineSource.h"
 #include "textmodel/TextModel.h"
 
 namespace {
@@ -260,6 +263,25 @@ void BM_AppendRows(benchmark::State& state)
     state.counters["longest_batch_ms"] = longest;
 }
 BENCHMARK(BM_AppendRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The byte image of 100 MB of values in Memo1 (33,554,432 lines, CR LF),
+// laid out as the window lays it out (Arg 1: wrapped at Memo1's width), read
+// as "Sqve B.bin" reads it: the conversion alone, nothing written.
+void BM_ByteImageOfDisplayLines(benchmark::State& state)
+{
+    static const std::string text = ValuesText(LoadValues);
+    TextModel model;
+    model.SetLayout(FontWidths(), state.range(0) != 0 ? Memo1Width : 0);
+    model.SetText(text);
+    model.CompleteLayout();
+    for (auto _ : state) {
+        DisplayLineSource lines(model);
+        benchmark::DoNotOptimize(BuildByteImage(lines));
+    }
+    state.counters["ns_per_line"] = benchmark::Counter(static_cast<double>(LoadValues) * 1e-9,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ByteImageOfDisplayLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Memo2 holding about 100 MB of rows (1.3 million), measured: a key typed at
 // its top, then the widest row, as the scroll range asks for it after the

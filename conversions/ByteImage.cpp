@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
+#include "conversions/BigBuffer.h"
 #include "conversions/EConvertError.h"
 #include "conversions/FileIo.h"
+#include "conversions/LineBreak.h"
 #include "conversions/LineSource.h"
 #include "conversions/LineText.h"
 
@@ -33,37 +34,92 @@ void WriteImage(const std::string& bytes, const std::string& name, const SaveSte
     WriteFileBytes(name, bytes, steps);
 }
 
-// Lines read ahead at a time from a source that tells when they change.
-constexpr std::size_t LinesPerRead = 4096;
-
 // The callback also runs after this many blank lines in a row.
 constexpr std::size_t BlankLinesPerCall = 4096;
 
-// The scan over `count` lines, reading line j through lineAt(j) when it
-// reaches it; `stepped(j)` after the step ran once line j was read.
-template <class LineAt, class Stepped>
-std::string ConvertLines(std::size_t count, LineAt lineAt, const PacedStep& afterByte, Stepped stepped)
+// The most lines read as one span: the reading of a span does not look at
+// the caller's events.
+constexpr std::size_t LinesPerSpan = 4096;
+
+// The bytes the image's string is grown by at a time.
+constexpr std::size_t StoredAhead = std::size_t{1} << 20;
+
+// The scan over `count` lines, reading them on from line j by
+// `readSpan(j, most, span)` (see LineSource::ReadSpan) when it reaches them;
+// `stepped()` after the step ran tells whether the lines may have changed
+// since they were read, and the scan then reads on from the next line again.
+template <class ReadSpan, class Stepped>
+std::string ConvertLines(std::size_t count, ReadSpan readSpan, const PacedStep& afterByte, Stepped stepped)
 {
+    // One room for a byte of every line, its pages made beside the scan
+    // (see ReserveBig); the string is grown over it a piece ahead of the
+    // bytes, and what the blank lines left over is taken off at the end.
     std::string bytes;
-    bytes.reserve(count);
+    ReserveBig(bytes, count, [&afterByte] { afterByte(); });
+    char* const image = bytes.data();
+    std::size_t stored = 0;
+    std::size_t grown = 0;
+    const auto store = [&](char byte) { image[stored++] = byte; };
     std::size_t blankRun = 0;
-    for (std::size_t j = 0; j < count; ++j) {
-        const std::string_view line = lineAt(j);
-        if (Trimmed(line).empty()) {
-            // A long stretch of blank lines stores nothing, and must not keep
-            // the caller from its events either.
-            if (++blankRun % BlankLinesPerCall == 0 && afterByte())
-                stepped(j);
-            continue;
+    std::string_view read;
+    for (std::size_t j = 0; j < count;) {
+        const std::size_t lines = readSpan(j, std::min(LinesPerSpan, count - j), read);
+        // At most a byte a line.
+        if (stored + lines > grown) {
+            grown = std::min(count, stored + std::max(lines, StoredAhead));
+            bytes.resize(grown);
         }
-        blankRun = 0;
-        const auto value = HexValue(line);
-        if (!value)
-            throw EConvertError("'$" + std::string(line) + "' is not a valid integer value", j);
-        bytes.push_back(static_cast<char>(*value & 0xFFu));
-        if (afterByte())
-            stepped(j);
+        const std::string_view span = read;
+        const char* const text = span.data();
+        const std::size_t size = span.size();
+        std::size_t at = 0; // where line j starts in the span
+        for (std::size_t i = 0; i < lines; ++i, ++j) {
+            const bool last = i + 1 == lines;
+            // The usual line, two digits: two looks in the table.
+            if (last ? size - at == 2 : size - at > 2 && IsLineBreakByte(text[at + 2])) {
+                const std::uint8_t high = DigitTable[static_cast<unsigned char>(text[at])];
+                const std::uint8_t low = DigitTable[static_cast<unsigned char>(text[at + 1])];
+                if ((high | low) <= 0x0F) {
+                    store(static_cast<char>(high << 4 | low));
+                    blankRun = 0;
+                    if (!last)
+                        at += 2 + LineBreakLength(span, at + 2);
+                    if (afterByte() && stepped()) {
+                        ++j;
+                        break;
+                    }
+                    continue;
+                }
+            }
+            // Any other line: up to its line break, or the span's end for the
+            // last.
+            std::size_t end = last ? size : at;
+            while (end < size && !IsLineBreakByte(text[end]))
+                ++end;
+            const std::string_view line = span.substr(at, end - at);
+            if (!last)
+                at = end + LineBreakLength(span, end);
+            if (Trimmed(line).empty()) {
+                // A long stretch of blank lines stores nothing, and must not
+                // keep the caller from its events either.
+                if (++blankRun % BlankLinesPerCall == 0 && afterByte() && stepped()) {
+                    ++j;
+                    break;
+                }
+                continue;
+            }
+            blankRun = 0;
+            const auto value = HexValue(line);
+            if (!value)
+                throw EConvertError("'$" + std::string(line) + "' is not a valid integer value", j);
+            store(static_cast<char>(*value & 0xFFu));
+            if (afterByte() && stepped()) {
+                ++j;
+                break;
+            }
+        }
     }
+    bytes.resize(stored);
     return bytes;
 }
 
@@ -88,38 +144,40 @@ std::string BuildByteImage(LineSource& lines, const PacedStep& afterByte)
     const std::size_t count = lines.Count();
     if (!lines.Version())
         return ConvertLines(
-            count, [&lines](std::size_t j) { return lines.Line(j); }, afterByte, [](std::size_t) {});
-    // A source that tells when its lines change is read a batch at a time,
-    // as views of where its lines stand, and read again from where the scan
-    // stands whenever the step may have changed them (other commands run in
-    // it): each line is still the line as it stands when the scan reaches
-    // it.
-    std::vector<std::string_view> batch;
-    std::size_t batchFirst = 0;
+            count,
+            [&lines](std::size_t j, std::size_t, std::string_view& span) {
+                span = lines.Line(j);
+                return std::size_t{1};
+            },
+            afterByte, [] { return false; });
+    // A source that tells when its lines change is read many lines at a
+    // time, as spans of where its lines stand, and read again from where the
+    // scan stands whenever the step may have changed them (other commands
+    // run in it): each line is still the line as it stands when the scan
+    // reaches it.
     std::optional<std::uint64_t> version = lines.Version();
     return ConvertLines(
         count,
-        [&](std::size_t j) {
-            if (j >= batchFirst + batch.size()) {
-                batchFirst = j;
-                lines.ReadViews(j, std::min(LinesPerRead, count - j), batch);
-            }
-            return batch[j - batchFirst];
-        },
+        [&lines](std::size_t j, std::size_t most, std::string_view& span) { return lines.ReadSpan(j, most, span); },
         afterByte,
-        [&](std::size_t) {
+        [&] {
             const std::optional<std::uint64_t> now = lines.Version();
-            if (now != version) {
-                version = now;
-                batch.clear();
-            }
+            if (now == version)
+                return false;
+            version = now;
+            return true;
         });
 }
 
 std::string BuildByteImage(const LineList& lines, const PacedStep& afterByte)
 {
     return ConvertLines(
-        lines.size(), [&lines](std::size_t j) { return std::string_view(lines[j]); }, afterByte, [](std::size_t) {});
+        lines.size(),
+        [&lines](std::size_t j, std::size_t, std::string_view& span) {
+            span = lines[j];
+            return std::size_t{1};
+        },
+        afterByte, [] { return false; });
 }
 
 void SaveByteImage(LineSource& lines, const std::string& name, const ByteImageSteps& steps)

@@ -23,8 +23,10 @@ std::optional<std::uint32_t> HexValue(std::string_view digits);
 // exactly as read, must be a hexadecimal value, and its low 8 bits are stored.
 // `afterByte` is looked at once after each stored byte, and after every
 // 4,096 blank lines in a row, and runs there when it is due (see PacedStep).
-// A source that tells when its lines change (Version) is asked only after
-// the step ran: nothing else changes the lines.
+// A source that tells when its lines change (Version) is read many lines at
+// a time as spans of where they stand (LineSource::ReadSpan), and asked only
+// after the step ran: nothing else changes the lines; after a change the
+// scan reads on from the next line again.
 // Throws EConvertError "'$<line>' is not a valid integer value" carrying the
 // index of the failing line; nothing gathered so far is returned then.
 std::string BuildByteImage(LineSource& lines, const PacedStep& afterByte = {});

@@ -42,6 +42,20 @@ public:
         views.assign(held_.begin(), held_.end());
     }
 
+    // Lines first to first + n - 1 as one view `span` of where they stand,
+    // one after the other with a line break (CR LF, a lone CR or a lone LF)
+    // between each two and none after the last; n is at least 1 and at most
+    // `most` (which is at least 1), and a line within `span` reads exactly as
+    // Line gives it. Good until the next read. A source that holds its lines
+    // one after the other gives as many as it can at once; by itself, one
+    // line, line `first` as Line gives it.
+    virtual std::size_t ReadSpan(std::size_t first, std::size_t most, std::string_view& span)
+    {
+        static_cast<void>(most);
+        span = Line(first);
+        return 1;
+    }
+
     // No more than this many bytes stand in all the lines together; SIZE_MAX
     // when the source cannot tell.
     virtual std::size_t MostBytes() { return SIZE_MAX; }

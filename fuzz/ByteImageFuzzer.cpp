@@ -13,6 +13,9 @@
 //   failure must match.
 // A failure must be EConvertError with "'$<line>' is not a valid integer value"
 // and the index of the line, after exactly the callbacks of the bytes before it.
+// The same lines are converted again read as spans of a text that holds them
+// one after the other (as Memo1's lines are read), up to 1 to 8 lines a span
+// as the first byte says, with the same result.
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +29,7 @@
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "conversions/LineList.h"
+#include "tests/conversions/SpanLineSource.h"
 
 using namespace bytrow;
 
@@ -138,21 +142,13 @@ void ReadAnyLines(FuzzInput& input, LineList& lines, Expected& expected)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// The image of the lines by `build`, against what is expected of them.
+template <class Build>
+void CheckImage(const LineList& lines, const Expected& expected, Build build)
 {
-    FuzzInput input(data, size);
-    LineList lines;
-    Expected expected;
-    if ((input.TakeByte() & 1) == 0)
-        ReadWrittenValues(input, lines, expected);
-    else
-        ReadAnyLines(input, lines, expected);
-
     std::size_t callbacks = 0;
     try {
-        const std::string bytes = BuildByteImage(lines, [&] { ++callbacks; });
+        const std::string bytes = build([&] { ++callbacks; });
         FUZZ_REQUIRE(!expected.failure);
         FUZZ_REQUIRE(bytes == expected.bytes);
     } catch (const EConvertError& e) {
@@ -162,5 +158,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(e.Message() == "'$" + lines[j] + "' is not a valid integer value");
     }
     FUZZ_REQUIRE(callbacks == expected.bytes.size());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    LineList lines;
+    Expected expected;
+    const std::uint8_t way = input.TakeByte();
+    if ((way & 1) == 0)
+        ReadWrittenValues(input, lines, expected);
+    else
+        ReadAnyLines(input, lines, expected);
+
+    CheckImage(lines, expected, [&lines](const PacedStep& step) { return BuildByteImage(lines, step); });
+    test::SpanLineSource spans(lines, 1 + ((way >> 1) & 7));
+    CheckImage(lines, expected, [&spans](const PacedStep& step) { return BuildByteImage(spans, step); });
     return 0;
 }

@@ -90,7 +90,8 @@
 // - a displayed line j, read through DisplayLineSource (LineAsLaidOut), is
 //   its row cut to 4,096 bytes, read in order and out of order, a line past
 //   the end is empty, and ReadLines gives the same into strings that held
-//   something;
+//   something, and ReadSpan the same lines one after the other, each up to
+//   its line break;
 // - NextCharacter and PreviousCharacter never stop between a CR and its LF,
 //   pass a CR LF whole and everything else a byte at a time, and each undoes
 //   the other; NextWord and PreviousWord move the right way and stop on a
@@ -118,6 +119,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
+#include "conversions/LineBreak.h"
 #include "conversions/LineList.h"
 #include "tests/support/NaiveRows.h"
 #include "textmodel/Advances.h"
@@ -853,6 +855,30 @@ private:
             FUZZ_REQUIRE(read.size() == count);
             for (std::size_t k = 0; k < count; ++k)
                 FUZZ_REQUIRE(read[k] == (first + k < shown ? Expected(rows[first + k]) : std::string()));
+        }
+        // Runs of lines as spans, maybe reaching past the end: each line of
+        // a span, up to its line break, as it reads alone.
+        for (int i = 0; i < 3; ++i) {
+            std::size_t first = pick.Below(shown + 2);
+            const std::size_t end = first + 1 + pick.Below(40);
+            while (first < end) {
+                std::string_view span;
+                const std::size_t n = lines_.ReadSpan(first, end - first, span);
+                FUZZ_REQUIRE(n >= 1 && n <= end - first);
+                std::size_t at = 0;
+                for (std::size_t k = 0; k < n; ++k) {
+                    std::size_t lineEnd = k + 1 == n ? span.size() : at;
+                    while (lineEnd < span.size() && !IsLineBreakByte(span[lineEnd]))
+                        ++lineEnd;
+                    FUZZ_REQUIRE(span.substr(at, lineEnd - at)
+                        == (first + k < shown ? Expected(rows[first + k]) : std::string()));
+                    if (k + 1 < n) {
+                        FUZZ_REQUIRE(lineEnd < span.size());
+                        at = lineEnd + LineBreakLength(span, lineEnd);
+                    }
+                }
+                first += n;
+            }
         }
     }
 

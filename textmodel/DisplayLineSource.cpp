@@ -1,6 +1,7 @@
 #include "textmodel/DisplayLineSource.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "conversions/LineBreak.h"
@@ -36,6 +37,34 @@ void DisplayLineSource::ReadViews(std::size_t first, std::size_t count, std::vec
     // A line read into scratch_ (one that spans the gap) is the only one of
     // the batch: the others are views of the text where it stands.
     ReadDisplayed(first, count, views, [](std::string_view& view, std::string_view read) { view = read; });
+}
+
+std::size_t DisplayLineSource::ReadSpan(std::size_t first, std::size_t most, std::string_view& span)
+{
+    model_.CompleteLayout(step_);
+    span = LineAsLaidOut(first);
+    if (first >= model_.DisplayLines())
+        return 1;
+    // The first line starts the span where it stands whole in the text, with
+    // its line break and what follows on the same side of the gap.
+    const TextBuffer& text = model_.Buffer();
+    const std::size_t length = read_.end - read_.start;
+    if (most < 2 || !read_.lastPiece || read_.start != read_.lineStart || length > LineLimit)
+        return 1;
+    const std::string_view onItsSide = text.Range(read_.start, text.Size() - read_.start)[0];
+    if (onItsSide.size() <= length)
+        return 1;
+    const char* const begin = onItsSide.data();
+    std::size_t spanLength = length;
+    const std::size_t read = ReadOnWhole(most - 1, [&](std::string_view line) {
+        if (line.size() > LineLimit)
+            return false;
+        spanLength = static_cast<std::size_t>(line.data() + line.size() - begin);
+        return true;
+    });
+    readRow_ += read;
+    span = std::string_view(begin, spanLength);
+    return 1 + read;
 }
 
 std::size_t DisplayLineSource::MostBytes()
@@ -117,7 +146,12 @@ std::size_t DisplayLineSource::ReadOnWhole(std::size_t most, Each each)
             ++end;
         if (end == rest.size() && !toTheEnd)
             break;
-        each(rest.substr(start, end - start));
+        if constexpr (std::is_same_v<decltype(each(rest.substr(start, end - start))), bool>) {
+            if (!each(rest.substr(start, end - start)))
+                break;
+        } else {
+            each(rest.substr(start, end - start));
+        }
         ++read;
         ++line;
         lastStart = start;

@@ -36,6 +36,10 @@ public:
     std::string_view Line(std::size_t j) override;
     void ReadLines(std::size_t first, std::size_t count, LineList& lines) override;
     void ReadViews(std::size_t first, std::size_t count, std::vector<std::string_view>& views) override;
+    // Lines that show whole, stand on one side of the text's gap and are no
+    // longer than LineLimit, read on from line `first` as one span; any
+    // other line alone.
+    std::size_t ReadSpan(std::size_t first, std::size_t most, std::string_view& span) override;
     std::size_t MostBytes() override;
     std::optional<std::uint64_t> Version() override;
 
@@ -51,8 +55,9 @@ private:
     bool NextWholeLine();
     // Moves the row read last on by up to `most` lines that show whole and
     // stand on one side of the gap, handing each to `each` as a
-    // std::string_view without its line break; returns how many. The row's
-    // number, readRow_, is left to the caller.
+    // std::string_view without its line break; returns how many. An `each`
+    // that returns a bool stops the reading before the line it returns false
+    // for. The row's number, readRow_, is left to the caller.
     template <class Each>
     std::size_t ReadOnWhole(std::size_t most, Each each);
     // Reads on from the row read last, a line that shows whole at a time,

@@ -10,6 +10,7 @@
 #include "conversions/EConvertError.h"
 #include "conversions/Exception.h"
 #include "tests/conversions/ScriptedLineSource.h"
+#include "tests/conversions/SpanLineSource.h"
 #include "tests/support/BadValueRow.h"
 #include "tests/support/ExpectFailure.h"
 #include "tests/support/NamedRow.h"
@@ -44,6 +45,16 @@ TEST_P(BuildByteImageTest, GivesTheSameBytesThroughALineSource)
     EXPECT_EQ(bytrow::BuildByteImage(source), GetParam().bytes);
 }
 
+// Read as spans of many lines: each line found in its span, whatever its
+// line break, two-digit lines and others.
+TEST_P(BuildByteImageTest, GivesTheSameBytesThroughSpansOfLines)
+{
+    for (const std::size_t perSpan : {std::size_t{1}, std::size_t{2}, std::size_t{3}, SIZE_MAX}) {
+        SpanLineSource source(GetParam().lines, perSpan);
+        EXPECT_EQ(bytrow::BuildByteImage(source), GetParam().bytes) << perSpan << " lines a span";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, BuildByteImageTest,
     ::testing::Values(ImageRow{"NoLines", {}, ""},
         ImageRow{"ThreeValues", {"55", "8B", "EC"}, "\x55\x8B\xEC"},
@@ -57,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, BuildByteImageTest,
         ImageRow{"HundredKeepsZero", {"100"}, "\0"s},
         ImageRow{"DeadBeefKeepsEF", {"DEADBEEF"}, "\xEF"},
         ImageRow{"OneDigit", {"7"}, "\x07"},
-        ImageRow{"LowerAndUpperCase", {"ab", "AB", "aB"}, "\xAB\xAB\xAB"}),
+        ImageRow{"LowerAndUpperCase", {"ab", "AB", "aB"}, "\xAB\xAB\xAB"},
+        ImageRow{"OneAndThreeDigitsBesideTwo", {"5", "55", "555", "55", "5"}, "\x05\x55\x55\x55\x05"},
+        ImageRow{"TwoBytesThatAreBlank", {"55", " \t", "\t ", "8B"}, "\x55\x8B"},
+        ImageRow{"EmptyLinesAtTheEnds", {"", "55", ""}, "\x55"}),
     RowName);
 
 TEST(BuildByteImage, StoresEveryByteValue)
@@ -102,6 +116,15 @@ TEST_P(BuildByteImageBadLineTest, FailsWithTheLineAndItsIndex)
     EXPECT_EQ(failure->Line(), 0u);
 }
 
+TEST_P(BuildByteImageBadLineTest, FailsWithTheLineAndItsIndexInASpan)
+{
+    SpanLineSource source({"55", "", GetParam().line, "8B"});
+    const auto failure = ExpectFailure<bytrow::EConvertError>([&source] { bytrow::BuildByteImage(source); },
+        GetParam().message);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Line(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BadValues, BuildByteImageBadLineTest, ::testing::ValuesIn(BadValueRows()), RowName);
 
 // A bad line among others.
@@ -121,8 +144,23 @@ TEST_P(BuildByteImageFailureTest, FailsWithTheLineAndItsIndex)
     EXPECT_EQ(failure->Line(), GetParam().line);
 }
 
+TEST_P(BuildByteImageFailureTest, FailsWithTheLineAndItsIndexInSpans)
+{
+    for (const std::size_t perSpan : {std::size_t{1}, std::size_t{2}, SIZE_MAX}) {
+        SpanLineSource source(GetParam().lines, perSpan);
+        const auto failure = ExpectFailure<bytrow::EConvertError>([&source] { bytrow::BuildByteImage(source); },
+            GetParam().message);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->Line(), GetParam().line) << perSpan << " lines a span";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, BuildByteImageFailureTest,
     ::testing::Values(FailureRow{"AfterGoodLines", {"55", "8B", "zz"}, "'$zz' is not a valid integer value", 2},
+        FailureRow{"TwoBytesOneNoDigit", {"55", "5g", "8B"}, "'$5g' is not a valid integer value", 1},
+        FailureRow{"TwoBytesFirstNoDigit", {"55", "g5"}, "'$g5' is not a valid integer value", 1},
+        FailureRow{"NinthDigitInALine", {"55", "100000000", "8B"}, "'$100000000' is not a valid integer value", 1},
+        FailureRow{"SpacesAroundTwoDigits", {"55", " 8B"}, "'$ 8B' is not a valid integer value", 1},
         FailureRow{"BlankLinesCount", {"55", "", "  ", "+1"}, "'$+1' is not a valid integer value", 3},
         FailureRow{"FirstBadLineWins", {"55", "yy", "zz"}, "'$yy' is not a valid integer value", 1}),
     RowName);
@@ -252,7 +290,7 @@ TEST(BuildByteImage, AsksTheVersionOnlyAfterTheStepRan)
 TEST(BuildByteImage, ReadsAgainTheLinesAStepChanged)
 {
     for (const bool changesVersion : {true, false}) {
-        VersionedSource source({"01", "02", "03", "04"});
+        SpanLineSource source({"01", "02", "03", "04"});
         std::atomic<bool> due{true};
         int runs = 0;
         const auto step = [&] {
@@ -265,6 +303,10 @@ TEST(BuildByteImage, ReadsAgainTheLinesAStepChanged)
         const std::string bytes = bytrow::BuildByteImage(source, bytrow::PacedStep(step, &due));
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(bytes, changesVersion ? "\x01\xBB\xCC\xDD" : "\x01\x02\x03\x04");
+        // Read on from the line after the step.
+        const std::vector<std::size_t> spans = changesVersion ? std::vector<std::size_t>{0, 1}
+                                                              : std::vector<std::size_t>{0};
+        EXPECT_EQ(source.spans, spans);
     }
 }
 
