@@ -46,13 +46,15 @@ std::string_view TrimmedEnd(std::string_view text)
 LineList SplitFileLines(std::string_view bytes)
 {
     LineList lines;
+    // The lines' bytes are at most the text's.
+    lines.reserve(0, bytes.size());
     std::size_t pos = 0;
     const std::size_t size = bytes.size();
     while (pos < size && bytes[pos] != '\0') {
         const std::size_t start = pos;
         while (pos < size && !IsLineBreakByte(bytes[pos]) && bytes[pos] != '\0')
             ++pos;
-        lines.emplace_back(bytes.substr(start, pos - start));
+        lines.push_back(bytes.substr(start, pos - start));
         if (pos < size)
             pos += LineBreakLength(bytes, pos);
     }

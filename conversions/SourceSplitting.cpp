@@ -37,14 +37,15 @@ LineList SplitSourceText(std::string_view text)
 {
     LineList tokens;
     // One token per space, and perhaps the last value after the last space.
-    tokens.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) + 1);
+    // Their bytes are at most the text's.
+    tokens.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) + 1, text.size());
     // Tokens are short, so a plain scan beats searching for each space.
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* start = begin;
     for (const char* at = begin; at != end; ++at) {
         if (*at == ' ') {
-            tokens.emplace_back(start, static_cast<std::size_t>(at - start));
+            tokens.push_back(std::string_view(start, static_cast<std::size_t>(at - start)));
             start = at + 1;
         }
     }
@@ -52,7 +53,7 @@ LineList SplitSourceText(std::string_view text)
     // control bytes at its end: the last value, or nothing when it held none.
     const std::string_view rest = TrimmedEnd(std::string_view(start, static_cast<std::size_t>(end - start)));
     if (!rest.empty())
-        tokens.emplace_back(rest);
+        tokens.push_back(rest);
     return tokens;
 }
 

@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(expected.failure.has_value());
         const std::size_t j = expected.failure->line;
         FUZZ_REQUIRE(e.Line() == j);
-        FUZZ_REQUIRE(e.Message() == "'$" + lines[j] + "' is not a valid integer value");
+        FUZZ_REQUIRE(e.Message() == "'$" + std::string(lines[j]) + "' is not a valid integer value");
     }
     FUZZ_REQUIRE(callbacks == expected.bytes.size());
     return 0;
