@@ -1,6 +1,7 @@
 #include "conversions/LineList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace bytrow {

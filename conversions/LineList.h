@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -10,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "conversions/CopyBytes.h"
 
 namespace bytrow {
 
@@ -155,26 +156,6 @@ public:
     friend bool operator==(const LineList& a, const LineList& b);
 
 private:
-    // Copies `size` bytes; a short item by a few moves of a word, not a
-    // call (a call to the C library's memcpy is slow for a few bytes under
-    // wine).
-    static void CopyBytes(char* out, const char* from, std::size_t size)
-    {
-        if (size >= 8 && size <= 16) {
-            std::memcpy(out, from, 8);
-            std::memcpy(out + size - 8, from + size - 8, 8);
-        } else if (size >= 4 && size < 8) {
-            std::memcpy(out, from, 4);
-            std::memcpy(out + size - 4, from + size - 4, 4);
-        } else if (size > 16) {
-            std::memcpy(out, from, size);
-        } else if (size >= 2) {
-            std::memcpy(out, from, 2);
-            std::memcpy(out + size - 2, from + size - 2, 2);
-        } else if (size == 1) {
-            *out = *from;
-        }
-    }
     // Room for `more` bytes past the used ones; gives back the block held
     // before, which an item being added may still stand in.
     std::unique_ptr<char[]> Grow(std::size_t more);

@@ -1,8 +1,8 @@
 #include "conversions/LiteralRowBatch.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "conversions/CopyBytes.h"
 
 namespace bytrow {
 
@@ -29,9 +29,7 @@ char* LiteralRowBatch::Write(std::size_t row, char* out) const
     for (std::size_t i = first; i < end; ++i) {
         *out++ = '0';
         *out++ = 'x';
-        if (!items_[i].empty())
-            std::memcpy(out, items_[i].data(), items_[i].size());
-        out += items_[i].size();
+        out = CopyBytes(out, items_[i].data(), items_[i].size());
         *out++ = ',';
     }
     return out;
