@@ -4,15 +4,6 @@
 
 namespace bytrow {
 
-namespace {
-
-constexpr bool IsBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
-} // namespace
-
 std::string TextForm(const LineList& lines)
 {
     std::size_t size = 0;
@@ -24,22 +15,6 @@ std::string TextForm(const LineList& lines)
         text += line;
         text += "\r\n";
     }
-    return text;
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    text = TrimmedEnd(text);
-    std::size_t first = 0;
-    while (first < text.size() && IsBlank(text[first]))
-        ++first;
-    return text.substr(first);
-}
-
-std::string_view TrimmedEnd(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
     return text;
 }
 
