@@ -5,6 +5,7 @@
 #include "conversions/FileIo.h"
 #include "conversions/LineText.h"
 #include "conversions/SourceTokensWriter.h"
+#include "system/ByteSearch.h"
 
 namespace bytrow {
 
@@ -66,7 +67,7 @@ std::string SourceTokensText(std::string_view bytes, const Step& step)
     // then the text, written into memory taken a piece at a time too. A
     // little room over: the memo that takes the text takes its room too,
     // and the first edits there need not move it.
-    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+    const std::string_view text = bytes.substr(0, FindByte(bytes, '\0'));
     SourceTokensWriter writer;
     ForEachPiece(text, [&](std::string_view piece) {
         writer.Count(piece);
