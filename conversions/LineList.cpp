@@ -62,7 +62,7 @@ void LineList::reserve(std::size_t items, std::size_t bytes)
 {
     ends_.reserve(items);
     if (bytes > capacity_ - used_)
-        (void)Grow(bytes - (capacity_ - used_));
+        (void)Grow(bytes);
 }
 
 void LineList::resize(std::size_t count, std::string_view item)

@@ -86,6 +86,15 @@ TEST(LineList, ResizedKeepsItsFirstItemsAndWritesOnAfterThem)
     EXPECT_EQ(lines.Bytes(), 0u);
 }
 
+TEST(LineList, ReservedKeepsWhatItHolds)
+{
+    LineList lines{"AA", "", "\0B"s};
+    lines.reserve(10, 1000);
+    lines.push_back("C");
+    EXPECT_EQ(lines, (LineList{"AA", "", "\0B"s, "C"}));
+    EXPECT_EQ(lines.Bytes(), 5u);
+}
+
 TEST(LineList, CopiedIsItsOwnAndMovedFromIsEmpty)
 {
     LineList lines{"AA", "", "B"};
