@@ -44,10 +44,11 @@ std::string SourceText(std::string_view values)
 LineList ValueLines(std::string_view values)
 {
     LineList lines;
-    lines.reserve(values.size());
+    lines.reserve(values.size(), values.size() * 2);
     for (const char c : values) {
         const auto value = static_cast<unsigned char>(c);
-        lines.push_back({Digits[value >> 4], Digits[value & 0x0F]});
+        const char digits[] = {Digits[value >> 4], Digits[value & 0x0F]};
+        lines.push_back(std::string_view(digits, 2));
     }
     return lines;
 }

@@ -124,7 +124,7 @@ void BM_LoadFileLines(benchmark::State& state)
     const Input& input = InputOf(state.range(0));
     for (auto _ : state) {
         LineList lines = LoadFileLines(input.sourcePath);
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(lines);
     }
     SetBytes(state, input.sourceSize);
 }
@@ -134,7 +134,7 @@ void BM_SplitFileLines(benchmark::State& state)
     const Input& input = InputOf(state.range(0));
     for (auto _ : state) {
         LineList lines = SplitFileLines(input.sourceBytes);
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(lines);
     }
     SetBytes(state, input.sourceSize);
 }
@@ -154,7 +154,7 @@ void BM_SplitSourceText(benchmark::State& state)
     const Input& input = InputOf(state.range(0));
     for (auto _ : state) {
         LineList tokens = SplitSourceText(input.fileText);
-        benchmark::DoNotOptimize(tokens.data());
+        benchmark::DoNotOptimize(tokens);
     }
     SetBytes(state, input.fileText.size());
 }
@@ -179,7 +179,7 @@ void BM_SplitSourceTextAndBuildByteImage(benchmark::State& state)
         return;
     for (auto _ : state) {
         LineList tokens = SplitSourceText(input.fileText);
-        benchmark::DoNotOptimize(tokens.data());
+        benchmark::DoNotOptimize(tokens);
         std::string bytes = BuildByteImage(input.memoLines);
         benchmark::DoNotOptimize(bytes.data());
     }
@@ -191,7 +191,7 @@ void BM_BuildLiteralRows(benchmark::State& state)
     const Input& input = InputOf(state.range(0));
     for (auto _ : state) {
         LineList rows = BuildLiteralRows(input.valueLines);
-        benchmark::DoNotOptimize(rows.data());
+        benchmark::DoNotOptimize(rows);
     }
     SetBytes(state, input.valueTextSize);
 }

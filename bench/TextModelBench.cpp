@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -216,7 +217,8 @@ std::vector<LineList> RowBatches(std::size_t values)
         for (std::size_t i = first; i < std::min(bytes.size(), first + BatchValues); ++i) {
             static constexpr char Digits[] = "0123456789ABCDEF";
             const auto byte = static_cast<unsigned char>(bytes[i]);
-            lines.push_back({Digits[byte >> 4], Digits[byte & 0x0F]});
+            const char digits[] = {Digits[byte >> 4], Digits[byte & 0x0F]};
+            lines.push_back(std::string_view(digits, 2));
         }
         batches.push_back(BuildLiteralRows(lines));
     }
@@ -227,7 +229,7 @@ std::size_t BatchesBytes(const std::vector<LineList>& batches)
 {
     std::size_t bytes = 0;
     for (const LineList& rows : batches) {
-        for (const std::string& row : rows)
+        for (const std::string_view row : rows)
             bytes += row.size() + 2;
     }
     return bytes;

@@ -12,6 +12,7 @@
 #include "conversions/EFCreateError.h"
 #include "conversions/EFOpenError.h"
 #include "conversions/EWriteError.h"
+#include "system/ByteSearch.h"
 #include "system/FinishAtExit.h"
 #include "system/HeldSignals.h"
 #include "system/MemoryLeft.h"
@@ -463,7 +464,7 @@ void ReadPieces(OsFile& file, const std::string& name, const ReadOptions& option
             return;
         }
         std::string_view kept(into, read.bytes);
-        const std::size_t nul = options.untilNul ? kept.find('\0') : std::string_view::npos;
+        const std::size_t nul = options.untilNul ? FindByte(kept, '\0') : std::string_view::npos;
         if (nul != std::string_view::npos)
             kept = kept.substr(0, nul);
         total += kept.size();

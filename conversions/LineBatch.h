@@ -25,11 +25,10 @@ public:
 // them as they came.
 inline LineList Strings(const LineBatch& lines)
 {
-    LineList strings(lines.Count());
-    for (std::size_t i = 0; i < strings.size(); ++i) {
-        strings[i].resize(lines.Bytes(i));
-        lines.Write(i, strings[i].data());
-    }
+    LineList strings;
+    strings.reserve(lines.Count());
+    for (std::size_t i = 0; i < lines.Count(); ++i)
+        lines.Write(i, strings.Append(lines.Bytes(i)));
     return strings;
 }
 

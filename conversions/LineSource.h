@@ -24,13 +24,13 @@ public:
     virtual std::string_view Line(std::size_t j) = 0;
 
     // Lines first to first + count - 1 (as Line gives them) into `lines`,
-    // whose strings are reused. A source that can read many lines at once
+    // which they replace. A source that can read many lines at once
     // faster than one by one does so here.
     virtual void ReadLines(std::size_t first, std::size_t count, LineList& lines)
     {
-        lines.resize(count);
+        lines.clear();
         for (std::size_t i = 0; i < count; ++i)
-            lines[i].assign(Line(first + i));
+            lines.push_back(Line(first + i));
     }
 
     // Lines first to first + count - 1 (as Line gives them) as views into

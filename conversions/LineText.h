@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,12 +11,32 @@ namespace bytrow {
 // Every element followed by CR LF, all joined. The empty list gives "".
 std::string TextForm(const LineList& lines);
 
+// A byte that trimming takes off: 0x00 to 0x20.
+constexpr bool IsTrimmedByte(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+// The string less its trailing bytes 0x00 to 0x20 only. Here, not in a file
+// of its own, so that each line's call is made in place: a call that gives a
+// view back through memory costs more than the trimming of a short value.
+inline std::string_view TrimmedEnd(std::string_view text)
+{
+    while (!text.empty() && IsTrimmedByte(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 // The string less its leading and trailing bytes 0x00 to 0x20. Bytes inside,
 // and bytes 0x80 to 0xFF anywhere, stay.
-std::string_view Trimmed(std::string_view text);
-
-// The string less its trailing bytes 0x00 to 0x20 only.
-std::string_view TrimmedEnd(std::string_view text);
+inline std::string_view Trimmed(std::string_view text)
+{
+    text = TrimmedEnd(text);
+    std::size_t first = 0;
+    while (first < text.size() && IsTrimmedByte(text[first]))
+        ++first;
+    return text.substr(first);
+}
 
 // Splits bytes into lines: CR LF, a lone CR and a lone LF each end a line, a
 // last line without a line end still counts, a line end at the very end adds

@@ -1,7 +1,8 @@
 #include "conversions/LiteralRowBatch.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "conversions/CopyBytes.h"
 
 namespace bytrow {
 
@@ -39,9 +40,7 @@ char* LiteralRowBatch::Write(std::size_t row, char* out) const
         }
         *out++ = '0';
         *out++ = 'x';
-        if (!items_[i].empty())
-            std::memcpy(out, items_[i].data(), items_[i].size());
-        out += items_[i].size();
+        out = CopyBytes(out, items_[i].data(), items_[i].size());
         *out++ = ',';
     }
     return out;

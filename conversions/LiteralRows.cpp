@@ -28,16 +28,15 @@ std::size_t RowCount(std::size_t lines)
 LineList BuildLiteralRows(const LineList& lines)
 {
     LineList rows;
-    rows.reserve(RowCount(lines.size()));
+    // No row takes more than its lines and the item bytes of each.
+    rows.reserve(RowCount(lines.size()), lines.Bytes() + LiteralRowBatch::ItemExtraBytes * lines.size());
     // A batch at a time, so that only a batch's views are held.
     LiteralRowBatch batch;
     for (std::size_t first = 0; first < lines.size(); first += BatchLines) {
         batch.Assign(lines, first, std::min(BatchLines, lines.size() - first));
-        // Each row made at its final size, in one allocation.
-        for (std::size_t r = 0; r < batch.Count(); ++r) {
-            std::string& row = rows.emplace_back(batch.Bytes(r), '\0');
-            batch.Write(r, row.data());
-        }
+        // Each row written where it stands in the list.
+        for (std::size_t r = 0; r < batch.Count(); ++r)
+            batch.Write(r, rows.Append(batch.Bytes(r)));
     }
     return rows;
 }

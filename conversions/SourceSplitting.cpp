@@ -5,6 +5,7 @@
 #include "conversions/FileIo.h"
 #include "conversions/LineText.h"
 #include "conversions/SourceTokensWriter.h"
+#include "system/ByteSearch.h"
 
 namespace bytrow {
 
@@ -37,14 +38,15 @@ LineList SplitSourceText(std::string_view text)
 {
     LineList tokens;
     // One token per space, and perhaps the last value after the last space.
-    tokens.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) + 1);
+    // Their bytes are at most the text's.
+    tokens.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) + 1, text.size());
     // Tokens are short, so a plain scan beats searching for each space.
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* start = begin;
     for (const char* at = begin; at != end; ++at) {
         if (*at == ' ') {
-            tokens.emplace_back(start, static_cast<std::size_t>(at - start));
+            tokens.push_back(std::string_view(start, static_cast<std::size_t>(at - start)));
             start = at + 1;
         }
     }
@@ -52,7 +54,7 @@ LineList SplitSourceText(std::string_view text)
     // control bytes at its end: the last value, or nothing when it held none.
     const std::string_view rest = TrimmedEnd(std::string_view(start, static_cast<std::size_t>(end - start)));
     if (!rest.empty())
-        tokens.emplace_back(rest);
+        tokens.push_back(rest);
     return tokens;
 }
 
@@ -65,7 +67,7 @@ std::string SourceTokensText(std::string_view bytes, const Step& step)
     // then the text, written into memory taken a piece at a time too. A
     // little room over: the memo that takes the text takes its room too,
     // and the first edits there need not move it.
-    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+    const std::string_view text = bytes.substr(0, FindByte(bytes, '\0'));
     SourceTokensWriter writer;
     ForEachPiece(text, [&](std::string_view piece) {
         writer.Count(piece);

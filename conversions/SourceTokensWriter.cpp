@@ -5,6 +5,7 @@
 #include "conversions/BigBuffer.h"
 #include "conversions/LineBreak.h"
 #include "conversions/LineText.h"
+#include "system/ByteSearch.h"
 
 namespace bytrow {
 
@@ -55,7 +56,7 @@ std::string_view UpToNul(std::string_view piece, bool& ended)
 {
     if (ended)
         return {};
-    const std::size_t nul = piece.find('\0');
+    const std::size_t nul = FindByte(piece, '\0');
     if (nul == std::string_view::npos)
         return piece;
     ended = true;

@@ -155,7 +155,7 @@ void CheckImage(const LineList& lines, const Expected& expected, Build build)
         FUZZ_REQUIRE(expected.failure.has_value());
         const std::size_t j = expected.failure->line;
         FUZZ_REQUIRE(e.Line() == j);
-        FUZZ_REQUIRE(e.Message() == "'$" + lines[j] + "' is not a valid integer value");
+        FUZZ_REQUIRE(e.Message() == "'$" + std::string(lines[j]) + "' is not a valid integer value");
     }
     FUZZ_REQUIRE(callbacks == expected.bytes.size());
 }

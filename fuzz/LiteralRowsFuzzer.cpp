@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::size_t pos = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& row = rows[i / ItemsPerRow];
+        const std::string_view row = rows[i / ItemsPerRow];
         if (i % ItemsPerRow == 0)
             pos = 0;
         const std::string_view core = Core(lines[i]);

@@ -559,8 +559,8 @@ private:
                 lines.push_back(std::move(line));
             }
             std::string bytes;
-            for (const std::string& line : lines)
-                bytes += afterBreak ? line + "\r\n" : "\r\n" + line;
+            for (const std::string_view line : lines)
+                bytes += afterBreak ? std::string(line) + "\r\n" : "\r\n" + std::string(line);
             if (mirror_.text.size() + appended.size() + bytes.size() > MaxText)
                 break;
             model_.AppendLines(lines);

@@ -27,8 +27,10 @@ std::string_view DisplayLineSource::Line(std::size_t j)
 
 void DisplayLineSource::ReadLines(std::size_t first, std::size_t count, LineList& lines)
 {
-    model_.CompleteLayout(step_);
-    ReadDisplayed(first, count, lines, [](std::string& line, std::string_view read) { line.assign(read); });
+    // The views of a batch are good together, until the next read.
+    std::vector<std::string_view> views;
+    ReadViews(first, count, views);
+    lines.assign(views.begin(), views.end());
 }
 
 void DisplayLineSource::ReadViews(std::size_t first, std::size_t count, std::vector<std::string_view>& views)

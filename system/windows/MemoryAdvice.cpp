@@ -13,8 +13,7 @@ std::size_t PageSize()
 
 // Large pages on Windows are only had from VirtualAlloc with a privilege
 // ("Lock pages in memory") a user seldom has, never for memory already
-// taken; and a range of fresh memory cannot be asked to be made at once.
-// Nothing to ask: the pages are made as they are first written.
+// taken: nothing to ask.
 void AdviseLargePages(char*, std::size_t)
 {
 }
@@ -23,9 +22,20 @@ void AdviseSmallPages(char*, std::size_t)
 {
 }
 
-bool MakePagesNow(char*, std::size_t)
+// Locking pages in memory makes each of them there and then, all in one call,
+// and unlocking them at once leaves them made, as any other page. Windows
+// locks no more than the process's least working set (a few hundred
+// kilobytes unless raised), so a room of megabytes usually fails there and
+// its pages are made as they are first written; wine locks them as Linux's
+// mlock does, up to the user's limit of locked memory.
+bool MakePagesNow(char* room, std::size_t size)
 {
-    return false;
+    if (size == 0)
+        return true;
+    if (::VirtualLock(room, size) == 0)
+        return false;
+    ::VirtualUnlock(room, size);
+    return true;
 }
 
 } // namespace bytrow

@@ -98,7 +98,8 @@ TEST(BuildByteImage, HasNoLimitOnTheNumberOfValues)
     expected.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         expected.push_back(static_cast<char>(i & 0xFF));
-    lines.back() = "A5";
+    lines.resize(count - 1);
+    lines.push_back("A5");
     expected.back() = '\xA5';
     EXPECT_EQ(bytrow::BuildByteImage(lines), expected);
 }

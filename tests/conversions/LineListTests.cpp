@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,122 @@ namespace {
 
 using bytrow::LineList;
 using namespace std::string_literals;
+
+// ---- The list itself --------------------------------------------------------
+
+// An item of `size` bytes, each byte value in turn from `first` on: NUL, CR,
+// LF and the high bytes among them.
+std::string ItemOf(std::size_t size, std::size_t first)
+{
+    std::string item(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        item[i] = static_cast<char>((first + i) & 0xFF);
+    return item;
+}
+
+TEST(LineList, KeepsItemsOfEveryLengthAndByteAsTheyCame)
+{
+    // Each length around the ways a short item is copied, many times over,
+    // so that the block grows under them.
+    std::vector<std::string> items;
+    for (std::size_t round = 0; round < 50; ++round)
+        for (std::size_t size = 0; size <= 40; ++size)
+            items.push_back(ItemOf(size, round * 41 + size));
+    LineList lines;
+    for (const std::string& item : items)
+        lines.push_back(item);
+    ASSERT_EQ(lines.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        ASSERT_EQ(lines[i], items[i]) << "item " << i;
+    EXPECT_EQ(LineList(items.begin(), items.end()), lines);
+}
+
+struct UnequalListsRow : NamedRow {
+    LineList a;
+    LineList b;
+};
+
+class UnequalListsTest : public ::testing::TestWithParam<UnequalListsRow> {};
+
+TEST_P(UnequalListsTest, DifferWhereTheirItemsEnd)
+{
+    EXPECT_FALSE(GetParam().a == GetParam().b);
+    EXPECT_FALSE(GetParam().b == GetParam().a);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, UnequalListsTest,
+    ::testing::Values(UnequalListsRow{"SameBytesCutElsewhere", {"ab", "c"}, {"a", "bc"}},
+        UnequalListsRow{"EmptyItemAndNoItem", {""}, {}},
+        UnequalListsRow{"OneEmptyItemMore", {"", ""}, {""}},
+        UnequalListsRow{"ByteAfterNul", {"A\0B"s}, {"A\0C"s}},
+        UnequalListsRow{"EmptyItemMovedOn", {"", "A"}, {"A", ""}}),
+    RowName);
+
+TEST(LineList, TakesAnItemOfItsOwnWhileItGrows)
+{
+    LineList lines{std::string(100, 'x')};
+    for (int i = 0; i < 20; ++i)
+        lines.push_back(lines.back());
+    EXPECT_EQ(lines, LineList(21, std::string(100, 'x')));
+}
+
+TEST(LineList, ResizedKeepsItsFirstItemsAndWritesOnAfterThem)
+{
+    LineList lines{"AA", "BBB", "C"};
+    lines.resize(1);
+    EXPECT_EQ(lines, LineList{"AA"});
+    lines.push_back("DD");
+    lines.resize(4, "E");
+    EXPECT_EQ(lines, (LineList{"AA", "DD", "E", "E"}));
+    lines.resize(0);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(lines.Bytes(), 0u);
+}
+
+TEST(LineList, ReservedKeepsWhatItHolds)
+{
+    LineList lines{"AA", "", "\0B"s};
+    lines.reserve(10, 1000);
+    lines.push_back("C");
+    EXPECT_EQ(lines, (LineList{"AA", "", "\0B"s, "C"}));
+    EXPECT_EQ(lines.Bytes(), 5u);
+}
+
+TEST(LineList, CopiedIsItsOwnAndMovedFromIsEmpty)
+{
+    LineList lines{"AA", "", "B"};
+    LineList copy = lines;
+    copy.push_back("CC");
+    EXPECT_EQ(lines, (LineList{"AA", "", "B"}));
+    LineList moved = std::move(copy);
+    EXPECT_EQ(moved, (LineList{"AA", "", "B", "CC"}));
+    // A list moved from is empty, and takes items again.
+    EXPECT_TRUE(copy.empty());
+    copy.push_back("D");
+    EXPECT_EQ(copy, LineList{"D"});
+    copy = moved;
+    EXPECT_EQ(copy, moved);
+}
+
+TEST(LineList, AppendedItemIsWrittenWhereItStands)
+{
+    LineList lines{"A"};
+    char* const out = lines.Append(3);
+    out[0] = '\r';
+    out[1] = '\0';
+    out[2] = '\xFF';
+    lines.push_back("B");
+    EXPECT_EQ(lines, (LineList{"A", "\r\0\xFF"s, "B"}));
+    EXPECT_EQ(lines.Bytes(), 5u);
+}
+
+TEST(LineList, ReadsBetweenTwoPlacesOfItself)
+{
+    const LineList lines{"a", "b", "c", "d"};
+    EXPECT_EQ(LineList(lines.begin() + 1, lines.end() - 1), (LineList{"b", "c"}));
+    EXPECT_EQ(lines.end() - lines.begin(), 4);
+    EXPECT_EQ(lines.begin()[3], "d");
+}
 
 // ---- Splitting bytes into file lines ---------------------------------------
 

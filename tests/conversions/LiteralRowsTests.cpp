@@ -40,8 +40,10 @@ TEST_P(LiteralRowCountTest, FillsRowsOfSixteenInOrder)
 
     std::string items;
     for (const auto& line : lines)
-        items += "0x" + line + ",";
-    EXPECT_EQ(std::accumulate(rows.begin(), rows.end(), std::string()), items);
+        items += "0x" + std::string(line) + ",";
+    EXPECT_EQ(std::accumulate(rows.begin(), rows.end(), std::string(),
+                  [](std::string all, std::string_view row) { return all.append(row); }),
+        items);
 }
 
 INSTANTIATE_TEST_SUITE_P(LineCounts, LiteralRowCountTest,
@@ -132,7 +134,8 @@ public:
     {
         LineList all;
         for (const auto& batch : batches)
-            all.insert(all.end(), batch.begin(), batch.end());
+            for (const std::string_view row : batch)
+                all.push_back(row);
         return all;
     }
 
@@ -144,7 +147,7 @@ public:
 std::size_t RowBytes(const LineList& rows)
 {
     return std::accumulate(rows.begin(), rows.end(), std::size_t{0},
-        [](std::size_t sum, const std::string& row) { return sum + row.size() + 2; });
+        [](std::size_t sum, std::string_view row) { return sum + row.size() + 2; });
 }
 
 TEST(AppendLiteralRows, HandsOverTheRowsOfAllLinesInWholeRowBatches)
@@ -180,7 +183,7 @@ public:
     std::size_t MostBytes() override
     {
         return std::accumulate(lines.begin(), lines.end(), std::size_t{0},
-            [](std::size_t sum, const std::string& line) { return sum + line.size(); });
+            [](std::size_t sum, std::string_view line) { return sum + line.size(); });
     }
 };
 

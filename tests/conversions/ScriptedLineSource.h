@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "conversions/LineList.h"
@@ -16,7 +15,7 @@ namespace bytrow::test {
 // line from one reused buffer, so a view is good only until the next call.
 class ScriptedLineSource : public LineSource {
 public:
-    explicit ScriptedLineSource(LineList lines) : lines(std::move(lines)) {}
+    explicit ScriptedLineSource(const LineList& lines) : lines(lines.begin(), lines.end()) {}
 
     std::size_t Count() override
     {
@@ -31,7 +30,8 @@ public:
         return current_;
     }
 
-    LineList lines;
+    // Strings of their own, for a test to change one in place.
+    std::vector<std::string> lines;
     int countCalls = 0;
     std::vector<std::size_t> reads;
 

@@ -214,7 +214,7 @@ std::vector<Span> RowsOf(const std::string& text, const LineList& lines)
 {
     std::vector<Span> rows;
     std::size_t at = 0;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         EXPECT_EQ(text.substr(at, line.size()), line);
         std::size_t end = at + line.size();
         if (end < text.size())

@@ -5,7 +5,7 @@ namespace bytrow::test {
 std::string Joined(const LineList& lines)
 {
     std::string joined;
-    for (const std::string& line : lines)
+    for (const std::string_view line : lines)
         joined += line;
     return joined;
 }

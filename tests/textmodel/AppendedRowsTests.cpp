@@ -33,11 +33,12 @@ private:
 // `before`, the way it was made before the rows were written in place: the
 // rows as strings, joined with a CR LF after each, the last CR LF moved to
 // the front after a text that ends without a line break.
-std::string JoinedAfter(const std::string& before, LineList lines)
+std::string JoinedAfter(const std::string& before, const LineList& lines)
 {
-    for (std::string& line : lines)
-        line.resize(std::min(line.size(), DisplayLineSource::LineLimit));
-    std::string rows = TextForm(BuildLiteralRows(lines));
+    LineList cut;
+    for (const std::string_view line : lines)
+        cut.push_back(line.substr(0, DisplayLineSource::LineLimit));
+    std::string rows = TextForm(BuildLiteralRows(cut));
     const bool afterBreak = before.empty() || before.back() == '\r' || before.back() == '\n';
     if (!afterBreak && !rows.empty())
         std::rotate(rows.begin(), rows.end() - 2, rows.end());

@@ -439,8 +439,9 @@ using SqveBBinFarBadLine = FormTest;
 
 TEST_F(SqveBBinFarBadLine, LineIsScrolledIntoView)
 {
-    LineList lines(1000, "55");
-    lines[900] = "zz";
+    LineList lines(900, "55");
+    lines.push_back("zz");
+    lines.resize(1000, "55");
     form->Memo1->SetText(TextForm(lines));
     ASSERT_EQ(form->Memo1->FirstVisibleLine(), 0u);
 
@@ -543,7 +544,7 @@ TEST_F(EightBitFidelity, EveryByteTheLoadLetsThroughReachesBTxtUnchanged)
         if (b == '\r' || b == '\n' || b == ' ')
             continue;
         tokens.push_back(std::string("A") + static_cast<char>(b) + "A");
-        file += tokens.back() + " ";
+        file += std::string(tokens.back()) + " ";
     }
     PutFile("a.txt", file);
 
