@@ -5,6 +5,7 @@
 #include <functional>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,8 +28,8 @@
 #include "conversions/Exception.h"
 #include "conversions/FileIo.h"
 #include "conversions/LiteralRows.h"
-#include "conversions/SourceSplitting.h"
 #include "textmodel/DisplayLineSource.h"
+#include "textmodel/IndexedText.h"
 #include "textmodel/TextBuffer.h"
 
 namespace bytrow {
@@ -161,7 +162,8 @@ void TForm1::Button2Click()
     RunCommand([this] {
         CommandPump pump(this, closing_, progressDelayMs_, stepWatch_);
         const Step reading = pump.Phase(QStringLiteral("Reading a.txt"));
-        Memo1->SetText(LoadSourceTokens("a.txt", reading), reading);
+        IndexedText loaded = IndexedText::LoadSourceTokens("a.txt", reading);
+        Memo1->SetText(std::move(loaded.text), std::move(loaded.index));
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -55,6 +56,27 @@ constexpr std::size_t LineBreakLength(std::string_view text, std::size_t at)
     if (text[at] != '\r')
         return 0;
     return at + 1 < text.size() && IsCrLf(text[at], text[at + 1]) ? 2 : 1;
+}
+
+// The CRs and the LFs among eight bytes read at once, for a scan that looks
+// at eight bytes a step: the bit 0x80 of byte i of `cr` is set where byte i
+// from `at` on is a CR, of `lf` where it is an LF. The first byte is the
+// lowest.
+struct EightBreakBytes {
+    std::uint64_t cr;
+    std::uint64_t lf;
+};
+
+inline EightBreakBytes FindBreakBytes(const char* at)
+{
+    static_assert(std::endian::native == std::endian::little, "the first byte read is the lowest");
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
+    // 0x80 in each byte of `v` that is zero, in no other.
+    const auto zeros = [](std::uint64_t v) { return ~(((v & low7) + low7) | v | low7); };
+    return {zeros(word ^ (ones * '\r')), zeros(word ^ (ones * '\n'))};
 }
 
 } // namespace bytrow

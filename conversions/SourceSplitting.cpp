@@ -83,7 +83,7 @@ std::string SourceTokensText(std::string_view bytes, const Step& step)
     return writer.Finish();
 }
 
-std::string LoadSourceTokens(const std::string& name, const Step& step)
+std::string LoadSourceTokens(const std::string& name, const Step& step, const TextWritten& written)
 {
     ReadOptions options;
     options.untilNul = true;
@@ -93,7 +93,7 @@ std::string LoadSourceTokens(const std::string& name, const Step& step)
     // it, so that neither the file's bytes nor a text outgrowing its room
     // take memory beside the text. A pipe or a device is read once, and its
     // text grows as it comes.
-    SourceTokensWriter writer;
+    SourceTokensWriter writer(written);
     bool reserved = false;
     ReadFilePieces(
         name, options,

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "conversions/LineList.h"
+#include "conversions/SourceTokensWriter.h"
 #include "conversions/Step.h"
 
 namespace bytrow {
@@ -40,7 +41,9 @@ std::string SourceTokensText(std::string_view bytes, const Step& step = {});
 // SourceTokensText). The file is read up to its first NUL only, a piece at a
 // time (twice for a file on a disk: first to count the text, then to write it
 // into room made for it once), with `step` run while it is read (see
-// ReadFilePieces), so the text alone takes memory. Throws EFOpenError.
-std::string LoadSourceTokens(const std::string& name, const Step& step = {});
+// ReadFilePieces), so the text alone takes memory. The text is handed to
+// `written` too as it is written (see SourceTokensWriter), all of it before
+// the text is returned. Throws EFOpenError.
+std::string LoadSourceTokens(const std::string& name, const Step& step = {}, const TextWritten& written = {});
 
 } // namespace bytrow

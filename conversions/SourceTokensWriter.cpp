@@ -1,6 +1,7 @@
 #include "conversions/SourceTokensWriter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "conversions/BigBuffer.h"
 #include "conversions/LineBreak.h"
@@ -69,6 +70,18 @@ constexpr std::size_t WrittenAhead = std::size_t{1} << 20;
 
 } // namespace
 
+SourceTokensWriter::SourceTokensWriter(TextWritten written) : written_(std::move(written))
+{
+}
+
+void SourceTokensWriter::Hand(std::size_t end)
+{
+    if (!written_ || end <= handed_)
+        return;
+    written_(std::string_view(text_.data() + handed_, end - handed_));
+    handed_ = end;
+}
+
 void SourceTokensWriter::Count(std::string_view piece)
 {
     piece = UpToNul(piece, countEnded_);
@@ -132,6 +145,8 @@ void SourceTokensWriter::Write(std::string_view piece)
         WritePart<true>(piece.substr(0, lastSpace + 1));
         after = piece.substr(lastSpace + 1);
         afterLastSpace_ = lastValueEnd_ = length_;
+        // Up to there the text stays as it is written.
+        Hand(afterLastSpace_);
     }
     // No part ends in the middle of a CR LF: the value's last byte is above
     // 0x20.
@@ -155,6 +170,7 @@ std::string SourceTokensWriter::Finish()
     } else {
         text_.resize(afterLastSpace_);
     }
+    Hand(text_.size());
     std::string text = std::move(text_);
     *this = SourceTokensWriter();
     return text;

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "conversions/Step.h"
 
 namespace bytrow {
+
+// Hands on a text as it is written, a run at a time in the text's order,
+// each run as it stays in the text: the runs one after the other are the
+// whole text. A run may end anywhere, a CR LF cut in two included.
+using TextWritten = std::function<void(std::string_view run)>;
 
 // Makes the text SourceTokensText makes of some bytes (see SourceSplitting.h)
 // from those bytes handed to it a piece at a time, the pieces cut anywhere:
@@ -18,8 +24,15 @@ namespace bytrow {
 // text. Where the pieces can be had twice (a file on a disk), each is handed
 // to Count first, and Reserve then makes room for the whole text at once;
 // without that the text grows as it comes.
+//
+// Given a TextWritten, the writer hands it the text as it becomes sure, in
+// runs up to the last space written (what follows it may yet be cut back),
+// and the rest from Finish: whoever follows the text (its line index) reads
+// each run while it is fresh in memory, not the whole text again after.
 class SourceTokensWriter {
 public:
+    explicit SourceTokensWriter(TextWritten written = {});
+
     // Counts the bytes the piece adds to the text, at most.
     void Count(std::string_view piece);
 
@@ -38,6 +51,12 @@ private:
     // breaks as CR LF, and its spaces too with SpacesBreak.
     template <bool SpacesBreak>
     void WritePart(std::string_view part);
+    // Hands `written_` the text from handed_ to `end`.
+    void Hand(std::size_t end);
+
+    TextWritten written_;
+    // The text so far handed to written_.
+    std::size_t handed_ = 0;
 
     // The text so far: its first length_ bytes.
     std::string text_;

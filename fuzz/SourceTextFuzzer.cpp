@@ -13,7 +13,8 @@
 // the file lines, made step by step; and so is the text the writer under it
 // makes of the same bytes cut into pieces anywhere, as a file read a piece at
 // a time comes (the cuts drawn from the input itself, so a replay cuts alike),
-// with its room counted first and without.
+// with its room counted first and without, the runs it hands on as it
+// writes joining to that text.
 
 #include <algorithm>
 #include <cstdint>
@@ -77,9 +78,12 @@ std::vector<std::string_view> Pieces(std::string_view text)
     return pieces;
 }
 
+// The text the writer makes of the pieces; the runs it hands on as it
+// writes (what the load's line index reads) are that text, in order.
 std::string Written(const std::vector<std::string_view>& pieces, bool counted)
 {
-    SourceTokensWriter writer;
+    std::string runs;
+    SourceTokensWriter writer([&runs](std::string_view run) { runs += run; });
     if (counted) {
         for (const std::string_view piece : pieces)
             writer.Count(piece);
@@ -87,7 +91,9 @@ std::string Written(const std::vector<std::string_view>& pieces, bool counted)
     }
     for (const std::string_view piece : pieces)
         writer.Write(piece);
-    return writer.Finish();
+    std::string text = writer.Finish();
+    FUZZ_REQUIRE(runs == text);
+    return text;
 }
 
 } // namespace

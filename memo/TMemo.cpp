@@ -119,6 +119,14 @@ void TMemo::SetText(std::string text, const Step& step)
     AfterEdit();
 }
 
+void TMemo::SetText(std::string text, LineIndex index)
+{
+    model_.SetText(std::move(text), std::move(index));
+    editor_->Reset();
+    xOffset_ = 0;
+    AfterEdit();
+}
+
 void TMemo::AppendLines(const LineList& lines)
 {
     BeginAppend();

@@ -80,6 +80,9 @@ public:
     // replaced. A big text's lines are counted a piece at a time with `step`
     // between; when the step throws, nothing has changed.
     void SetText(std::string text, const Step& step = {});
+    // The same with the text's lines already indexed as it was written (see
+    // IndexedText): nothing reads the text again.
+    void SetText(std::string text, LineIndex index);
 
     // Lines as the memo displays them: read through DisplayLineSource over
     // Model().

@@ -1,6 +1,8 @@
 #include "textmodel/LineIndex.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "conversions/LineBreak.h"
@@ -31,7 +33,8 @@ std::size_t ForEachBreak(std::string_view bytes, Each each)
         if (!IsLineBreakByte(*at))
             continue;
         const std::size_t length = LineBreakLength(bytes, static_cast<std::size_t>(at - begin));
-        const bool more = each(static_cast<std::size_t>(lineStart - begin), static_cast<std::size_t>(at - lineStart), length);
+        const bool more = each(static_cast<std::size_t>(lineStart - begin), static_cast<std::size_t>(at - lineStart),
+            length);
         at += length - 1;
         lineStart = at + 1;
         if (!more)
@@ -98,54 +101,83 @@ void LineIndex::BeginPieces()
 void LineIndex::AddPiece(std::string_view piece)
 {
     Block block = open_;
-    bool cr = openCr_;
     const char* at = piece.data();
     const char* const end = at + piece.size();
+    // The LF of a CR LF whose CR ended the piece before: in the CR's block,
+    // part of its break.
+    if (at == end)
+        return;
+    if (openCr_ && *at == '\n') {
+        ++block.bytes;
+        ++at;
+    }
+    openCr_ = false;
     while (at != end) {
-        // The LF of a CR LF: in the CR's block, part of its break.
-        if (cr) {
-            cr = false;
-            if (*at == '\n') {
-                ++block.bytes;
-                ++at;
-                continue;
-            }
-        }
         if (block.bytes >= BlockBytes) {
             if (block.breaks == 0)
                 block.lead = block.bytes;
             blocks_.push_back(block);
             block = Block{};
         }
-        // On to the next line break, at most to the block's end.
-        const char* const stop = at + std::min<std::size_t>(BlockBytes - block.bytes, end - at);
-        const char* next = at;
-        while (next != stop && !IsLineBreakByte(*next))
-            ++next;
-        const auto run = static_cast<std::uint32_t>(next - at);
-        block.bytes += run;
-        block.trail += run;
-        at = next;
-        if (at == stop)
-            continue;
-        ++block.bytes;
-        if (block.breaks++ == 0)
-            block.lead = block.trail;
-        else
-            block.longest = std::max(block.longest, block.trail);
-        block.trail = 0;
-        if (*at++ != '\r')
-            continue;
-        // A CR: its LF, when it follows in this piece, goes with it.
-        if (at == end)
-            cr = true;
-        else if (*at == '\n') {
-            ++block.bytes;
-            ++at;
+        // The rest of the block, to a CR LF's end where it would cut one.
+        const char* stop = at + std::min<std::size_t>(BlockBytes - block.bytes, static_cast<std::size_t>(end - at));
+        if (stop != end && IsCrLf(stop[-1], *stop))
+            ++stop;
+        // Places counted from `at`: the line that runs on into the segment
+        // started `trail` bytes before it.
+        const std::ptrdiff_t size = stop - at;
+        std::ptrdiff_t from = -static_cast<std::ptrdiff_t>(block.trail);
+        std::uint32_t breaks = block.breaks;
+        std::uint32_t longest = block.longest;
+        // A line break at `pos`, of two bytes for a CR LF.
+        const auto lineBreak = [&](std::ptrdiff_t pos, bool crLf) {
+            const auto length = static_cast<std::uint32_t>(pos - from);
+            if (breaks++ == 0)
+                block.lead = length;
+            else
+                longest = std::max(longest, length);
+            from = pos + 1 + static_cast<std::ptrdiff_t>(crLf);
+        };
+        // Eight bytes a step: every CR, and every LF but one after a CR,
+        // starts a line break; a CR whose LF follows, in the word or first
+        // in the next one, ends it a byte later.
+        std::ptrdiff_t word = 0;
+        std::uint64_t crBefore = 0;
+        for (; size - word >= 8; word += 8) {
+            const EightBreakBytes found = FindBreakBytes(at + word);
+            std::uint64_t starts = found.cr | (found.lf & ~((found.cr << 8) | crBefore));
+            crBefore = found.cr >> 56;
+            if (starts == 0)
+                continue;
+            const bool lfNext = size - word > 8 && at[word + 8] == '\n';
+            const std::uint64_t crLf = found.cr & ((found.lf >> 8) | (std::uint64_t{lfNext} << 63));
+            if (breaks == 0) {
+                const int k = std::countr_zero(starts);
+                lineBreak(word + (k >> 3), ((crLf >> k) & 1) != 0);
+                starts &= starts - 1;
+            }
+            for (; starts != 0; starts &= starts - 1) {
+                ++breaks;
+                const int k = std::countr_zero(starts);
+                const std::ptrdiff_t pos = word + (k >> 3);
+                longest = std::max(longest, static_cast<std::uint32_t>(pos - from));
+                from = pos + 1 + static_cast<std::ptrdiff_t>((crLf >> k) & 1);
+            }
         }
+        for (; word != size; ++word) {
+            const char c = at[word];
+            if (c == '\r' || (c == '\n' && (word == 0 || at[word - 1] != '\r')))
+                lineBreak(word, word + 1 < size && IsCrLf(c, at[word + 1]));
+        }
+        block.breaks = breaks;
+        block.longest = longest;
+        block.bytes += static_cast<std::uint32_t>(size);
+        block.trail = static_cast<std::uint32_t>(size - from);
+        at = stop;
     }
+    // A CR at the end may find its LF first in the next piece.
+    openCr_ = end[-1] == '\r';
     open_ = block;
-    openCr_ = cr;
 }
 
 void LineIndex::EndPieces()
@@ -353,16 +385,17 @@ LineIndex::LinePlace LineIndex::NextLineLongerThan(LinePlace from, std::size_t b
         const std::size_t blockStart = bytesBefore_[b];
         const std::string_view block = text.Read(blockStart + offset, blocks_[b].bytes - offset, scratch);
         bool found = false;
-        const std::size_t last = ForEachBreak(block, [&](std::size_t start, std::size_t length, std::size_t breakLength) {
-            if (run + length > bytes) {
-                found = true;
-                return false;
-            }
-            run = 0;
-            ++line.line;
-            line.start = blockStart + offset + start + length + breakLength;
-            return true;
-        });
+        const std::size_t last = ForEachBreak(block,
+            [&](std::size_t start, std::size_t length, std::size_t breakLength) {
+                if (run + length > bytes) {
+                    found = true;
+                    return false;
+                }
+                run = 0;
+                ++line.line;
+                line.start = blockStart + offset + start + length + breakLength;
+                return true;
+            });
         if (found)
             return true;
         run += block.size() - last;

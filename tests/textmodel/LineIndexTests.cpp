@@ -39,8 +39,8 @@ Lines LinesByHand(const std::string& text)
 
 // Checks every line, or with a `stride` every stride-th line and place (and
 // the lines around `near`).
-void ExpectIndexOf(const LineIndex& index, const TextBuffer& text, const std::string& bytes,
-    std::size_t stride = 1, std::size_t near = 0)
+void ExpectIndexOf(const LineIndex& index, const TextBuffer& text, const std::string& bytes, std::size_t stride = 1,
+    std::size_t near = 0)
 {
     const Lines lines = LinesByHand(bytes);
     ASSERT_EQ(index.Lines(), lines.starts.size());
@@ -253,6 +253,18 @@ std::string Values(std::size_t count)
     return text;
 }
 
+// Lines of 1 to 9 bytes, most ending in CR LF, some in a lone CR or LF: their
+// breaks fall at every place of eight bytes, and of a block's edge.
+std::string MixedLines(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text.append(1 + i % 9, 'v');
+        text += i % 7 == 3 ? "\r" : i % 11 == 5 ? "\n" : "\r\n";
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, LineIndexPieces,
     ::testing::Values(PiecesRow{"Empty", {}}, PiecesRow{"EmptyPieces", {"", "", ""}},
         PiecesRow{"NoLineBreakAtTheEnd", {"ab\r\ncd"}}, PiecesRow{"LoneCrs", {"a\rb\r", "\r", "c"}},
@@ -260,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, LineIndexPieces,
         PiecesRow{"CrThenLfAfterAnEmptyPiece", {"a\r", "", "\nb"}}, PiecesRow{"LfThenCrAcrossPieces", {"a\n", "\rb"}},
         PiecesRow{"ACrAtTheVeryEnd", {"a", "\r"}}, PiecesRow{"CrLfAtEveryBlockEdge", Cut(Values(30'000), 16384)},
         PiecesRow{"ValuesInOddPieces", Cut(Values(30'000), 1000 * 1000 + 1)},
+        PiecesRow{"MixedLinesWhole", {MixedLines(20'000)}},
+        PiecesRow{"MixedLinesInOddPieces", Cut(MixedLines(20'000), 4093)},
         PiecesRow{"OneLineOfManyBlocks", Cut(std::string(70'000, 'x'), 7)},
         PiecesRow{"ByteByByte", Cut("ab\r\n\r\r\n\n\rcd\r", 1)}),
     RowName);
@@ -288,9 +302,9 @@ TEST(LineIndexBlocks, BigInsertAndRemoveRecountOnlyWhatChanged)
 
 struct LongLineRow : NamedRow {
     std::string text;
-    std::size_t from;   // line to start at
-    std::size_t bytes;  // longer than this
-    std::size_t found;  // the line, or the line count for none
+    std::size_t from;  // line to start at
+    std::size_t bytes; // longer than this
+    std::size_t found; // the line, or the line count for none
 };
 
 class LineIndexLongLines : public ::testing::TestWithParam<LongLineRow> {};
