@@ -18,28 +18,6 @@ constexpr bool IsLineBreakByte(char c)
     return c == '\r' || c == '\n';
 }
 
-// How many of `text`'s bytes are a CR or an LF, eight bytes at a time: a
-// byte of a word is a CR where the word XOR eight CRs has a zero byte (and
-// so for LF). Exact: the test of one byte carries nothing into the next.
-inline std::size_t CountLineBreakBytes(std::string_view text)
-{
-    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    const auto zeros = [](std::uint64_t word) { return ~(((word & Low7) + Low7) | word | Low7); };
-    std::size_t count = 0;
-    std::size_t at = 0;
-    for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        // The high bit of each byte found, summed into the top byte.
-        const std::uint64_t found = (zeros(word ^ (Ones * '\r')) | zeros(word ^ (Ones * '\n'))) >> 7;
-        count += static_cast<std::size_t>((found * Ones) >> 56);
-    }
-    for (; at < text.size(); ++at)
-        count += IsLineBreakByte(text[at]) ? 1 : 0;
-    return count;
-}
-
 // Whether `first` and `second`, one after the other, are one CR LF: the only
 // pair that is one line break.
 constexpr bool IsCrLf(char first, char second)
@@ -77,6 +55,23 @@ inline EightBreakBytes FindBreakBytes(const char* at)
     // 0x80 in each byte of `v` that is zero, in no other.
     const auto zeros = [](std::uint64_t v) { return ~(((v & low7) + low7) | v | low7); };
     return {zeros(word ^ (ones * '\r')), zeros(word ^ (ones * '\n'))};
+}
+
+// How many of `text`'s bytes are a CR or an LF, eight bytes at a time.
+// Exact: the test of one byte carries nothing into the next.
+inline std::size_t CountLineBreakBytes(std::string_view text)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    std::size_t count = 0;
+    std::size_t at = 0;
+    for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
+        const EightBreakBytes found = FindBreakBytes(text.data() + at);
+        // The high bit of each byte found, summed into the top byte.
+        count += static_cast<std::size_t>((((found.cr | found.lf) >> 7) * ones) >> 56);
+    }
+    for (; at < text.size(); ++at)
+        count += IsLineBreakByte(text[at]) ? 1 : 0;
+    return count;
 }
 
 } // namespace bytrow
