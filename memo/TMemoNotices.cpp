@@ -16,8 +16,24 @@ namespace bytrow {
 
 namespace {
 
-// A change is told in pieces of this many characters.
+// A change of up to this many characters is told whole, in pieces of
+// NoticePiece characters; a bigger one by its first NoticeHead characters
+// and how many more there are. A notice's length is that of the text it
+// carries, so a whole notice of a change costs a copy of it, held until it
+// has gone, and twice its bytes over the bus. Up to 16 MB (a load of four
+// million values, a paste of as much) that copy takes a few milliseconds
+// and a reader counting offsets from the notices stays in step; a load of
+// 100 MB told whole held the window 86 to 120 ms for its copy and doubled
+// the memory the program held.
+constexpr std::size_t NoticeWhole = std::size_t{16} << 20;
 constexpr std::size_t NoticePiece = std::size_t{1} << 18;
+constexpr std::size_t NoticeHead = 4096;
+
+// How much of `size` characters is told.
+std::size_t ToldSize(std::size_t size)
+{
+    return size <= NoticeWhole ? size : NoticeHead;
+}
 
 } // namespace
 
@@ -33,18 +49,24 @@ void TMemoNotices::Changed(const TextChange& change)
     // them (a paste that goes in a piece at a time).
     if (!notices_.empty() && change.removed == 0 && !change.whole) {
         Notice& last = notices_.back();
-        if (last.pos + last.inserted.size() == change.pos) {
-            last.inserted += memo_.Model().Copy(change.pos, change.inserted);
+        if (last.pos + last.inserted.size == change.pos) {
+            const std::size_t told = ToldSize(last.inserted.size + change.inserted);
+            if (told > last.inserted.text.size())
+                last.inserted.text += memo_.Model().Copy(change.pos, told - last.inserted.text.size());
+            else
+                last.inserted.text.resize(told);
+            last.inserted.size += change.inserted;
             return;
         }
     }
     // Bytes an earlier change of the same edit put in move with this one.
     for (Notice& earlier : notices_)
         earlier.pos = PlaceAfterChange(change, earlier.pos);
-    Notice notice{change.pos, {}, memo_.Model().Copy(change.pos, change.inserted)};
-    notice.removed.reserve(change.removed);
+    Notice notice{change.pos, {{}, change.removed}, {{}, change.inserted}};
+    const std::size_t removed = ToldSize(change.removed);
     for (const std::string_view piece : change.removedBytes)
-        notice.removed.append(piece);
+        notice.removed.text.append(piece.substr(0, removed - notice.removed.text.size()));
+    notice.inserted.text = memo_.Model().Copy(change.pos, ToldSize(change.inserted));
     notices_.push_back(std::move(notice));
 }
 
@@ -60,7 +82,7 @@ void TMemoNotices::EndAppend(std::size_t size)
     if (!QAccessible::isActive() || size <= appendStart_)
         return;
     const std::size_t appended = size - appendStart_;
-    notices_.push_back({appendStart_, {}, memo_.Model().Copy(appendStart_, appended)});
+    notices_.push_back({appendStart_, {}, {memo_.Model().Copy(appendStart_, ToldSize(appended)), appended}});
 }
 
 void TMemoNotices::CancelAppend()
@@ -69,7 +91,7 @@ void TMemoNotices::CancelAppend()
     --appending_;
 }
 
-void TMemoNotices::Tell(std::size_t pos, std::string_view text, bool inserted, bool& first)
+void TMemoNotices::Tell(std::size_t pos, const Told& told, bool inserted, bool& first)
 {
     const auto send = [&](std::size_t at, const QString& text) {
         // The window's events between the pieces of a big text.
@@ -83,6 +105,11 @@ void TMemoNotices::Tell(std::size_t pos, std::string_view text, bool inserted, b
             QAccessible::updateAccessibility(&event);
         }
     };
+    const std::string_view text = told.text;
+    if (told.size > text.size()) {
+        send(pos, Latin1Text(text) + QStringLiteral(" ... and %1 more characters").arg(told.size - text.size()));
+        return;
+    }
     for (std::size_t done = 0; done < text.size(); done += NoticePiece)
         send(pos + (inserted ? done : 0), Latin1Text(text.substr(done, NoticePiece)));
 }

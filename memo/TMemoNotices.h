@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,13 +14,14 @@ struct TextChange;
 // What a screen reader is told of a memo (see TMemoAccessible): each change
 // of its text, where the caret went and what is selected.
 //
-// A change is told whole: the text removed, then the text put in, in pieces
-// of 256 K characters with the window's events handled between them (the
-// memo held from other edits meanwhile), each at the place its characters
-// stand. So the places and lengths a reader counts from the notices always
-// agree with the text it reads when it asks (TMemoAccessible), also for a
-// load of megabytes: a notice of the right length carries as many
-// characters, since the bus carries the text it counts.
+// A change of up to 16 MB is told whole: the text removed, then the text
+// put in, in pieces of 256 K characters with the window's events handled
+// between them, each at the place its characters stand, so a reader that
+// counts offsets from the notices stays in step with the text (a load of
+// 819,200 values, 3.3 MB, included). A bigger one is told by its first 4,096
+// characters and how many more there are (" ... and 96000000 more
+// characters"), so a load of 100 MB costs a screen reader little; the reader
+// reads any part of the text when it asks for it (TMemoAccessible).
 class TMemoNotices {
 public:
     TMemoNotices(TMemo& memo, TMemoView& view);
@@ -40,13 +40,18 @@ public:
     void SendCaret(std::size_t caret, std::pair<std::size_t, std::size_t> selection);
 
 private:
-    // A change's text removed and put in, taken when the change is made.
+    // What is told of a text of `size` characters: all of it, or its first
+    // part; taken when the change is made.
+    struct Told {
+        std::string text;
+        std::size_t size = 0;
+    };
     struct Notice {
         std::size_t pos = 0;
-        std::string removed;
-        std::string inserted;
+        Told removed;
+        Told inserted;
     };
-    void Tell(std::size_t pos, std::string_view text, bool inserted, bool& first);
+    void Tell(std::size_t pos, const Told& told, bool inserted, bool& first);
 
     TMemo& memo_;
     TMemoView& view_;

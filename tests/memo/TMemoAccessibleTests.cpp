@@ -357,6 +357,46 @@ TEST_F(MemoNoticeTest, BigTextIsNoticedInPiecesThatJoinToIt)
     EXPECT_EQ(joined, QString::fromLatin1(big));
 }
 
+TEST_F(MemoNoticeTest, HugeChangeIsToldByItsFirstPartAndHowManyMore)
+{
+    // Over 16 MB: the first 4,096 characters, and how many more there
+    // are; the reader asks for the rest when it wants it.
+    std::string huge;
+    while (huge.size() < 17'000'000)
+        huge += "8B\r\n";
+    memo_->SetText("typed");
+    notices_.clear();
+    memo_->SetText(huge);
+    memo_->SetText("x");
+    const QString more = QStringLiteral(" ... and %1 more characters").arg(huge.size() - 4096);
+    const auto inserted = Of(QAccessible::TextInserted);
+    ASSERT_EQ(inserted.size(), 2u);
+    EXPECT_EQ(inserted[0].position, 0);
+    EXPECT_EQ(inserted[0].text, QString::fromLatin1(huge.substr(0, 4096)) + more);
+    EXPECT_EQ(inserted[1].text, "x");
+    const auto removed = Of(QAccessible::TextRemoved);
+    ASSERT_EQ(removed.size(), 2u);
+    EXPECT_EQ(removed[0].text, "typed");
+    EXPECT_EQ(removed[1].position, 0);
+    EXPECT_EQ(removed[1].text, QString::fromLatin1(huge.substr(0, 4096)) + more);
+    // The reader reads any part of it on request.
+    memo_->Undo();
+    ASSERT_NE(Text(), nullptr);
+    EXPECT_EQ(Text()->text(2'000'000, 2'000'008), QString::fromLatin1(huge.substr(2'000'000, 8)));
+}
+
+TEST_F(MemoNoticeTest, AppendedRowsOver16MegabytesAreToldByTheirFirstPart)
+{
+    LineList rows(2'500'000, "0x55,");
+    memo_->SetText("");
+    notices_.clear();
+    memo_->AppendLines(rows);
+    const auto inserted = Of(QAccessible::TextInserted);
+    ASSERT_EQ(inserted.size(), 1u);
+    EXPECT_TRUE(inserted[0].text.startsWith(QStringLiteral("0x55,\r\n0x55,\r\n")));
+    EXPECT_TRUE(inserted[0].text.endsWith(QStringLiteral(" ... and %1 more characters").arg(2'500'000 * 7 - 4096)));
+}
+
 // A reader that keeps a copy of the text from the notices alone, as one
 // that counts offsets from them does, stays in step with the text it can ask
 // for: every notice of a change, however big, tells its characters at the
